@@ -1,0 +1,98 @@
+#include "runtime/resources/resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "runtime/core/debug.h"
+
+namespace {
+struct Store {
+  std::filesystem::path root = ".";
+  std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
+  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
+};
+Store& store() {
+  static Store s;
+  return s;
+}
+}  // namespace
+
+void Resources::SetRoot(std::filesystem::path root) {
+  Store& s = store();
+  s.root = std::move(root);
+  s.sprites.clear();
+  s.clips.clear();
+}
+
+const std::filesystem::path& Resources::Root() { return store().root; }
+
+bool Resources::IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  if (path.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view piece = path.substr(start, end - start);
+    if (piece.empty() || piece == "." || piece == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
+                                                        std::initializer_list<std::string_view> extensions) {
+  if (!IsSafePath(path)) return std::nullopt;
+  for (std::string_view ext : extensions) {
+    std::filesystem::path file = Root() / std::filesystem::u8path(std::string(path) + std::string(ext));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  auto file = Resolve(path, {".json", ".txt", ""});
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const Sprite* Resources::LoadSprite(std::string_view path) {
+  Store& s = store();
+  if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second.get();
+  auto file = Resolve(path, {".png"});
+  if (!file) return nullptr;
+  std::string error;
+  auto sprite = Png::Read(*file, &error);
+  if (!sprite) {
+    Debug::LogError("cannot read sprite " + std::string(path) + ": " + error);
+    return nullptr;
+  }
+  sprite->path = std::string(path);
+  auto slash = path.rfind('/');
+  sprite->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  auto& slot = s.sprites[std::string(path)];
+  slot = std::make_unique<Sprite>(std::move(*sprite));
+  return slot.get();
+}
+
+const AudioClip* Resources::LoadClip(std::string_view path) {
+  Store& s = store();
+  if (auto it = s.clips.find(path); it != s.clips.end()) return it->second.get();
+  auto file = Resolve(path, {".wav"});
+  if (!file) return nullptr;
+  std::string error;
+  auto length = Wav::Length(*file, &error);
+  if (!length) {
+    Debug::LogError("cannot read clip " + std::string(path) + ": " + error);
+    return nullptr;
+  }
+  auto& slot = s.clips[std::string(path)];
+  slot = std::make_unique<AudioClip>(AudioClip{std::string(path), *file, *length});
+  return slot.get();
+}

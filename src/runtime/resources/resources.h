@@ -1,0 +1,31 @@
+// Resources by path without extension under one assets root: text ("Tables/simple_chapter" is
+// Tables/simple_chapter.json), sprites (PNG) and audio clips (WAV). A path that would leave the
+// root (a ".." piece, an absolute path, a backslash) finds nothing.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/resources/audio_clip.h"
+#include "runtime/resources/sprite.h"
+
+class Resources {
+public:
+  static void SetRoot(std::filesystem::path root);
+  static const std::filesystem::path& Root();
+
+  // The file a resource path names, tried with each extension in order; nothing when the path
+  // is unsafe or no such file exists.
+  static std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                      std::initializer_list<std::string_view> extensions);
+  static bool IsSafePath(std::string_view path);
+
+  static std::optional<std::string> LoadText(std::string_view path);
+  // Sprites and clips are decoded once and kept for the run; the pointers stay valid until the
+  // root changes. Nothing (nullptr) when missing or unreadable, with an error line in the log.
+  static const Sprite* LoadSprite(std::string_view path);
+  static const AudioClip* LoadClip(std::string_view path);
+};
