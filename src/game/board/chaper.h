@@ -1,0 +1,58 @@
+// One level of the chapter table (Chaper) and the table's root (Chapers). The game controller
+// loads the chapter table once at start-up and finds levels by (name, type); the level tool
+// reads and writes the same records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/board/table_json.h"
+
+struct Chaper {
+  int32_t id = 0;
+  int32_t name = 0;  // level number within its tier, 1-based
+  int32_t type = 0;  // tier: 0 easy, 1 medium, 2 hard
+  std::string detail_id;  // node table name below "Tables/"
+  int32_t scale = 0;  // node and line size in percent
+  std::string answer_ids;  // number list of the answer path's nodes
+  int32_t offset_x = 0;
+  int32_t offset_y = 0;
+};
+
+struct Chapers {
+  std::vector<Chaper> simple_chapter;
+};
+
+template <typename Json>
+void from_json(const Json& j, Chaper& c) {
+  table_json::RequireObject(j, "level");
+  table_json::ReadInt(j, "id", c.id);
+  table_json::ReadInt(j, "name", c.name);
+  table_json::ReadInt(j, "type", c.type);
+  table_json::ReadString(j, "detail_id", c.detail_id);
+  table_json::ReadInt(j, "scale", c.scale);
+  table_json::ReadString(j, "answer_ids", c.answer_ids);
+  table_json::ReadInt(j, "offset_x", c.offset_x);
+  table_json::ReadInt(j, "offset_y", c.offset_y);
+}
+
+// Members in declaration order (with an ordered json type), the order the tables are written in.
+template <typename Json>
+void to_json(Json& j, const Chaper& c) {
+  j = Json::object();
+  j["id"] = c.id;
+  j["name"] = c.name;
+  j["type"] = c.type;
+  j["detail_id"] = c.detail_id;
+  j["scale"] = c.scale;
+  j["answer_ids"] = c.answer_ids;
+  j["offset_x"] = c.offset_x;
+  j["offset_y"] = c.offset_y;
+}
+
+template <typename Json>
+void from_json(const Json& j, Chapers& c) {
+  table_json::RequireObject(j, "chapter table");
+  table_json::ReadList(j, "simple_chapter", c.simple_chapter);
+}

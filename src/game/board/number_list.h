@@ -1,0 +1,63 @@
+// The number lists of the level tables ("link_ids" of a node, "answer_ids" of a level): decimal
+// integers separated by commas. Board loading, the answer display and the level tool all read
+// them here, so the three agree on what is malformed.
+//
+// The text is split at every ","; each piece is one signed decimal integer ("+" or "-" allowed),
+// with blanks (space, tab, CR, LF) around it allowed. An empty piece (an empty text, ",,", a comma
+// at either end), a piece that is not a number and a number that does not fit 32 bits are
+// malformed. Nothing here throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace NumberList {
+
+// One piece of a list, read on its own.
+struct Piece {
+  size_t index = 0;        // 0-based position of the piece in the list
+  std::string_view text;   // the piece as written, blanks included (a view into the list text)
+  std::optional<int32_t> value;  // the number, or nothing when the piece is malformed
+  std::string error;       // why the piece is malformed (empty when it is a number)
+};
+
+// Every piece, in order, each read or marked malformed. The answer display walks these and
+// skips the bad ones.
+std::vector<Piece> Pieces(std::string_view text);
+
+// Reads one piece: the number, or nothing with the reason in *error.
+std::optional<int32_t> ReadPiece(std::string_view piece, std::string* error = nullptr);
+
+// The numbers of a list up to its first bad piece, and that piece's error. Walk `numbers` in
+// order and, when `ok()` is false, stop after them with `error`: that is exactly "stop at the bad
+// piece having processed the ones before it".
+struct Prefix {
+  std::vector<int32_t> numbers;
+  std::optional<size_t> bad_piece;  // index of the first malformed piece
+  std::string error;                // a full sentence naming the list and the piece
+
+  bool ok() const { return !bad_piece.has_value(); }
+};
+Prefix ReadUntilBad(std::string_view text);
+
+// "link_ids" of a node on a board of node_count nodes: numbers below 1 are skipped (a node with
+// no neighbour of its own writes "0"), a number above node_count is malformed like a bad piece.
+Prefix ReadLinkIds(std::string_view text, int32_t node_count);
+
+// "answer_ids" of a level with node_count nodes: every good entry, in order, and one error
+// sentence per bad entry (malformed, or not a node number from 1 to node_count). The answer
+// display lights the good ones and logs the errors.
+struct Entries {
+  std::vector<int32_t> numbers;
+  std::vector<std::string> errors;
+};
+Entries ReadAnswerIds(std::string_view text, int32_t node_count);
+
+// The error sentence for a malformed piece of a list, as the game logs it.
+std::string Describe(std::string_view list, const Piece& piece);
+
+}  // namespace NumberList

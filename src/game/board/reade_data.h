@@ -1,0 +1,67 @@
+// The table loader: turns the JSON level tables (the chapter table, a level's node table) into
+// records. The game controller loads the chapter table at start-up and board loading a node
+// table on every board; the level tool reads every table through here too. Nothing is cached.
+//
+// Failures are log lines, never exceptions: a missing table (or a name that would leave the
+// assets root) logs "没有该文件,请检查配置表"; a text that is not JSON, or JSON that is not the
+// record (a wrong member kind), logs the parser's error. Either way no record comes back and the
+// caller's operation stops there.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+class ReadeData {
+public:
+  // "Tables/" + name, mapped onto a new T.
+  template <typename T>
+  static std::optional<T> ReadeJson(std::string_view name) {
+    auto text = LoadTable(name);
+    if (!text) return std::nullopt;
+    return FromText<T>(*text);
+  }
+
+  // Checks for the resource "Tables/" + name (logging the missing-table error when it is not
+  // there), then, whatever that found, reads name + ".json" from the read-only data folder and
+  // maps that onto a new T. A file missing there is logged with the same error.
+  template <typename T>
+  static std::optional<T> ReadJsonWithStreamingAssets(std::string_view name) {
+    LoadTable(name);
+    auto text = LoadStreamingFile(name);
+    if (!text) return std::nullopt;
+    return FromText<T>(*text);
+  }
+
+  // Maps a table's text onto a new T, logging the parser's error on failure.
+  template <typename T>
+  static std::optional<T> FromText(std::string_view text) {
+    std::string error;
+    auto record = Parse<T>(text, &error);
+    if (!record) LogParseError(error);
+    return record;
+  }
+
+  // The same without a log line: the error text goes to *error.
+  template <typename T>
+  static std::optional<T> Parse(std::string_view text, std::string* error) {
+    auto json = ParseJson(text, error);
+    if (!json) return std::nullopt;
+    try {
+      return json->template get<T>();
+    } catch (const std::exception& e) {
+      if (error) *error = e.what();
+      return std::nullopt;
+    }
+  }
+
+  static constexpr const char* kMissingTable = "没有该文件,请检查配置表";
+
+private:
+  static std::optional<std::string> LoadTable(std::string_view name);
+  static std::optional<std::string> LoadStreamingFile(std::string_view name);
+  static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error);
+  static void LogParseError(const std::string& error);
+};

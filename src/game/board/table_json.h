@@ -1,0 +1,79 @@
+// Strict member readers shared by the table records (Chaper, Detail): how a JSON object of a
+// level table becomes a record. Missing members keep the record's defaults and extra members are
+// ignored, so a table may carry notes of its own; a member of the wrong kind (a string where an
+// integer belongs, 1.5, null, an integer that does not fit 32 bits) is an error naming the member,
+// thrown as TableError and turned into a log line by the loader, never a crash.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct TableError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+namespace table_json {
+
+template <typename Json>
+const Json& RequireObject(const Json& j, const char* what) {
+  if (!j.is_object()) throw TableError(std::string(what) + ": expected an object, found " + j.type_name());
+  return j;
+}
+
+// A 32-bit signed integer member. JSON integers only: a float such as 1.5 or 2.0 is refused
+// rather than rounded, since a table that says 2.0 was not written by our tools.
+template <typename Json>
+void ReadInt(const Json& j, const char* member, int32_t& out) {
+  auto it = j.find(member);
+  if (it == j.end()) return;
+  if (it->is_number_unsigned()) {
+    auto v = it->template get<uint64_t>();
+    if (v > uint64_t(std::numeric_limits<int32_t>::max()))
+      throw TableError(std::string(member) + ": " + std::to_string(v) + " does not fit a 32-bit integer");
+    out = int32_t(v);
+    return;
+  }
+  if (it->is_number_integer()) {
+    auto v = it->template get<int64_t>();
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+      throw TableError(std::string(member) + ": " + std::to_string(v) + " does not fit a 32-bit integer");
+    out = int32_t(v);
+    return;
+  }
+  throw TableError(std::string(member) + ": expected an integer, found " + it->type_name());
+}
+
+template <typename Json>
+void ReadString(const Json& j, const char* member, std::string& out) {
+  auto it = j.find(member);
+  if (it == j.end()) return;
+  if (!it->is_string()) throw TableError(std::string(member) + ": expected a string, found " + it->type_name());
+  out = it->template get<std::string>();
+}
+
+// The list member of a table root ("simple_chapter", "simple_detail"); each element is mapped
+// with from_json, and an error inside one names its position.
+template <typename Json, typename Record>
+void ReadList(const Json& j, const char* member, std::vector<Record>& out) {
+  auto it = j.find(member);
+  if (it == j.end()) return;
+  if (!it->is_array()) throw TableError(std::string(member) + ": expected an array, found " + it->type_name());
+  out.clear();
+  out.reserve(it->size());
+  for (size_t i = 0; i < it->size(); ++i) {
+    try {
+      Record record;
+      from_json((*it)[i], record);
+      out.push_back(std::move(record));
+    } catch (const TableError& e) {
+      throw TableError(std::string(member) + "[" + std::to_string(i) + "]." + e.what());
+    }
+  }
+}
+
+}  // namespace table_json
