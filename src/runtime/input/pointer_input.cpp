@@ -1,0 +1,102 @@
+#include "runtime/input/pointer_input.h"
+
+#include "runtime/scene/image.h"
+#include "runtime/scene/scene_object.h"
+#include "runtime/scene/text.h"
+
+Vector3 ScreenToWorld(Vector2 s, Vector2 ref) { return {s.x - ref.x / 2, ref.y / 2 - s.y, 0}; }
+Vector2 WorldToScreen(Vector3 w, Vector2 ref) { return {w.x + ref.x / 2, ref.y / 2 - w.y}; }
+
+void PointerInput::Down(int pointer, Vector2 screen) { queue_.push_back({Kind::Down, pointer, screen}); }
+void PointerInput::Move(int pointer, Vector2 screen) { queue_.push_back({Kind::Move, pointer, screen}); }
+void PointerInput::Up(int pointer, Vector2 screen) { queue_.push_back({Kind::Up, pointer, screen}); }
+void PointerInput::InjectRelease() { inject_release_ = true; }
+
+namespace {
+bool IsRaycastTarget(const SceneObject& o) {
+  if (auto* img = o.GetComponent<Image>(); img && img->raycastTarget) return true;
+  if (auto* txt = o.GetComponent<Text>(); txt && txt->raycastTarget) return true;
+  return false;
+}
+
+void HitWalk(SceneObject& o, Vector3 world, SceneObject*& best) {
+  if (!o.activeSelf()) return;
+  if (IsRaycastTarget(o) && o.transform().ContainsWorldPoint(world)) best = &o;
+  for (auto& c : o.children()) HitWalk(*c, world, best);
+}
+
+template <typename Wants>
+SceneObject* Target(SceneObject* hit, Wants wants) {
+  for (SceneObject* o = hit; o; o = o->parent())
+    for (auto& c : o->components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && wants(*h)) return o;
+  return nullptr;
+}
+
+template <typename Wants, typename Call>
+void Deliver(SceneObject& o, Wants wants, Call call) {
+  std::vector<PointerHandler*> handlers;
+  for (auto& c : o.components())
+    if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && wants(*h)) handlers.push_back(h);
+  for (PointerHandler* h : handlers) call(*h);
+}
+
+const auto wants_enter = [](const PointerHandler& h) { return h.WantsPointerEnter(); };
+const auto wants_click = [](const PointerHandler& h) { return h.WantsPointerClick(); };
+}  // namespace
+
+SceneObject* PointerInput::HitTest(SceneObject& root, Vector3 world) {
+  SceneObject* best = nullptr;
+  HitWalk(root, world, best);
+  return best;
+}
+
+SceneObject* PointerInput::EnterTarget(SceneObject* hit) { return Target(hit, wants_enter); }
+SceneObject* PointerInput::ClickTarget(SceneObject* hit) { return Target(hit, wants_click); }
+
+void PointerInput::DeliverEnter(SceneObject& o) { Deliver(o, wants_enter, [](PointerHandler& h) { h.OnPointerEnter(); }); }
+void PointerInput::DeliverClick(SceneObject& o) { Deliver(o, wants_click, [](PointerHandler& h) { h.OnPointerClick(); }); }
+
+void PointerInput::Process(SceneObject& root, Vector2 ref) {
+  if (inject_release_) {
+    inject_release_ = false;
+    released_this_frame_ = true;
+  }
+  std::vector<Event> events;
+  events.swap(queue_);
+  for (const Event& e : events) {
+    if (e.pointer < 0 || e.pointer >= kMaxPointers) continue;
+    PointerState& p = pointers_[size_t(e.pointer)];
+    p.position = e.screen;
+    SceneObject* hit = HitTest(root, ScreenToWorld(e.screen, ref));
+    switch (e.kind) {
+      case Kind::Down: {
+        p.down = true;
+        p.pressed = ClickTarget(hit);
+        p.entered = EnterTarget(hit);
+        if (p.entered) DeliverEnter(*p.entered);
+        break;
+      }
+      case Kind::Move: {
+        if (!p.down) break;
+        SceneObject* target = EnterTarget(hit);
+        if (target != p.entered) {
+          p.entered = target;
+          if (target) DeliverEnter(*target);
+        }
+        break;
+      }
+      case Kind::Up: {
+        if (!p.down) break;
+        SceneObject* target = ClickTarget(hit);
+        SceneObject* pressed = p.pressed;
+        p.down = false;
+        p.pressed = nullptr;
+        p.entered = nullptr;
+        if (target && target == pressed) DeliverClick(*target);
+        if (e.pointer == 0) released_this_frame_ = true;
+        break;
+      }
+    }
+  }
+}

@@ -1,0 +1,74 @@
+// Pointer input: down / move / up in screen coordinates (reference pixels, origin at the top
+// left, y down), queued by a backend or the driver and handled at the start of the next frame.
+//
+// Within a frame, pointer events are handled first, in the order they arrived, then the
+// behaviours' frame handlers run; so a frame handler that asks whether the primary pointer was
+// released this frame sees the release after the enter and click events of that same frame.
+//
+// - "pointer enters" goes to an object when the pointer goes down on it, and when it moves onto
+//   it while the pointer is down;
+// - a click goes to an object when the pointer went down and came up on it;
+// - an event goes to the nearest object up the tree from the one hit that has a component that
+//   takes that kind of event, so moving between a node's children does not enter it again.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "runtime/core/math.h"
+
+class SceneObject;
+class PointerHandler;
+
+class PointerInput {
+public:
+  static constexpr int kMaxPointers = 10;
+
+  void Down(int pointer, Vector2 screen);
+  void Move(int pointer, Vector2 screen);
+  void Up(int pointer, Vector2 screen);
+  // Only a release of the primary pointer in the next frame, with no pointer event.
+  void InjectRelease();
+
+  // Events delivered straight to an object's handlers, with no hit testing.
+  static void DeliverEnter(SceneObject& object);
+  static void DeliverClick(SceneObject& object);
+
+  // The topmost raycast target at a world point: children over parents, later siblings over
+  // earlier ones; inactive objects take no hits.
+  static SceneObject* HitTest(SceneObject& root, Vector3 world);
+  // The nearest object from `hit` up the tree with a handler of the kind.
+  static SceneObject* EnterTarget(SceneObject* hit);
+  static SceneObject* ClickTarget(SceneObject* hit);
+
+  // Called by the runtime: handles the queued events against the scene.
+  void Process(SceneObject& root, Vector2 reference_size);
+  void EndFrame() { released_this_frame_ = false; }
+
+  bool PrimaryReleasedThisFrame() const { return released_this_frame_; }
+  bool PrimaryIsDown() const { return pointers_[0].down; }
+  Vector2 PrimaryPosition() const { return pointers_[0].position; }
+  bool HasQueuedEvents() const { return !queue_.empty() || inject_release_; }
+
+private:
+  enum class Kind { Down, Move, Up };
+  struct Event {
+    Kind kind;
+    int pointer;
+    Vector2 screen;
+  };
+  struct PointerState {
+    bool down = false;
+    Vector2 position;
+    SceneObject* entered = nullptr;
+    SceneObject* pressed = nullptr;
+  };
+  std::vector<Event> queue_;
+  std::array<PointerState, kMaxPointers> pointers_{};
+  bool released_this_frame_ = false;
+  bool inject_release_ = false;
+};
+
+// Reference pixels (top-left origin, y down) to scene world units (origin at the centre, y up).
+Vector3 ScreenToWorld(Vector2 screen, Vector2 reference_size);
+Vector2 WorldToScreen(Vector3 world, Vector2 reference_size);

@@ -1,0 +1,44 @@
+// A one-clip animator: the clip (on layer 0) has a length in seconds and optional key frames of
+// an opacity and a vertical offset for the object's subtree. Its normalized time restarts from 0
+// every time its object becomes active; 1 means one full play.
+#pragma once
+
+#include <vector>
+
+#include "runtime/scene/component.h"
+
+class Animator final : public Component {
+public:
+  struct Key {
+    float time = 0;   // seconds into the clip
+    float alpha = 1;  // opacity multiplier of the subtree
+    float offset_y = 0;
+  };
+
+  std::string_view TypeName() const override { return "Animator"; }
+  std::unique_ptr<Component> Clone() const override;
+
+  float length = 1;
+  std::vector<Key> keys;
+
+  // Played time divided by the length, from 0 on; it keeps growing past 1 (the clip holds its
+  // last key).
+  float normalizedTime() const { return length > 0 ? float(time_ / double(length)) : 1.0f; }
+  // Values of the key frames at the present time (1 and 0 without keys).
+  float alpha() const;
+  float offsetY() const;
+
+  // Called by the runtime every frame with the frame's time step.
+  void Advance(double dt);
+  void Restart() { time_ = 0; }
+  // Called when the object turns active in the hierarchy: the clip starts again from 0.
+  void BecameActive() {
+    time_ = 0;
+    was_active_ = true;
+  }
+
+private:
+  Key Sample() const;
+  double time_ = 0;
+  bool was_active_ = false;
+};

@@ -1,0 +1,41 @@
+// Base of everything attached to a scene object: the built-in components (RectTransform, Image,
+// Text, Button, ...) and the game's script components (Behaviour). A component belongs to
+// exactly one object, which owns it.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+class SceneObject;
+
+class Component {
+public:
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& gameObject() const { return *owner_; }
+  // The name a scene file uses for this kind of component ("Image", "GameMgr").
+  virtual std::string_view TypeName() const = 0;
+  // Built-in components copy themselves when a template is cloned; script components do not
+  // (the code that clones a template adds the scripts it wants).
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+protected:
+  Component() = default;
+
+private:
+  friend class SceneObject;
+  SceneObject* owner_ = nullptr;
+};
+
+// Components that take pointer events. An event goes to the nearest object up the tree (from the
+// object hit) that has a component wanting that kind of event.
+class PointerHandler {
+public:
+  virtual ~PointerHandler() = default;
+  virtual bool WantsPointerEnter() const { return false; }
+  virtual bool WantsPointerClick() const { return false; }
+  virtual void OnPointerEnter() {}
+  virtual void OnPointerClick() {}
+};

@@ -1,0 +1,34 @@
+// The component kinds a scene file can name beyond the built-in ones ("GameMgr",
+// "UI/Effects/TextSpacing", ...). The game registers its script components here before it loads
+// the scene; each factory adds the component to the object and reads its fields.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "runtime/scene/scene_object.h"
+
+class Component;
+class SceneObject;
+
+class ComponentRegistry {
+public:
+  // Adds the component to the object from its scene-file fields; returns an error text to
+  // reject the entry, or an empty text.
+  using Factory = std::function<std::string(SceneObject&, const nlohmann::json& fields)>;
+
+  static void Register(std::string type, Factory factory);
+  static const Factory* Find(std::string_view type);
+
+  // The common case: a component with no fields of its own.
+  template <typename T>
+  static void RegisterPlain(std::string type) {
+    Register(std::move(type), [](SceneObject& o, const nlohmann::json&) {
+      o.AddComponent<T>();
+      return std::string();
+    });
+  }
+};
+

@@ -1,0 +1,89 @@
+// The game runtime: the scene root, the frame loop, pointer input, routines, the main-thread
+// queue and the audio output. One is current at a time (Runtime::Current()); the game's code
+// reaches time, input and routines through it.
+//
+// One frame, in this order:
+//   1. the clock advances by the time step;
+//   2. queued pointer events are handled (enter, click; the primary release is noted);
+//   3. behaviours, in hierarchy order: creation for those just found active, then the first
+//      frame handler (first frame) or the frame handler (every later frame);
+//   4. routines whose wait has ended resume, in the order they were started;
+//   5. animators and audio sources advance;
+//   6. work posted to the main-thread queue runs;
+//   7. the primary-release flag is cleared.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/input/pointer_input.h"
+#include "runtime/platform/main_thread_queue.h"
+#include "runtime/routines/routine_scheduler.h"
+#include "runtime/scene/audio_source.h"
+#include "runtime/scene/scene_object.h"
+
+class Behaviour;
+
+class Runtime {
+public:
+  explicit Runtime(Vector2 reference_size = {720, 1280});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime* Current();
+
+  // The scene root: an unnamed object that holds the top-level objects ("Canvas", ...).
+  SceneObject& root() { return *root_; }
+
+  // While a scene is being built, creation handlers wait; EndLoad runs them in hierarchy order.
+  void BeginLoad() { defer_creation_ = true; }
+  void EndLoad();
+
+  void Frame(double dt);
+
+  double time() const { return time_; }
+  double deltaTime() const { return dt_; }
+  uint64_t frameCount() const { return frame_; }
+
+  PointerInput& input() { return input_; }
+  RoutineScheduler& routines() { return routines_; }
+  MainThreadQueue& mainThread() { return main_thread_; }
+  std::thread::id mainThreadId() const { return main_thread_id_; }
+
+  AudioOutput* audioOutput() const { return audio_output_; }
+  void SetAudioOutput(AudioOutput* output) { audio_output_ = output; }
+  // Resource paths of the clips started since the last call.
+  std::vector<std::string> TakeStartedClips();
+  void RecordClipStarted(const std::string& path) { started_clips_.push_back(path); }
+
+  Vector2 referenceSize() const { return reference_size_; }
+
+  void BehaviourAttached(Behaviour& b);
+
+private:
+  void Create(Behaviour& b);
+
+  std::unique_ptr<SceneObject> root_;
+  PointerInput input_;
+  RoutineScheduler routines_;
+  MainThreadQueue main_thread_;
+  AudioOutput* audio_output_ = nullptr;
+  std::vector<std::string> started_clips_;
+  Vector2 reference_size_;
+  std::thread::id main_thread_id_;
+  Runtime* previous_ = nullptr;
+  double time_ = 0;
+  double dt_ = 0;
+  uint64_t frame_ = 0;
+  bool defer_creation_ = false;
+};
+
+// Game time, as the frame loop counts it.
+struct Time {
+  static double time() { return Runtime::Current() ? Runtime::Current()->time() : 0; }
+  static double deltaTime() { return Runtime::Current() ? Runtime::Current()->deltaTime() : 0; }
+  static uint64_t frameCount() { return Runtime::Current() ? Runtime::Current()->frameCount() : 0; }
+};

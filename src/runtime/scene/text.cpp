@@ -1,0 +1,117 @@
+#include "runtime/scene/text.h"
+
+#include "runtime/scene/scene_object.h"
+
+namespace {
+TextLayouter& layouter() {
+  static TextLayouter l = &Text::DefaultLayout;
+  return l;
+}
+}  // namespace
+
+std::unique_ptr<Component> Text::Clone() const {
+  auto c = std::make_unique<Text>();
+  c->text_ = text_;
+  c->font_size_ = font_size_;
+  c->alignment_ = alignment_;
+  c->color = color;
+  c->raycastTarget = raycastTarget;
+  c->lineSpacing = lineSpacing;
+  return c;
+}
+
+void Text::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  dirty_ = true;
+}
+
+void Text::SetFontSize(int size) {
+  if (size == font_size_) return;
+  font_size_ = size;
+  dirty_ = true;
+}
+
+void Text::SetAlignment(TextAnchor a) {
+  if (a == alignment_) return;
+  alignment_ = a;
+  dirty_ = true;
+}
+
+void Text::SetLayouter(TextLayouter l) { layouter() = l ? std::move(l) : TextLayouter(&Text::DefaultLayout); }
+
+const TextMesh& Text::Mesh() {
+  if (!dirty_) return mesh_;
+  dirty_ = false;
+  ++rebuilds_;
+  mesh_.vertices.clear();
+  mesh_.codepoints.clear();
+  layouter()(*this, mesh_);
+  for (auto& c : gameObject().components())
+    if (auto* effect = dynamic_cast<MeshEffect*>(c.get())) effect->ModifyMesh(mesh_);
+  return mesh_;
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    bool ok = extra >= 0 && i + size_t(extra) < s.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      unsigned char next = static_cast<unsigned char>(s[i + size_t(k)]);
+      if ((next & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += size_t(extra) + 1;
+  }
+  return out;
+}
+
+void Text::DefaultLayout(const Text& text, TextMesh& mesh) {
+  std::u32string cps = DecodeUtf8(text.text());
+  const float size = float(text.fontSize());
+  const float line_height = size * 1.2f * text.lineSpacing;
+  // Line widths first, for the horizontal anchor.
+  std::vector<float> widths{0};
+  for (char32_t c : cps) {
+    if (c == U'\n') widths.push_back(0);
+    else widths.back() += c < 0x80 ? size * 0.5f : size;
+  }
+  const RectTransform& rt = text.gameObject().transform();
+  Vector2 lo = rt.RectMin(), hi = rt.RectMax();
+  int anchor = int(text.alignment());
+  int column = anchor % 3, row = anchor / 3;
+  float block = line_height * float(widths.size());
+  float top = row == 0 ? hi.y : row == 1 ? (lo.y + hi.y + block) / 2 : lo.y + block;
+  size_t line = 0;
+  auto line_start = [&](size_t l) {
+    float w = widths[l];
+    return column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - w) / 2 : hi.x - w;
+  };
+  float x = line_start(0), y = top;
+  for (char32_t c : cps) {
+    float advance = c == U'\n' ? 0 : c < 0x80 ? size * 0.5f : size;
+    float y0 = y, y1 = y - line_height;
+    mesh.vertices.push_back({{x, y0, 0}, {0, 0}, text.color});
+    mesh.vertices.push_back({{x + advance, y0, 0}, {1, 0}, text.color});
+    mesh.vertices.push_back({{x + advance, y1, 0}, {1, 1}, text.color});
+    mesh.vertices.push_back({{x, y1, 0}, {0, 1}, text.color});
+    mesh.codepoints.push_back(c);
+    if (c == U'\n') {
+      ++line;
+      x = line_start(line);
+      y -= line_height;
+    } else {
+      x += advance;
+    }
+  }
+}

@@ -1,0 +1,72 @@
+// A text on a scene object: UTF-8 content, font size, colour and one of nine alignment anchors
+// inside the object's rectangle. Its mesh has one quad (four vertices) per character of the
+// content, line feeds included, in text order; every rebuild hands the mesh to the mesh effects
+// on the same object, which may move vertices.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/core/math.h"
+#include "runtime/scene/component.h"
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct TextVertex {
+  Vector3 position;  // in the text object's local units
+  Vector2 uv;
+  Color color;
+};
+
+struct TextMesh {
+  std::vector<TextVertex> vertices;  // four per quad: top-left, top-right, bottom-right, bottom-left
+  std::vector<char32_t> codepoints;  // the character of each quad
+};
+
+// Something that changes a text's mesh after every rebuild (letter spacing, for example).
+class MeshEffect {
+public:
+  virtual ~MeshEffect() = default;
+  virtual void ModifyMesh(TextMesh& mesh) = 0;
+};
+
+// Lays out a text into a mesh; backends with real fonts install their own, the default uses
+// fixed advances (half the font size for ASCII, the full size for everything else).
+using TextLayouter = std::function<void(const class Text&, TextMesh&)>;
+
+class Text final : public Component {
+public:
+  std::string_view TypeName() const override { return "Text"; }
+  std::unique_ptr<Component> Clone() const override;
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+  int fontSize() const { return font_size_; }
+  void SetFontSize(int size);
+  TextAnchor alignment() const { return alignment_; }
+  void SetAlignment(TextAnchor a);
+  Color color{0, 0, 0, 1};
+  bool raycastTarget = false;
+  float lineSpacing = 1.0f;
+
+  // The mesh, rebuilt when the content, size or alignment changed since the last call.
+  const TextMesh& Mesh();
+  void MarkDirty() { dirty_ = true; }
+  uint64_t rebuilds() const { return rebuilds_; }
+
+  static void SetLayouter(TextLayouter layouter);
+  static void DefaultLayout(const Text& text, TextMesh& mesh);
+
+private:
+  std::string text_;
+  int font_size_ = 32;
+  TextAnchor alignment_ = TextAnchor::MiddleCenter;
+  TextMesh mesh_;
+  bool dirty_ = true;
+  uint64_t rebuilds_ = 0;
+};
+
+// UTF-8 to code points; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
