@@ -1,0 +1,94 @@
+// The list of generated assets and the writer for all of them.
+#include "asset_set.h"
+
+#include <system_error>
+
+#include "runtime/resources/sprite.h"
+#include "sound_designs.h"
+#include "sprite_designs.h"
+
+namespace assetgen {
+namespace {
+
+struct Clip {
+  std::string path;
+  std::function<synth::Buffer()> make;
+};
+
+std::vector<Clip> Clips() {
+  return {
+      {"Audios/连线声音_1.wav", [] { return sounds::Connection(1); }},
+      {"Audios/连线声音_2.wav", [] { return sounds::Connection(2); }},
+      {"Audios/连线声音_3.wav", [] { return sounds::Connection(3); }},
+      {"Audios/连线声音_4.wav", [] { return sounds::Connection(4); }},
+      {"Audios/点击.wav", sounds::Click},
+      {"Audios/胜利.wav", sounds::Win},
+      {"Audios/失败.wav", sounds::Lose},
+      {"Audios/取消.wav", sounds::Cancel},
+      {"Audios/背景音乐.wav", sounds::Music},
+  };
+}
+
+struct SpriteFile {
+  std::string path;
+  std::function<sprites::Picture()> make;
+};
+
+std::vector<SpriteFile> Sprites() {
+  std::vector<SpriteFile> out;
+  for (const char* name : {"1000", "1001", "1002", "1003", "1004"})
+    out.push_back({std::string("Elements/") + name + ".png", [name] { return sprites::NodeIcon(name); }});
+  for (const char* name : {"ui_round", "ui_circle", "ui_lock", "ui_check", "ui_line", "ui_music", "ui_help",
+                           "ui_close", "ui_bulb"})
+    out.push_back({std::string("Elements/") + name + ".png", [name] { return sprites::Ui(name); }});
+  return out;
+}
+
+bool MakeParent(const std::filesystem::path& file, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    if (error) *error = "cannot create " + file.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> AssetPaths() {
+  std::vector<std::string> out;
+  for (const Clip& c : Clips()) out.push_back(c.path);
+  for (const SpriteFile& s : Sprites()) out.push_back(s.path);
+  return out;
+}
+
+bool WriteAssets(const std::filesystem::path& root,
+                 const std::function<void(const std::filesystem::path&, size_t)>& written, std::string* error) {
+  for (const Clip& clip : Clips()) {
+    const auto file = root / clip.path;
+    const auto bytes = synth::EncodeWav(clip.make());
+    if (!MakeParent(file, error) || !synth::WriteFile(file, bytes, error)) return false;
+    if (written) written(file, bytes.size());
+  }
+  for (const SpriteFile& sprite : Sprites()) {
+    const auto file = root / sprite.path;
+    const sprites::Picture picture = sprite.make();
+    if (picture.rgba.empty()) {
+      if (error) *error = "no design for " + sprite.path;
+      return false;
+    }
+    if (!MakeParent(file, error)) return false;
+    std::string why;
+    if (!Png::Write(file, picture.width, picture.height, picture.rgba, &why)) {
+      if (error) *error = "cannot write " + file.string() + ": " + why;
+      return false;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (written) written(file, ec ? 0 : size_t(size));
+  }
+  return true;
+}
+
+}  // namespace assetgen
