@@ -1,0 +1,107 @@
+// Driver commands of the runtime itself: time, taps, object queries, the log, the clips started,
+// input fields and toggles.
+#include <sstream>
+
+#include "app/headless_driver.h"
+#include "runtime/core/debug.h"
+#include "runtime/scene/button.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/input_field.h"
+#include "runtime/scene/text.h"
+#include "runtime/scene/toggle.h"
+
+namespace {
+
+void Frames(Driver& d, std::string_view args) {
+  long long n;
+  if (!ParseInt(NextWord(args), n) || n < 0) return d.Error("frames needs a whole number");
+  d.RunFrames(n);
+}
+
+void Wait(Driver& d, std::string_view args) {
+  double s;
+  if (!ParseDouble(NextWord(args), s) || s < 0) return d.Error("wait needs a number of seconds");
+  d.RunSeconds(s);
+}
+
+void Click(Driver& d, std::string_view args) {
+  SceneObject* o = d.Resolve(args);
+  if (!o) return;
+  Runtime& rt = d.runtime();
+  Vector2 at = WorldToScreen(o->transform().WorldCenter(), rt.referenceSize());
+  rt.input().Down(0, at);
+  rt.input().Up(0, at);
+  d.RunFrames(1);
+}
+
+void Get(Driver& d, std::string_view args) {
+  SceneObject* o = d.Resolve(args);
+  if (!o) return;
+  std::ostringstream line;
+  line << "get " << args << " active=" << o->activeSelf() << " visible=" << o->activeInHierarchy();
+  if (auto* t = o->GetComponent<Text>()) line << " text=" << DriverString(t->text());
+  if (auto* f = o->GetComponent<InputField>()) line << " text=" << DriverString(f->text());
+  if (auto* b = o->GetComponent<Button>()) line << " interactable=" << b->interactable;
+  else if (auto* tg = o->GetComponent<Toggle>()) line << " interactable=" << tg->interactable << " on=" << tg->isOn();
+  auto* img = o->GetComponent<Image>();
+  if (img) line << " alpha=" << DriverFloat(img->color.a);
+  if (img && img->sprite) line << " sprite=" << img->sprite->name;
+  const RectTransform& rt = o->transform();
+  line << " pos=" << DriverFloat(rt.localPosition.x) << "," << DriverFloat(rt.localPosition.y)
+       << " scale=" << DriverFloat(rt.localScale.x) << " size=" << DriverFloat(rt.size.x) << ","
+       << DriverFloat(rt.size.y);
+  d.out() << line.str() << "\n";
+}
+
+void Log(Driver& d, std::string_view) {
+  for (auto& l : d.log().Take()) d.out() << "log " << (l.level == LogLevel::Error ? "E " : "I ") << l.text << "\n";
+}
+
+void Sounds(Driver& d, std::string_view) {
+  d.out() << "sounds";
+  for (const std::string& clip : d.runtime().TakeStartedClips()) {
+    std::string_view name = clip;
+    if (name.starts_with("Audios/")) name.remove_prefix(7);
+    d.out() << " " << name;
+  }
+  d.out() << "\n";
+}
+
+void Type(Driver& d, std::string_view args) {
+  std::string_view path = NextWord(args);
+  SceneObject* o = d.Resolve(path);
+  if (!o) return;
+  auto* f = o->GetComponent<InputField>();
+  if (!f) return d.Error("no input field at " + std::string(path));
+  f->SetText(std::string(args));
+}
+
+void ToggleCommand(Driver& d, std::string_view args) {
+  std::string_view path = NextWord(args);
+  std::string_view state = NextWord(args);
+  if (state != "on" && state != "off") return d.Error("toggle needs on or off");
+  SceneObject* o = d.Resolve(path);
+  if (!o) return;
+  auto* t = o->GetComponent<Toggle>();
+  if (!t) return d.Error("no toggle at " + std::string(path));
+  t->SetAndNotify(state == "on");
+}
+
+void Release(Driver& d, std::string_view) {
+  d.runtime().input().InjectRelease();
+  d.RunFrames(1);
+}
+
+}  // namespace
+
+void RegisterRuntimeDriverCommands() {
+  RegisterDriverCommand("frames", Frames);
+  RegisterDriverCommand("wait", Wait);
+  RegisterDriverCommand("click", Click);
+  RegisterDriverCommand("get", Get);
+  RegisterDriverCommand("log", Log);
+  RegisterDriverCommand("sounds", Sounds);
+  RegisterDriverCommand("type", Type);
+  RegisterDriverCommand("toggle", ToggleCommand);
+  RegisterDriverCommand("release", Release);
+}

@@ -1,0 +1,38 @@
+#include "app/game_session.h"
+
+#include <filesystem>
+
+#include "game/game_components.h"
+#include "runtime/core/debug.h"
+#include "runtime/core/random.h"
+#include "runtime/resources/resources.h"
+#include "runtime/scene/scene_loader.h"
+
+GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
+  Resources::SetRoot(options_.assets);
+  if (options_.seed) Random::Seed(*options_.seed);
+  ResetGameState();
+  ConfigureGamePlatform(options_.data_dir);
+  RegisterGameComponents();
+  runtime_ = std::make_unique<Runtime>();
+}
+
+GameSession::~GameSession() {
+  runtime_.reset();
+  ResetGameState();
+}
+
+bool GameSession::Start() {
+  std::filesystem::path scene = std::filesystem::path(options_.assets) / options_.scene;
+  SceneLoadResult result = LoadSceneFile(scene.string(), runtime_->root());
+  if (!result) {
+    Debug::LogError("scene " + scene.string() + ": " + result.error);
+    return false;
+  }
+  return true;
+}
+
+SceneObject& GameSession::ControllerObject() {
+  if (SceneObject* o = FindGameController(runtime_->root())) return *o;
+  return runtime_->root();
+}

@@ -1,0 +1,37 @@
+// One run of the game: the runtime, the assets root, the save directory, the random seed, the
+// game's components registered and the scene loaded. The windowed game and the headless driver
+// both start through it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/scene/runtime.h"
+
+struct SessionOptions {
+  std::string assets;    // the assets root (scene.json, Tables/, Elements/, Audios/)
+  std::string data_dir;  // the application's private data directory; empty for the default
+  std::optional<uint64_t> seed;
+  std::string scene = "scene.json";  // scene file below the assets root
+};
+
+class GameSession {
+public:
+  explicit GameSession(SessionOptions options);
+  ~GameSession();
+
+  // Loads the scene; false (with the reason in the log) when it cannot be used.
+  bool Start();
+
+  Runtime& runtime() { return *runtime_; }
+  // The object that carries the game controller, or the scene root when there is none; driver
+  // paths are relative to it.
+  SceneObject& ControllerObject();
+  const SessionOptions& options() const { return options_; }
+
+private:
+  SessionOptions options_;
+  std::unique_ptr<Runtime> runtime_;
+};

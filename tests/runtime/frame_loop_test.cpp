@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/core/debug.h"
+#include "runtime/resources/resources.h"
+#include "runtime/scene/animator.h"
+#include "runtime/scene/behaviour.h"
+#include "runtime/scene/button.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/runtime.h"
+
+namespace {
+
+struct Recorder : Behaviour {
+  std::vector<std::string>* events = nullptr;
+  std::string_view TypeName() const override { return "Recorder"; }
+  void OnCreate() override { if (events) events->push_back("create"); }
+  void OnFirstFrame() override { events->push_back("first"); }
+  void OnFrame() override { events->push_back("frame"); }
+};
+
+// Steps of a routine, stamped with the frame they ran in.
+struct Steps : Behaviour {
+  std::vector<std::string> log;
+  std::string_view TypeName() const override { return "Steps"; }
+  void Note(const std::string& what) { log.push_back(what + "@" + std::to_string(Time::frameCount())); }
+
+  Routine FrameThenSeconds(float seconds) {
+    Note("first");
+    co_await NextFrame{};
+    Note("second");
+    co_await WaitSeconds{seconds};
+    Note("third");
+  }
+  Routine Forever(std::string name) {
+    for (;;) {
+      Note(name);
+      co_await NextFrame{};
+    }
+  }
+  Routine StopsItself() {
+    Note("before");
+    co_await NextFrame{};
+    StopRoutine("self");
+    Note("after stop");  // the current step still ends normally
+    co_await NextFrame{};
+    Note("never");
+  }
+};
+
+TEST(Routines, FirstStepAtOnceThenFrameThenSeconds) {
+  Runtime rt;
+  auto& s = rt.root().AddComponent<Steps>();
+  rt.Frame(0.1);  // frame 1
+  s.StartRoutine("r", s.FrameThenSeconds(0.25f));
+  EXPECT_EQ(s.log, (std::vector<std::string>{"first@1"}));
+  rt.Frame(0.1);  // frame 2, t=0.2: second; waits until t >= 0.45
+  rt.Frame(0.2);  // t=0.4
+  rt.Frame(0.01); // t=0.41
+  EXPECT_EQ(s.log.back(), "second@2");
+  rt.Frame(0.3);  // t=0.71: third, on uneven steps
+  EXPECT_EQ(s.log, (std::vector<std::string>{"first@1", "second@2", "third@5"}));
+  EXPECT_FALSE(s.IsRoutineRunning("r"));
+}
+
+TEST(Routines, StopByNameRestartAndSelfStop) {
+  Runtime rt;
+  auto& s = rt.root().AddComponent<Steps>();
+  s.StopRoutine("nothing");  // stopping what does not run does nothing
+  s.StartRoutine("loop", s.Forever("a"));
+  rt.Frame(1.0 / 60);
+  s.StartRoutine("loop", s.Forever("b"));  // a restart replaces the running one
+  rt.Frame(1.0 / 60);
+  s.StopRoutine("loop");
+  rt.Frame(1.0 / 60);
+  EXPECT_EQ(s.log, (std::vector<std::string>{"a@0", "a@1", "b@1", "b@2"}));
+  EXPECT_EQ(rt.routines().Count(), 0u);
+
+  s.log.clear();
+  s.StartRoutine("self", s.StopsItself());
+  for (int i = 0; i < 3; ++i) rt.Frame(1.0 / 60);
+  EXPECT_EQ(s.log, (std::vector<std::string>{"before@3", "after stop@4"}));
+  EXPECT_EQ(rt.routines().Count(), 0u);
+}
+
+TEST(FrameLoop, CreationFirstFrameAndFrames) {
+  Runtime rt;
+  std::vector<std::string> events;
+  SceneObject& hidden = rt.root().AddChild("Hidden");
+  hidden.SetActive(false);
+  auto& r = hidden.AddComponent<Recorder>();
+  r.events = &events;
+  rt.Frame(0.016);
+  EXPECT_TRUE(events.empty()) << "nothing runs on an inactive object";
+  hidden.SetActive(true);
+  rt.Frame(0.016);
+  rt.Frame(0.016);
+  EXPECT_EQ(events, (std::vector<std::string>{"create", "first", "frame"}));
+}
+
+// Records, within frames, the pointer events and the frame handler's view of the release.
+struct Node : Behaviour, PointerHandler {
+  std::vector<std::string>* events;
+  std::string label;
+  Node(std::vector<std::string>* e, std::string l) : events(e), label(std::move(l)) {}
+  std::string_view TypeName() const override { return "Node"; }
+  bool WantsPointerEnter() const override { return true; }
+  bool WantsPointerClick() const override { return true; }
+  void OnPointerEnter() override { events->push_back("enter " + label); }
+  void OnPointerClick() override { events->push_back("click " + label); }
+};
+struct ReleaseWatcher : Behaviour {
+  std::vector<std::string>* events;
+  explicit ReleaseWatcher(std::vector<std::string>* e) : events(e) {}
+  std::string_view TypeName() const override { return "ReleaseWatcher"; }
+  void OnFrame() override {
+    if (Runtime::Current()->input().PrimaryReleasedThisFrame()) events->push_back("released");
+  }
+};
+
+SceneObject& AddNode(Runtime& rt, std::vector<std::string>& events, const char* name, float x) {
+  SceneObject& n = rt.root().AddChild(name);
+  n.transform().localPosition = {x, 0, 0};
+  n.AddComponent<Image>();
+  n.AddComponent<Node>(&events, name);
+  // A child covering part of the node: hits on it go to the node's handler.
+  SceneObject& icon = n.AddChild("Icon");
+  icon.transform().size = {40, 40};
+  icon.AddComponent<Image>();
+  return n;
+}
+
+TEST(PointerInput, EnterClickAndReleaseOrderWithinFrames) {
+  Runtime rt;
+  std::vector<std::string> events;
+  rt.root().AddComponent<ReleaseWatcher>(&events);
+  AddNode(rt, events, "A", -150);
+  AddNode(rt, events, "B", 150);
+  rt.Frame(0.016);  // first frames of the behaviours
+  auto at = [&](float x, float y) { return WorldToScreen({x, y, 0}, rt.referenceSize()); };
+
+  rt.input().Down(0, at(-150, 0));
+  rt.Frame(0.016);
+  rt.input().Move(0, at(-140, 10));  // onto A's icon: the same handler, no second enter
+  rt.Frame(0.016);
+  rt.input().Move(0, at(0, 0));      // empty space
+  rt.input().Move(0, at(150, 0));    // onto B
+  rt.Frame(0.016);
+  rt.input().Up(0, at(150, 0));      // up on B, which it did not go down on: no click
+  rt.Frame(0.016);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter A", "enter B", "released"}));
+
+  events.clear();
+  rt.input().Down(0, at(150, 0));
+  rt.input().Up(0, at(150, 5));
+  rt.Frame(0.016);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter B", "click B", "released"}))
+      << "events of the frame come before the frame handlers";
+
+  events.clear();
+  rt.input().Move(0, at(-150, 0));  // no enter while the pointer is up
+  rt.Frame(0.016);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST(PointerInput, TopmostTargetWins) {
+  SceneObject root;
+  SceneObject& under = root.AddChild("Under");
+  under.AddComponent<Image>();
+  SceneObject& over = root.AddChild("Over");
+  over.AddComponent<Image>();
+  SceneObject& child = under.AddChild("Child");
+  child.AddComponent<Image>();
+  EXPECT_EQ(PointerInput::HitTest(root, {0, 0, 0}), &over) << "later siblings over earlier";
+  over.SetActive(false);
+  EXPECT_EQ(PointerInput::HitTest(root, {0, 0, 0}), &child) << "children over parents";
+  child.GetComponent<Image>()->raycastTarget = false;
+  EXPECT_EQ(PointerInput::HitTest(root, {0, 0, 0}), &under);
+  EXPECT_EQ(PointerInput::HitTest(root, {500, 0, 0}), nullptr);
+}
+
+TEST(Animators, RestartWhenTheirObjectBecomesActive) {
+  Runtime rt;
+  SceneObject& tip = rt.root().AddChild("Tip");
+  auto& a = tip.AddComponent<Animator>();
+  a.length = 0.5f;
+  for (int i = 0; i < 60; ++i) rt.Frame(1.0 / 60);
+  EXPECT_GT(a.normalizedTime(), 1.0f);
+  tip.SetActive(false);
+  tip.SetActive(true);
+  EXPECT_EQ(a.normalizedTime(), 0.0f) << "seen as restarted in the same frame";
+}
+
+TEST(Resources, PathsCannotLeaveTheRoot) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("numpath-res-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "root/Tables");
+  std::ofstream(dir / "root/Tables/a.json") << "{}";
+  std::ofstream(dir / "secret.json") << "x";
+  Resources::SetRoot(dir / "root");
+  struct Case { const char* path; bool found; };
+  for (Case c : {Case{"Tables/a", true}, Case{"Tables/../Tables/a", false}, Case{"../secret", false},
+                 Case{(dir / "secret").c_str(), false}, Case{"Tables\\a", false}, Case{"Tables/", false},
+                 Case{"", false}, Case{"./Tables/a", false}, Case{"Tables/missing", false}})
+    EXPECT_EQ(Resources::LoadText(c.path).has_value(), c.found) << c.path;
+  Resources::SetRoot(".");
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "runtime/scene/button.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/scene_loader.h"
+#include "runtime/scene/scene_object.h"
+#include "runtime/scene/text.h"
+
+namespace {
+
+// Canvas / A / B / C, with a "Scroll View/Viewport/Content" branch beside A.
+struct Tree {
+  SceneObject root{"Canvas"};
+  SceneObject& a = root.AddChild("A");
+  SceneObject& b = a.AddChild("B");
+  SceneObject& c = b.AddChild("C");
+  SceneObject& scroll = root.AddChild("Scroll View");
+  SceneObject& content = scroll.AddChild("Viewport").AddChild("Content");
+};
+
+TEST(SceneObjectPaths, FindsByPath) {
+  Tree t;
+  struct Case { const char* path; SceneObject* want; };
+  for (Case c : {Case{"A", &t.a}, Case{"A/B/C", &t.c}, Case{"Scroll View/Viewport/Content", &t.content},
+                 Case{"", &t.root}, Case{"A/C", nullptr}, Case{"B", nullptr}, Case{"A/B/C/D", nullptr},
+                 Case{"Scroll", nullptr}, Case{"A//B", nullptr}})
+    EXPECT_EQ(t.root.Find(c.path), c.want) << c.path;
+  EXPECT_EQ(t.c.Path(), "Canvas/A/B/C");
+}
+
+TEST(SceneObjectActivity, OwnFlagAndHierarchyOverThreeLevels) {
+  struct Case { bool a, b, c; bool c_visible; };
+  for (Case k : {Case{true, true, true, true}, Case{false, true, true, false}, Case{true, false, true, false},
+                 Case{true, true, false, false}}) {
+    Tree t;
+    t.a.SetActive(k.a);
+    t.b.SetActive(k.b);
+    t.c.SetActive(k.c);
+    EXPECT_EQ(t.c.activeSelf(), k.c);
+    EXPECT_EQ(t.c.activeInHierarchy(), k.c_visible) << k.a << k.b << k.c;
+  }
+}
+
+TEST(RectTransforms, WorldValuesThroughRotatedAndScaledParents) {
+  Tree t;
+  t.a.transform().localPosition = {100, 50, 0};
+  t.a.transform().localRotation = 90;  // counter-clockwise
+  t.a.transform().localScale = {2, 2, 1};
+  t.b.transform().localPosition = {10, 0, 0};
+  // B sits 10 units along A's x axis, which A's turn points up, doubled by A's scale.
+  Vector3 p = t.b.transform().position();
+  EXPECT_NEAR(p.x, 100, 1e-4);
+  EXPECT_NEAR(p.y, 70, 1e-4);
+  EXPECT_FLOAT_EQ(t.b.transform().lossyScale().x, 2);
+  EXPECT_FLOAT_EQ(t.b.transform().rotation(), 90);
+
+  // Writing world values lands back on the same world values.
+  t.c.transform().SetPosition({-30, 12, 0});
+  Vector3 back = t.c.transform().position();
+  EXPECT_NEAR(back.x, -30, 1e-4);
+  EXPECT_NEAR(back.y, 12, 1e-4);
+  t.c.transform().SetRotation(45);
+  EXPECT_FLOAT_EQ(t.c.transform().localRotation, -45);
+  EXPECT_FLOAT_EQ(t.c.transform().rotation(), 45);
+}
+
+TEST(RectTransforms, PivotPlacesTheRectangle) {
+  SceneObject o;
+  o.transform().size = {16, 100};
+  o.transform().pivot = {0.5f, 0};
+  EXPECT_TRUE(o.transform().ContainsWorldPoint({0, 99, 0}));
+  EXPECT_FALSE(o.transform().ContainsWorldPoint({0, -1, 0}));
+  o.transform().localRotation = 90;  // now the rectangle runs to the left
+  EXPECT_TRUE(o.transform().ContainsWorldPoint({-99, 0, 0}));
+  EXPECT_FALSE(o.transform().ContainsWorldPoint({0, 99, 0}));
+}
+
+TEST(Cloning, CopiesSubtreeAndBuiltInsAsLastChildAndLeavesTemplate) {
+  Tree t;
+  SceneObject& tmpl = t.root.AddChild("Template");
+  tmpl.SetActive(false);
+  tmpl.transform().localScale = {0.5f, 0.5f, 1};
+  auto& img = tmpl.AddComponent<Image>();
+  img.color = {1, 0, 0, 1};
+  auto& button = tmpl.AddComponent<Button>();
+  int clicks = 0;
+  button.AddListener([&] { ++clicks; });
+  tmpl.AddChild("Count").AddComponent<Text>().SetText("7");
+
+  SceneObject& clone = SceneObject::Instantiate(tmpl, t.a);
+  EXPECT_EQ(t.a.children().back().get(), &clone);
+  EXPECT_EQ(clone.name(), "Template");
+  EXPECT_FALSE(clone.activeSelf());
+  EXPECT_FLOAT_EQ(clone.transform().localScale.x, 0.5f);
+  ASSERT_NE(clone.GetComponent<Image>(), nullptr);
+  EXPECT_EQ(clone.GetComponent<Image>()->color, (Color{1, 0, 0, 1}));
+  ASSERT_NE(clone.Find("Count"), nullptr);
+  EXPECT_EQ(clone.Find("Count")->GetComponent<Text>()->text(), "7");
+  EXPECT_EQ(clone.GetComponent<Button>()->ListenerCount(), 0u);
+
+  clone.GetComponent<Image>()->color = {0, 1, 0, 1};
+  clone.Find("Count")->GetComponent<Text>()->SetText("8");
+  EXPECT_EQ(img.color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(tmpl.Find("Count")->GetComponent<Text>()->text(), "7");
+  EXPECT_EQ(&clone.transform(), clone.GetComponent<RectTransform>());
+}
+
+TEST(Buttons, InactiveOrNotInteractableCallsNoListener) {
+  struct Case { bool active, interactable; int calls; };
+  for (Case c : {Case{true, true, 1}, Case{false, true, 0}, Case{true, false, 0}}) {
+    SceneObject parent;
+    SceneObject& o = parent.AddChild("B");
+    auto& b = o.AddComponent<Button>();
+    int calls = 0;
+    b.AddListener([&] { ++calls; });
+    parent.SetActive(c.active);
+    b.interactable = c.interactable;
+    b.OnPointerClick();
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+TEST(SceneFiles, BadEntriesAreReportedByTheirJsonPath) {
+  struct Case { const char* text; const char* error; };
+  for (Case c : {
+           Case{R"({"name":"A","children":[{"name":"B"},{"name":"C","components":[{"type":"Image","color":"red"}]}]})",
+                "/children/1/components/0/color: expected a colour text \"#RRGGBB\" or \"#RRGGBBAA\""},
+           Case{R"({"name":"A","components":[{"type":"Nope"}]})", "/components/0/type: unknown component type \"Nope\""},
+           Case{R"({"name":"A","rect":{"pos":[1]}})", "/rect/pos: expected a list of 2 to 3 numbers"},
+           Case{R"({"children":[]})", "/name: expected the object's name"},
+           Case{R"([{"name":"A"}, 7])", "/1: expected an object"},
+           Case{R"({"name":"A","components":[{"type":"Text","align":"Middle"}]})", "/components/0/align: unknown alignment \"Middle\""},
+       }) {
+    SceneObject root;
+    SceneLoadResult r = LoadScene(c.text, root);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_TRUE(root.children().empty()) << "nothing of a bad file is added";
+  }
+  SceneObject root;
+  SceneLoadResult r = LoadScene("{\"name\": ", root);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("not JSON"), std::string::npos);
+}
+
+TEST(SceneFiles, ReadsObjectsAndComponents) {
+  SceneObject root;
+  ASSERT_TRUE(LoadScene(R"({"name":"Canvas","children":[
+      {"name":"Title","active":false,"rect":{"pos":[1,2],"size":[300,50],"scale":[0.5],"rot":30,"pivot":[0,1]},
+       "components":[{"type":"Text","text":"数字","size":48,"align":"UpperLeft","color":"#102030"}]}]})",
+                        root));
+  SceneObject* title = root.Find("Canvas/Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_FALSE(title->activeSelf());
+  EXPECT_EQ(title->transform().localPosition, (Vector3{1, 2, 0}));
+  EXPECT_EQ(title->transform().localScale, (Vector3{0.5f, 0.5f, 0.5f}));
+  EXPECT_FLOAT_EQ(title->transform().localRotation, 30);
+  EXPECT_EQ(title->transform().pivot, (Vector2{0, 1}));
+  Text* t = title->GetComponent<Text>();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->text(), "数字");
+  EXPECT_EQ(t->fontSize(), 48);
+  EXPECT_EQ(t->alignment(), TextAnchor::UpperLeft);
+}
+
+TEST(TextMeshes, OneQuadPerCharacterIncludingLineFeeds) {
+  SceneObject o;
+  Text& t = o.AddComponent<Text>();
+  t.SetText("a\n数");
+  EXPECT_EQ(t.Mesh().vertices.size(), 12u);
+  EXPECT_EQ(t.Mesh().codepoints, (std::vector<char32_t>{U'a', U'\n', U'数'}));
+  EXPECT_EQ(DecodeUtf8("\xff" "a"), (std::u32string{0xFFFD, U'a'}));
+}
+
+}  // namespace
