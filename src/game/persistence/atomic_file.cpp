@@ -1,0 +1,79 @@
+// Atomic replacement of a file; see atomic_file.h.
+#include "game/persistence/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace {
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Writes everything, going on after short writes and interrupted calls.
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+}  // namespace
+
+std::string AtomicFile::TempPrefix(const std::filesystem::path& path) {
+  return path.filename().string() + ".tmp-";
+}
+
+std::string AtomicFile::Replace(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  // The temporary file lives in the same directory so the rename never crosses file systems.
+  std::string temp = (dir / (TempPrefix(path) + "XXXXXX")).string();
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Errno("cannot create a temporary file in " + dir.string());
+
+  auto fail = [&](std::string why) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    return why;
+  };
+  if (!WriteAll(fd, bytes)) return fail(Errno("cannot write " + temp));
+  // The data must be on the disk before the rename makes it the file; otherwise a power loss
+  // could leave the new name pointing at an empty file.
+  if (::fsync(fd) != 0) return fail(Errno("cannot flush " + temp));
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail(Errno("cannot close " + temp));
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(Errno("cannot rename " + temp + " to " + path.string()));
+
+  // The rename itself is made durable by flushing the directory. The new contents are in place
+  // whatever happens here, so a file system that cannot flush a directory is no failure.
+  int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  return {};
+}
+
+void AtomicFile::RemoveLeftovers(const std::filesystem::path& path) {
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string prefix = TempPrefix(path);
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // Exactly the names mkstemp made from the prefix: six more characters.
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+      std::error_code ignored;
+      if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+    }
+  }
+}

@@ -1,0 +1,22 @@
+// Replacing a small file so that a crash or power loss at any moment leaves either the old or
+// the new contents, never a mix or a truncated file. SaveDate writes the save file through it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+class AtomicFile {
+public:
+  // Writes `bytes` to a new file beside `path`, flushes it to the disk, renames it over `path`
+  // and flushes the directory. Returns why it failed (the old file is then untouched and the
+  // temporary file is gone); empty on success.
+  static std::string Replace(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+  // Removes temporary files that an interrupted Replace of `path` left behind.
+  static void RemoveLeftovers(const std::filesystem::path& path);
+
+  // The name prefix of the temporary files beside `path` ("PlayerData.data.tmp-").
+  static std::string TempPrefix(const std::filesystem::path& path);
+};

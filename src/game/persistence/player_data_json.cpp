@@ -1,0 +1,108 @@
+// The progress as JSON; see player_data_json.h.
+#include "game/persistence/player_data_json.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/board/player_data.h"
+
+namespace {
+using Json = nlohmann::json;
+
+// A field of the wrong kind, thrown inside Read and returned as its reason.
+struct ShapeError {
+  std::string why;
+};
+
+// A value as it appears in an error line, cut short so a damaged file cannot flood the log.
+std::string Brief(const Json& v) {
+  std::string s = v.dump();
+  if (s.size() <= 40) return s;
+  size_t cut = 37;
+  while (cut > 0 && (uint8_t(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 sequence
+  return s.substr(0, cut) + "...";
+  return s;
+}
+
+bool ToInt32(const Json& v, int32_t& out) {
+  // JSON integers only: 2.0 or 1e3 are not what the game writes, so they are not read as numbers.
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u > uint64_t(std::numeric_limits<int32_t>::max())) return false;
+    out = int32_t(u);
+    return true;
+  }
+  if (v.is_number_integer()) {
+    auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return false;
+    out = int32_t(i);
+    return true;
+  }
+  return false;
+}
+
+void ReadBool(const Json& j, const char* key, bool& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (!it->is_boolean()) throw ShapeError{std::string(key) + ": expected true or false, found " + Brief(*it)};
+  out = it->get<bool>();
+}
+
+void ReadInt(const Json& j, const char* key, int32_t& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (!ToInt32(*it, out)) throw ShapeError{std::string(key) + ": expected a 32-bit integer, found " + Brief(*it)};
+}
+
+void ReadList(const Json& j, const char* key, std::vector<int32_t>& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (!it->is_array()) throw ShapeError{std::string(key) + ": expected an array of integers, found " + it->type_name()};
+  std::vector<int32_t> list;
+  list.reserve(it->size());
+  for (size_t i = 0; i < it->size(); ++i) {
+    int32_t v;
+    if (!ToInt32((*it)[i], v))
+      throw ShapeError{std::string(key) + "[" + std::to_string(i) + "]: expected a 32-bit integer, found " +
+                       Brief((*it)[i])};
+    list.push_back(v);
+  }
+  out = std::move(list);
+}
+}  // namespace
+
+std::string PlayerDataJson::Write(const PlayerData& data) {
+  // An ordered object keeps the declaration order; dump() without indent is the compact form.
+  nlohmann::ordered_json j;
+  j["isTouch"] = data.isTouch;
+  j["lock_chaper_id"] = data.lock_chaper_id;
+  j["chaper_easy"] = data.chaper_easy;
+  j["chaper_medium"] = data.chaper_medium;
+  j["chaper_hard"] = data.chaper_hard;
+  j["max_chaper_hard_count"] = data.max_chaper_hard_count;
+  return j.dump();
+}
+
+std::string PlayerDataJson::Read(std::string_view text, PlayerData& out) {
+  Json j;
+  try {
+    j = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    return std::string("not JSON: ") + e.what();
+  }
+  if (!j.is_object()) return std::string("not the progress record: a JSON ") + j.type_name() + ", not an object";
+  try {
+    ReadBool(j, "isTouch", out.isTouch);
+    ReadInt(j, "lock_chaper_id", out.lock_chaper_id);
+    ReadList(j, "chaper_easy", out.chaper_easy);
+    ReadList(j, "chaper_medium", out.chaper_medium);
+    ReadList(j, "chaper_hard", out.chaper_hard);
+    ReadInt(j, "max_chaper_hard_count", out.max_chaper_hard_count);
+  } catch (const ShapeError& e) {
+    return "not the progress record: " + e.why;
+  }
+  return {};
+}

@@ -1,0 +1,25 @@
+// The bytes of the save file "PlayerData.data": the progress as compact JSON, encoded UTF-16LE
+// without a byte-order mark, wrapped as the one byte array of a record stream. SaveDate writes
+// and reads the file through it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class PlayerData;
+
+class SaveFile {
+public:
+  // Larger than any progress could make it (each cleared level costs a few bytes); a larger
+  // file is refused before it is read into memory.
+  static constexpr size_t kMaxBytes = 1 << 20;
+
+  static std::vector<uint8_t> Encode(const PlayerData& data);
+
+  // Reads a whole file into `out` (a fresh record, so missing keys keep fresh values). Returns
+  // why the bytes are not a save the game wrote; empty when they were read.
+  static std::string Decode(std::span<const uint8_t> file, PlayerData& out);
+};
