@@ -1,0 +1,60 @@
+// A connecting line; see line.h.
+#include "game/board/line.h"
+
+#include <algorithm>
+
+#include "game/board/element.h"
+#include "game/board/tools.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/scene_object.h"
+
+void Line::AddElement(Element* element_1, Element* element_2) {
+  elements.push_back(element_1);
+  elements.push_back(element_2);
+}
+
+void Line::Reset() { elements.clear(); }
+
+void Line::SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, int32_t scale) {
+  AddElement(self_trf.gameObject().GetComponent<Element>(), target_trf.gameObject().GetComponent<Element>());
+
+  RectTransform& trf = gameObject().transform();
+  const Vector3 from = self_trf.position();
+  const Vector3 to = target_trf.position();
+  trf.SetPosition(from);
+
+  // Turning the local up axis onto the direction points the line at the second node; a zero
+  // direction (a node linked to itself, or two nodes on one spot) gives a turn of 360.
+  const Vector3 direction = (to - from).Normalized();
+  trf.SetRotation(Tools::angle_360(Vector3::Up(), direction));
+
+  const float factor = static_cast<float>(scale) / 100.0f;
+  trf.localScale = {trf.localScale.x * factor, trf.localScale.y * factor, trf.localScale.z * factor};
+
+  // The height in local units that spans the distance at the line's world scale. A zero scale
+  // (a level scale of 0) leaves nothing to stretch: the line gets no height rather than an
+  // infinite or undefined one.
+  const float world_scale = trf.lossyScale().x;
+  const float distance = Vector3::Distance(from, to);
+  trf.size = {trf.size.x, world_scale != 0.0f ? distance / world_scale : 0.0f};
+
+  SetLineShowUnActive();
+  gameObject().SetActive(true);
+}
+
+void Line::SetAlpha(float alpha) {
+  if (Image* image = gameObject().GetComponent<Image>()) {
+    Color c = image->color;
+    c.a = alpha;
+    image->color = c;
+  }
+}
+
+void Line::SetLineShowActive() { SetAlpha(kLitAlpha); }
+
+void Line::SetLineShowUnActive() { SetAlpha(kDimAlpha); }
+
+bool Line::IsHaveThisLine(const Element* self, const Element* target) const {
+  auto has = [&](const Element* e) { return std::find(elements.begin(), elements.end(), e) != elements.end(); };
+  return has(self) && has(target);
+}

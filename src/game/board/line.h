@@ -1,0 +1,35 @@
+// A connecting line: the component on every line object. Board loading places one per link,
+// from one node's centre to the other's, dim; the line refresh lights the lines between
+// consecutive path nodes. The template's pivot is the middle of its lower edge.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/scene/behaviour.h"
+
+class Element;
+class RectTransform;
+
+class Line : public Behaviour {
+public:
+  std::string_view TypeName() const override { return "Line"; }
+
+  static constexpr float kDimAlpha = 0.2f;
+  static constexpr float kLitAlpha = 1.0f;
+
+  std::vector<Element*> elements;  // the node it starts at, then the node it points to (not owned)
+
+  void AddElement(Element* element_1, Element* element_2);
+  void Reset();
+  // Records the two nodes, places, turns and stretches the line from the first node's centre to
+  // the second's at the level's scale (a percentage), dims it and makes it visible.
+  void SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, int32_t scale);
+  void SetLineShowActive();
+  void SetLineShowUnActive();
+  // Whether this line joins the two nodes, in either order.
+  bool IsHaveThisLine(const Element* self, const Element* target) const;
+
+private:
+  void SetAlpha(float alpha);
+};
