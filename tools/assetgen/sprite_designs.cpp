@@ -46,6 +46,8 @@ Picture Ui(const std::string& name) {
     return Draw(64, 64, Box({32, 32}, {32, 32}, 16), 1.0);
   }
   if (name == "ui_circle") return Draw(128, 128, Circle({64, 64}, 63), 1.0);
+  // The marker ring round a node on the path: open in the middle so the node shows through.
+  if (name == "ui_ring") return Draw(128, 128, Ring({64, 64}, 56, 7), 1.0);
   if (name == "ui_lock") {
     const Shape shackle = Union({Arc({48, 36}, 15, 5, 0, 180), Segment({33, 36}, {33, 48}, 5),
                                  Segment({63, 36}, {63, 48}, 5)});

@@ -2,6 +2,7 @@
 
 #include "runtime/scene/animator.h"
 #include "runtime/scene/behaviour.h"
+#include "runtime/scene/grid_layout.h"
 
 namespace {
 Runtime* current = nullptr;
@@ -40,6 +41,10 @@ void Runtime::EndLoad() {
   root_->GetComponentsInChildren(behaviours);
   for (Behaviour* b : behaviours)
     if (!b->created_) Create(*b);
+  std::vector<AudioSource*> sources;
+  root_->GetComponentsInChildren(sources);
+  for (AudioSource* s : sources)
+    if (s->playOnAwake && !s->isPlaying()) s->Play();
 }
 
 std::vector<std::string> Runtime::TakeStartedClips() { return std::exchange(started_clips_, {}); }
@@ -68,6 +73,10 @@ void Runtime::Frame(double dt) {
   }
 
   routines_.Tick(frame_, time_);
+
+  std::vector<GridLayout*> grids;
+  root_->GetComponentsInChildren(grids);
+  for (GridLayout* g : grids) g->Apply();
 
   std::vector<Animator*> animators;
   root_->GetComponentsInChildren(animators, true);

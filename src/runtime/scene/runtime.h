@@ -8,7 +8,7 @@
 //   3. behaviours, in hierarchy order: creation for those just found active, then the first
 //      frame handler (first frame) or the frame handler (every later frame);
 //   4. routines whose wait has ended resume, in the order they were started;
-//   5. animators and audio sources advance;
+//   5. grid layouts place their children; animators and audio sources advance;
 //   6. work posted to the main-thread queue runs;
 //   7. the primary-release flag is cleared.
 #pragma once

@@ -10,6 +10,7 @@
 #include "runtime/scene/audio_source.h"
 #include "runtime/scene/button.h"
 #include "runtime/scene/component_registry.h"
+#include "runtime/scene/grid_layout.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/input_field.h"
 #include "runtime/scene/runtime.h"
@@ -143,6 +144,18 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
     s.loop = Boolean(c, "loop", false, where);
     s.playOnAwake = Boolean(c, "playOnAwake", false, where);
     s.volume = Float(c, "volume", 1, where);
+  } else if (type == "GridLayout") {
+    auto& g = o.AddComponent<GridLayout>();
+    if (c.contains("cell")) {
+      auto v = Numbers(c["cell"], 2, 2, where + "/cell");
+      g.cellSize = {v[0], v[1]};
+    }
+    if (c.contains("spacing")) {
+      auto v = Numbers(c["spacing"], 2, 2, where + "/spacing");
+      g.spacing = {v[0], v[1]};
+    }
+    g.columns = int(Float(c, "columns", 5, where));
+    g.top = Float(c, "top", 0, where);
   } else if (type == "InputField") {
     auto& f = o.AddComponent<InputField>();
     f.textObject = String(c, "textObject", "Text", where);
