@@ -1,0 +1,351 @@
+// The save service on a real directory: first and second start, no storage, damaged saves moved
+// aside, a save that cannot be written keeping the old file, and saves killed at random moments.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+
+#include "game/board/player_data.h"
+#include "game/persistence/save_date.h"
+#include "game/persistence/save_file.h"
+#include "runtime/core/debug.h"
+#include "runtime/platform/data_directory.h"
+#include "save_bytes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace save_test;
+
+class SaveDateTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Debug::SetEcho(false);
+    char tmpl[] = "/tmp/numpath-save-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    dir_ = root_ / "share" / "numpath";
+    DataDirectory::Set(dir_);
+    Restart();
+  }
+  void TearDown() override {
+    DataDirectory::Set({});
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, ec);
+    fs::remove_all(root_, ec);
+    Restart();
+    Debug::SetEcho(true);
+  }
+
+  // A new process: new single instances, the files stay.
+  static void Restart() {
+    PlayerData::ResetInstance();
+    SaveDate::ResetInstance();
+  }
+  static void Load() { SaveDate::Instance().LoadDate([] {}); }
+
+  fs::path SavePath() const { return dir_ / "PlayerData.data"; }
+  // Every name in the save directory but the save itself.
+  std::vector<std::string> Others() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != "PlayerData.data") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::vector<std::string> Errors() {
+    std::vector<std::string> errors;
+    for (auto& l : log_.Take())
+      if (l.level == LogLevel::Error) errors.push_back(l.text);
+    return errors;
+  }
+
+  fs::path root_, dir_;
+  LogCapture log_;
+};
+
+using Lines = std::vector<std::pair<LogLevel, std::string>>;
+Lines Of(std::vector<LogCapture::Line> lines) {
+  Lines out;
+  for (auto& l : lines) out.emplace_back(l.level, l.text);
+  return out;
+}
+
+const Progress kFresh = ProgressOf(PlayerData{});
+
+// "PlayerData.data.damaged-" followed by a UTC time such as 20261222T194800Z.
+bool IsMovedAsideName(const std::string& name) {
+  const std::string prefix = "PlayerData.data.damaged-";
+  if (name.size() != prefix.size() + 16 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = 0; i < 16; ++i) {
+    char c = name[prefix.size() + i];
+    if (i == 8 ? c != 'T' : i == 15 ? c != 'Z' : !std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+TEST_F(SaveDateTest, FirstStartWritesTheFreshRecord) {
+  struct Case {
+    const char* name;
+    bool directory_exists;
+    int folder_lines;
+  };
+  for (const Case c : {Case{"no directory yet", false, 2}, Case{"directory without a file", true, 0}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    if (c.directory_exists) fs::create_directories(dir_);
+    Restart();
+    log_.Take();
+    Load();
+    Lines expected(size_t(c.folder_lines), {LogLevel::Info, "创建文件夹：" + dir_.string()});
+    EXPECT_EQ(Of(log_.Take()), expected);
+    EXPECT_EQ(ReadFile(SavePath()), ExpectedFile(kFreshText));  // the 258-byte file
+    EXPECT_EQ(ProgressOf(PlayerData::Instance()), kFresh);
+    EXPECT_EQ(SaveDate::Instance().filePath + SaveDate::Instance().fileName, SavePath().string());
+  }
+}
+
+TEST_F(SaveDateTest, SecondStartReadsTheSavedProgressBackAndLogsNothing) {
+  Load();
+  PlayerData& d = PlayerData::Instance();
+  d.isTouch = true;
+  d.lock_chaper_id = -3;
+  d.chaper_easy = {1, 2, 3};
+  d.chaper_medium = {2, 1};
+  d.chaper_hard = {};
+  d.max_chaper_hard_count = 4;
+  d.SetChaper_type(2);
+  SaveDate::Instance().SavePlayerDate();
+
+  PlayerData in_file;
+  ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), in_file), "");
+  EXPECT_TRUE(in_file.isTouch);  // written as it was
+
+  Restart();
+  log_.Take();
+  Load();
+  EXPECT_EQ(Of(log_.Take()), Lines{});
+  // isTouch is cleared by loading; the tier being played is not part of the progress.
+  EXPECT_EQ(ProgressOf(PlayerData::Instance()), (Progress{false, -3, {1, 2, 3}, {2, 1}, {}, 4}));
+  EXPECT_EQ(PlayerData::Instance().Chaper_type(), 0);
+  EXPECT_EQ(Others(), std::vector<std::string>{});
+}
+
+TEST_F(SaveDateTest, NoStorageLogsAndPlaysOnWithFreshProgress) {
+  std::optional<std::string> home, xdg;
+  if (const char* v = std::getenv("HOME")) home = v;
+  if (const char* v = std::getenv("XDG_DATA_HOME")) xdg = v;
+  DataDirectory::Set({});
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+
+  Load();
+  EXPECT_EQ(Of(log_.Take()), (Lines{{LogLevel::Info, "读取失败:无设备"}}));
+  EXPECT_EQ(ProgressOf(PlayerData::Instance()), kFresh);
+  EXPECT_EQ(SaveDate::Instance().filePath, "");
+
+  PlayerData::Instance().chaper_easy = {1};
+  SaveDate::Instance().SavePlayerDate();
+  EXPECT_EQ(Of(log_.Take()), (Lines{{LogLevel::Info, "存档失败:无设备"}}));
+  EXPECT_EQ(PlayerData::Instance().chaper_easy, std::vector<int32_t>{1});  // kept in memory
+
+  if (home) setenv("HOME", home->c_str(), 1);
+  if (xdg) setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+  EXPECT_FALSE(fs::exists(root_ / "share"));
+}
+
+TEST_F(SaveDateTest, DamagedSaveIsMovedAsideLoggedAndReplacedByFreshProgress) {
+  for (const Damaged& d : DamagedFiles()) {
+    SCOPED_TRACE(d.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteFile(SavePath(), d.bytes);
+    Restart();
+    log_.Take();
+    Load();
+
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(d.reason), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("moved aside to " + dir_.string() + "/PlayerData.data.damaged-"), std::string::npos)
+        << errors[0];
+    // The damaged bytes are kept as they were, beside a fresh save written as on a first start.
+    auto others = Others();
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_TRUE(IsMovedAsideName(others[0])) << others[0];
+    EXPECT_EQ(ReadFile(dir_ / others[0]), d.bytes);
+    EXPECT_EQ(ReadFile(SavePath()), ExpectedFile(kFreshText));
+    EXPECT_EQ(ProgressOf(PlayerData::Instance()), kFresh);
+  }
+}
+
+TEST_F(SaveDateTest, SomethingOtherThanAFileAtTheSavePathIsMovedAside) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+      {"a FIFO nobody writes to", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(SavePath());
+    Restart();
+    log_.Take();
+    Load();
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("it is not a regular file"), std::string::npos) << errors[0];
+    EXPECT_EQ(Others().size(), 1u);
+    EXPECT_EQ(ReadFile(SavePath()), ExpectedFile(kFreshText));
+  }
+}
+
+TEST_F(SaveDateTest, ASecondDamagedSaveDoesNotReplaceTheFirstOneMovedAside) {
+  const Bytes first = ExpectedFile(R"({"chaper_easy":[1,2,3,4,5,6,7)");
+  const Bytes second = StreamOfText("not json");
+  fs::create_directories(dir_);
+  for (const Bytes& b : {first, second}) {
+    WriteFile(SavePath(), b);
+    Restart();
+    Load();
+  }
+  auto others = Others();
+  ASSERT_EQ(others.size(), 2u);
+  std::vector<Bytes> kept = {ReadFile(dir_ / others[0]), ReadFile(dir_ / others[1])};
+  EXPECT_TRUE((kept == std::vector<Bytes>{first, second}) || (kept == std::vector<Bytes>{second, first}));
+}
+
+// Makes the next save fail for a real reason, and undoes it.
+struct WriteFailure {
+  const char* name;
+  const char* reason;
+  bool needs_non_root;  // root writes into read-only directories anyway
+  void (*begin)(const fs::path& dir);
+  void (*end)(const fs::path& dir);
+};
+
+rlimit saved_limit;
+const WriteFailure kWriteFailures[] = {
+    {"file size limit (as on a full disk the write stops short)", "File too large", false,
+     [](const fs::path&) {
+       signal(SIGXFSZ, SIG_IGN);
+       getrlimit(RLIMIT_FSIZE, &saved_limit);
+       rlimit small = saved_limit;
+       small.rlim_cur = 100;  // less than the 258 bytes of a save
+       setrlimit(RLIMIT_FSIZE, &small);
+     },
+     [](const fs::path&) {
+       setrlimit(RLIMIT_FSIZE, &saved_limit);
+       signal(SIGXFSZ, SIG_DFL);
+     }},
+    {"read-only save directory", "cannot create a temporary file", true,
+     [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec); },
+     [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_all); }},
+};
+
+TEST_F(SaveDateTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
+  for (const WriteFailure& f : kWriteFailures) {
+    SCOPED_TRACE(f.name);
+    if (f.needs_non_root && geteuid() == 0) {
+      std::printf("  (not run as root: %s)\n", f.name);
+      continue;
+    }
+    fs::remove_all(dir_);
+    Restart();
+    Load();
+    PlayerData::Instance().chaper_easy = {1, 2, 3};
+    PlayerData::Instance().max_chaper_hard_count = 4;
+    SaveDate::Instance().SavePlayerDate();
+    const Bytes before = ReadFile(SavePath());
+    ASSERT_EQ(before, ExpectedFile(kEasy123Text));
+
+    PlayerData::Instance().chaper_easy = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    log_.Take();
+    f.begin(dir_);
+    SaveDate::Instance().SavePlayerDate();
+    f.end(dir_);
+
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("save failed, the previous save is kept"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(f.reason), std::string::npos) << errors[0];
+    EXPECT_EQ(ReadFile(SavePath()), before);
+    EXPECT_EQ(Others(), std::vector<std::string>{});  // no temporary file left behind
+    EXPECT_EQ(PlayerData::Instance().chaper_easy.size(), 10u);  // the game goes on with it
+
+    // Once writing works again, the next save stores it.
+    SaveDate::Instance().SavePlayerDate();
+    PlayerData read;
+    ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read), "");
+    EXPECT_EQ(read.chaper_easy.size(), 10u);
+  }
+}
+
+TEST_F(SaveDateTest, LoadRemovesTemporaryFilesOfAnInterruptedSave) {
+  Load();
+  for (const char* name : {"PlayerData.data.tmp-a1B2c3", "PlayerData.data.tmp-notours", "notes.txt"})
+    WriteFile(dir_ / name, {1, 2, 3});
+  Restart();
+  Load();
+  EXPECT_EQ(Others(), (std::vector<std::string>{"PlayerData.data.tmp-notours", "notes.txt"}));
+}
+
+// A child process saves in a loop and is killed at random moments; the file must always hold
+// one whole record of those written, never a mix or a truncated one.
+TEST_F(SaveDateTest, AKilledSaveLeavesOneOfTheRecordsWritten) {
+  Load();
+  std::mt19937 rng(20261222);
+  int progressed = 0;
+  int32_t last = 0;
+  for (int round = 0; round < 60; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Record i: lock -i, record i, and i % 40 easy levels numbered i.
+      PlayerData& d = PlayerData::Instance();
+      for (int32_t i = last + 1;; ++i) {
+        d.lock_chaper_id = -i;
+        d.max_chaper_hard_count = i;
+        d.chaper_easy.assign(size_t(i % 40), i);
+        SaveDate::Instance().SavePlayerDate();
+      }
+    }
+    usleep(useconds_t(500 + rng() % 4000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    PlayerData read;
+    ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read), "") << "after kill " << round;
+    const int32_t i = read.max_chaper_hard_count;
+    EXPECT_EQ(read.lock_chaper_id, -i);
+    EXPECT_EQ(read.chaper_easy, std::vector<int32_t>(size_t(i % 40), i));
+    if (i > last) ++progressed;
+    last = i;
+  }
+  EXPECT_GT(progressed, 30);  // the children did get to save
+
+  Restart();
+  log_.Take();
+  Load();
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(Others(), std::vector<std::string>{});
+  EXPECT_EQ(PlayerData::Instance().max_chaper_hard_count, last);
+}
+
+}  // namespace
