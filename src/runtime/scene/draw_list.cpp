@@ -1,0 +1,131 @@
+#include "runtime/scene/draw_list.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "runtime/scene/animator.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/scene_object.h"
+#include "runtime/scene/text.h"
+
+namespace {
+// The object's own placement in its parent's space, as RectTransform::LocalToWorld builds it,
+// with an animator's vertical offset added to the position.
+Affine LocalAffine(const RectTransform& rt, float offset_y) {
+  float sx = rt.localScale.x, sy = rt.localScale.y;
+  Affine local{sx, 0, 0, sy, rt.localPosition.x, rt.localPosition.y + offset_y};
+  if (rt.localRotation != 0) {
+    Vector3 x = Vector3::RotateZ({sx, 0, 0}, rt.localRotation);
+    Vector3 y = Vector3::RotateZ({0, sy, 0}, rt.localRotation);
+    local.a = x.x;
+    local.b = x.y;
+    local.c = y.x;
+    local.d = y.y;
+  }
+  return local;
+}
+
+Vector2 Apply(const Affine& m, float x, float y) { return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}; }
+}  // namespace
+
+void DrawList::Build(SceneObject& root) {
+  items_.clear();
+  vertices_.clear();
+  codepoints_.clear();
+  Visit(root, Affine{}, 1.0f);
+}
+
+void DrawList::Visit(SceneObject& object, const Affine& parent, float group_alpha) {
+  if (!object.activeSelf()) return;
+  // The built-in components are final classes, so comparing type ids finds them without the
+  // cost of a dynamic_cast per component per frame.
+  const Image* image = nullptr;
+  Text* text = nullptr;
+  float offset_y = 0;
+  for (const auto& c : object.components()) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(Image)) {
+      if (!image) image = static_cast<const Image*>(c.get());
+    } else if (type == typeid(Text)) {
+      if (!text) text = static_cast<Text*>(c.get());
+    } else if (type == typeid(Animator)) {
+      const auto* animator = static_cast<const Animator*>(c.get());
+      group_alpha *= animator->alpha();
+      offset_y += animator->offsetY();
+    }
+  }
+  // Opacity only multiplies down the tree, so nothing below a fully transparent group shows.
+  if (group_alpha <= 0) return;
+
+  const RectTransform& rt = object.transform();
+  const Affine world = LocalAffine(rt, offset_y).Then(parent);
+  if (image) AddImage(*image, world, rt.RectMin(), rt.RectMax(), group_alpha);
+  if (text) AddText(*text, world, group_alpha);
+  for (const auto& child : object.children()) Visit(*child, world, group_alpha);
+}
+
+void DrawList::AddImage(const Image& image, const Affine& world, Vector2 lo, Vector2 hi, float alpha) {
+  Color color = image.color;
+  color.a *= alpha;
+  if (color.a <= 0) return;
+  DrawItem item;
+  item.kind = DrawItem::Kind::Image;
+  item.sprite = image.sprite;
+  item.color = color;
+  item.first_vertex = uint32_t(vertices_.size());
+
+  auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+    // (x0, y0) is the top-left corner in local units (y up), (x1, y1) the bottom-right.
+    vertices_.push_back({Apply(world, x0, y0), {u0, v0}});
+    vertices_.push_back({Apply(world, x1, y0), {u1, v0}});
+    vertices_.push_back({Apply(world, x1, y1), {u1, v1}});
+    vertices_.push_back({Apply(world, x0, y1), {u0, v1}});
+    ++item.quad_count;
+  };
+
+  const Sprite* sprite = image.sprite;
+  if (image.slice > 0 && sprite && sprite->width > 0 && sprite->height > 0) {
+    // Nine-slice: the border keeps its size in local units (a sprite pixel is one unit) while
+    // the middle stretches; a rectangle narrower than two borders shares its width between them.
+    float w = hi.x - lo.x, h = hi.y - lo.y;
+    float bx = std::min(image.slice, w / 2), by = std::min(image.slice, h / 2);
+    float ub = std::min(image.slice / float(sprite->width), 0.5f);
+    float vb = std::min(image.slice / float(sprite->height), 0.5f);
+    const float xs[4] = {lo.x, lo.x + bx, hi.x - bx, hi.x};
+    const float ys[4] = {hi.y, hi.y - by, lo.y + by, lo.y};  // top to bottom
+    const float us[4] = {0, ub, 1 - ub, 1};
+    const float vs[4] = {0, vb, 1 - vb, 1};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        if (xs[c + 1] <= xs[c] || ys[r + 1] >= ys[r]) continue;  // a border squeezed to nothing
+        quad(xs[c], ys[r], xs[c + 1], ys[r + 1], us[c], vs[r], us[c + 1], vs[r + 1]);
+      }
+  } else {
+    quad(lo.x, hi.y, hi.x, lo.y, 0, 0, 1, 1);
+  }
+  if (item.quad_count > 0) items_.push_back(item);
+}
+
+void DrawList::AddText(Text& text, const Affine& world, float alpha) {
+  // The component's colour now, not the one baked into the mesh at its last rebuild: colour
+  // changes do not rebuild the mesh.
+  Color color = text.color;
+  color.a *= alpha;
+  if (color.a <= 0) return;
+  const TextMesh& mesh = text.Mesh();
+  size_t quads = std::min(mesh.vertices.size() / 4, mesh.codepoints.size());
+  if (quads == 0) return;
+  DrawItem item;
+  item.kind = DrawItem::Kind::Text;
+  item.text = &text;
+  item.color = color;
+  item.first_vertex = uint32_t(vertices_.size());
+  item.first_codepoint = uint32_t(codepoints_.size());
+  item.quad_count = uint32_t(quads);
+  for (size_t i = 0; i < quads * 4; ++i) {
+    const TextVertex& v = mesh.vertices[i];
+    vertices_.push_back({Apply(world, v.position.x, v.position.y), v.uv});
+  }
+  codepoints_.insert(codepoints_.end(), mesh.codepoints.begin(), mesh.codepoints.begin() + long(quads));
+  items_.push_back(item);
+}

@@ -1,0 +1,149 @@
+// The software renderer behind `shot`: pixels of tiny scenes at known points (placement, sprite
+// orientation, blending, rotation, no seam on a quad's diagonal), text from real fonts, and
+// the PNG written.
+#include "backend/headless/software_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "backend/headless/software_fonts.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/scene_object.h"
+#include "runtime/scene/text.h"
+
+namespace {
+using Px = std::array<uint8_t, 4>;
+
+SceneObject& Box(SceneObject& parent, Vector2 pos, Vector2 size, Color color) {
+  SceneObject& o = parent.AddChild("Box");
+  o.transform().localPosition = {pos.x, pos.y, 0};
+  o.transform().size = size;
+  o.AddComponent<Image>().color = color;
+  return o;
+}
+
+SoftwareRenderer Render(SceneObject& root, int size, SoftwareFonts* fonts = nullptr) {
+  DrawList list;
+  list.Build(root);
+  SoftwareRenderer r(size, size, {float(size), float(size)});
+  r.Clear({0, 0, 0, 1});
+  r.Draw(list, fonts);
+  return r;
+}
+}  // namespace
+
+TEST(SoftwareRenderer, PlacesRectanglesAndBlendsTranslucentOnesOver) {
+  SceneObject root;
+  Box(root, {0, 0}, {10, 10}, {1, 0, 0, 1});           // pixels 5..14 of a 20 x 20 image
+  Box(root, {5, 5}, {10, 10}, {0, 0, 1, 0.5f});        // up and to the right: pixels 10..19, 0..9
+  SoftwareRenderer r = Render(root, 20);
+  EXPECT_EQ(r.At(4, 4), (Px{0, 0, 0, 255}));
+  EXPECT_EQ(r.At(5, 14), (Px{255, 0, 0, 255}));  // bottom-left pixel of the red square
+  EXPECT_EQ(r.At(14, 5), (Px{128, 0, 128, 255}));  // where blue half covers red
+  EXPECT_EQ(r.At(17, 2), (Px{0, 0, 128, 255}));   // blue over the black background
+  EXPECT_EQ(r.At(15, 9), (Px{0, 0, 128, 255}));   // right of red, bottom row of blue
+  EXPECT_EQ(r.At(15, 10), (Px{0, 0, 0, 255}));
+  EXPECT_EQ(r.At(9, 9), (Px{255, 0, 0, 255}));    // just left of and below the blue square
+}
+
+TEST(SoftwareRenderer, SpriteShowsUprightAndTinted) {
+  Sprite sprite;  // 2 x 2: red, green on the top row; blue, white below
+  sprite.width = sprite.height = 2;
+  sprite.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  SceneObject root;
+  SceneObject& o = Box(root, {0, 0}, {20, 20}, {1, 1, 1, 1});
+  o.GetComponent<Image>()->sprite = &sprite;
+  SoftwareRenderer r = Render(root, 20);
+  EXPECT_EQ(r.At(1, 1), (Px{255, 0, 0, 255}));
+  EXPECT_EQ(r.At(18, 1), (Px{0, 255, 0, 255}));
+  EXPECT_EQ(r.At(1, 18), (Px{0, 0, 255, 255}));
+  EXPECT_EQ(r.At(18, 18), (Px{255, 255, 255, 255}));
+  // Between texels the colours mix.
+  Px mid = r.At(10, 1);
+  EXPECT_GT(mid[0], 60);
+  EXPECT_GT(mid[1], 60);
+
+  o.GetComponent<Image>()->color = {1, 1, 1, 0.5f};
+  r = Render(root, 20);
+  EXPECT_EQ(r.At(18, 18), (Px{128, 128, 128, 255}));
+}
+
+TEST(SoftwareRenderer, RotatedQuadIsADiamondWithoutASeam) {
+  SceneObject root;
+  SceneObject& o = Box(root, {0, 0}, {20, 20}, {1, 1, 1, 0.5f});
+  o.transform().localRotation = 45;  // corners at distance 14.1 along the axes
+  SoftwareRenderer r = Render(root, 40);
+  const Px inside{128, 128, 128, 255}, outside{0, 0, 0, 255};
+  EXPECT_EQ(r.At(20, 20), inside);
+  EXPECT_EQ(r.At(20 + 12, 20), inside);   // along an axis, within the corner's reach
+  EXPECT_EQ(r.At(20, 20 - 12), inside);
+  EXPECT_EQ(r.At(20 + 9, 20 - 9), outside);  // along a diagonal, past the edge at 7.1 + 7.1
+  EXPECT_EQ(r.At(2, 2), outside);
+  // Every pixel is one of the two colours: none drawn twice where the triangles meet.
+  std::set<Px> seen;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) seen.insert(r.At(x, y));
+  EXPECT_EQ(seen, (std::set<Px>{inside, outside}));
+}
+
+TEST(SoftwareRenderer, TextGlyphsComeFromTheFontChain) {
+  SoftwareFonts& fonts = SoftwareFonts::Shared();
+  if (fonts.empty()) GTEST_SKIP() << "no text font on this machine";
+  // Latin from the first font, CJK through the fallback: both have ink.
+  EXPECT_GT(fonts.Rasterise(U'7', 32).width, 0);
+  EXPECT_GT(fonts.Rasterise(U'关', 32).width, 0);
+
+  InstallSoftwareTextLayouter();
+  SceneObject root;
+  SceneObject& label = root.AddChild("Label");
+  label.transform().size = {60, 40};
+  auto& text = label.AddComponent<Text>();
+  text.SetText("88");
+  text.SetFontSize(30);
+  text.color = {1, 1, 1, 1};
+  SoftwareRenderer r = Render(root, 100, &fonts);
+  Text::SetLayouter(nullptr);
+  int lit = 0, lit_outside = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      if (r.At(x, y)[0] < 128) continue;
+      bool in_rect = x >= 20 && x < 80 && y >= 30 && y < 70;
+      (in_rect ? lit : lit_outside)++;
+    }
+  EXPECT_GT(lit, 60);  // two eights of 30 pixels are well over this
+  EXPECT_EQ(lit_outside, 0);
+  // The glyphs sit side by side: the left half and the right half of the text both have ink.
+  auto column_lit = [&](int x0, int x1) {
+    for (int y = 30; y < 70; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (r.At(x, y)[0] >= 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(column_lit(30, 50));
+  EXPECT_TRUE(column_lit(50, 70));
+}
+
+TEST(SoftwareRenderer, ScreenshotIsAPngOfTheReferenceSize) {
+  SceneObject root;
+  Box(root, {-100, 0}, {100, 100}, {0, 1, 0, 1});
+  auto file = std::filesystem::temp_directory_path() / "numpath_render_test_shot.png";
+  std::string error;
+  ASSERT_TRUE(WriteScreenshot(root, {360, 640}, file.string(), &error)) << error;
+  auto png = Png::Read(file);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width, 360);
+  EXPECT_EQ(png->height, 640);
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &png->rgba[(size_t(y) * 360 + size_t(x)) * 4];
+    return Px{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(at(80, 320), (Px{0, 255, 0, 255}));  // the box spans x 30..129 around the left
+  EXPECT_EQ(at(180, 320), (Px{0, 0, 0, 255}));
+  std::filesystem::remove(file);
+
+  // An unwritable place is reported, not crashed on.
+  EXPECT_FALSE(WriteScreenshot(root, {36, 64}, "/nonexistent-dir/x/shot.png", &error));
+  EXPECT_FALSE(error.empty());
+}
