@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -93,6 +95,33 @@ bool IsMovedAsideName(const std::string& name) {
     if (i == 8 ? c != 'T' : i == 15 ? c != 'Z' : !std::isdigit(static_cast<unsigned char>(c))) return false;
   }
   return true;
+}
+
+// Runs `body` in a child process that cannot override file permissions: when the tests run as
+// root, the child becomes the unprivileged user "nobody" (owning the test's files), since root
+// writes into read-only directories anyway. The child's failures fail the test.
+void RunUnprivileged(const fs::path& root, const std::function<void()>& body) {
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0) {
+          const uid_t nobody = 65534;
+          for (const auto& e : fs::recursive_directory_iterator(root)) (void)lchown(e.path().c_str(), nobody, nobody);
+          (void)lchown(root.c_str(), nobody, nobody);
+          if (setgid(nobody) != 0 || setuid(nobody) != 0) {
+            std::fprintf(stderr, "cannot become nobody\n");
+            _exit(2);
+          }
+        }
+        body();
+        // The child's failures are not reported by the parent; show them in its message.
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        for (int i = 0; i < result->total_part_count(); ++i)
+          if (result->GetTestPartResult(i).failed())
+            std::fprintf(stderr, "%s:%d: %s\n", result->GetTestPartResult(i).file_name(),
+                         result->GetTestPartResult(i).line_number(), result->GetTestPartResult(i).message());
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SaveDateTest, FirstStartWritesTheFreshRecord) {
@@ -234,26 +263,25 @@ TEST_F(SaveDateTest, ASecondDamagedSaveDoesNotReplaceTheFirstOneMovedAside) {
 struct WriteFailure {
   const char* name;
   const char* reason;
-  bool needs_non_root;  // root writes into read-only directories anyway
   void (*begin)(const fs::path& dir);
   void (*end)(const fs::path& dir);
 };
 
 rlimit saved_limit;
 const WriteFailure kWriteFailures[] = {
-    {"file size limit (as on a full disk the write stops short)", "File too large", false,
+    {"file size limit (the write stops short, as on a full disk)", "File too large",
      [](const fs::path&) {
        signal(SIGXFSZ, SIG_IGN);
        getrlimit(RLIMIT_FSIZE, &saved_limit);
        rlimit small = saved_limit;
-       small.rlim_cur = 100;  // less than the 258 bytes of a save
+       small.rlim_cur = 100;  // less than the 268 bytes of the new save
        setrlimit(RLIMIT_FSIZE, &small);
      },
      [](const fs::path&) {
        setrlimit(RLIMIT_FSIZE, &saved_limit);
        signal(SIGXFSZ, SIG_DFL);
      }},
-    {"read-only save directory", "cannot create a temporary file", true,
+    {"read-only save directory", "cannot create a temporary file",
      [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec); },
      [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_all); }},
 };
@@ -261,10 +289,6 @@ const WriteFailure kWriteFailures[] = {
 TEST_F(SaveDateTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
   for (const WriteFailure& f : kWriteFailures) {
     SCOPED_TRACE(f.name);
-    if (f.needs_non_root && geteuid() == 0) {
-      std::printf("  (not run as root: %s)\n", f.name);
-      continue;
-    }
     fs::remove_all(dir_);
     Restart();
     Load();
@@ -274,26 +298,52 @@ TEST_F(SaveDateTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
     const Bytes before = ReadFile(SavePath());
     ASSERT_EQ(before, ExpectedFile(kEasy123Text));
 
-    PlayerData::Instance().chaper_easy = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    log_.Take();
-    f.begin(dir_);
-    SaveDate::Instance().SavePlayerDate();
-    f.end(dir_);
+    RunUnprivileged(root_, [&] {
+      PlayerData::Instance().chaper_easy = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+      log_.Take();
+      f.begin(dir_);
+      SaveDate::Instance().SavePlayerDate();
+      f.end(dir_);
 
+      auto errors = Errors();
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("save failed, the previous save is kept"), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find(f.reason), std::string::npos) << errors[0];
+      EXPECT_EQ(ReadFile(SavePath()), before);
+      EXPECT_EQ(Others(), std::vector<std::string>{});  // no temporary file left behind
+      EXPECT_EQ(PlayerData::Instance().chaper_easy.size(), 10u);  // the game goes on with it
+
+      // Once writing works again, the next save stores it.
+      SaveDate::Instance().SavePlayerDate();
+      PlayerData read;
+      ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read), "");
+      EXPECT_EQ(read.chaper_easy.size(), 10u);
+    });
+  }
+}
+
+TEST_F(SaveDateTest, ADamagedSaveThatCannotBeMovedAsideIsNeverReplaced) {
+  fs::create_directories(dir_);
+  const Bytes damaged = StreamOfText(R"({"chaper_easy":[1,2,)");
+  WriteFile(SavePath(), damaged);
+  RunUnprivileged(root_, [&] {
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);  // no rename in here
+    Load();
     auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("save failed, the previous save is kept"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(f.reason), std::string::npos) << errors[0];
-    EXPECT_EQ(ReadFile(SavePath()), before);
-    EXPECT_EQ(Others(), std::vector<std::string>{});  // no temporary file left behind
-    EXPECT_EQ(PlayerData::Instance().chaper_easy.size(), 10u);  // the game goes on with it
+    EXPECT_NE(errors[0].find("nor moved aside (Permission denied)"), std::string::npos) << errors[0];
+    EXPECT_EQ(ProgressOf(PlayerData::Instance()), kFresh);
 
-    // Once writing works again, the next save stores it.
+    // Even once the directory can be written again, this run's saves leave the file alone.
+    fs::permissions(dir_, fs::perms::owner_all);
+    PlayerData::Instance().chaper_easy = {1};
     SaveDate::Instance().SavePlayerDate();
-    PlayerData read;
-    ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read), "");
-    EXPECT_EQ(read.chaper_easy.size(), 10u);
-  }
+    errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("is not replaced"), std::string::npos) << errors[0];
+    EXPECT_EQ(ReadFile(SavePath()), damaged);
+    EXPECT_EQ(Others(), std::vector<std::string>{});
+  });
 }
 
 TEST_F(SaveDateTest, LoadRemovesTemporaryFilesOfAnInterruptedSave) {
