@@ -1,0 +1,273 @@
+// The commands of numpath-levels; see commands.h.
+#include "commands.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "checker.h"
+#include "game/board/number_list.h"
+#include "game/board/reade_data.h"
+#include "generator.h"
+#include "picture.h"
+#include "runtime/core/debug.h"
+#include "runtime/resources/resources.h"
+#include "solver.h"
+
+#ifndef NUMPATH_LEVELS_DEFAULT_ASSETS
+#define NUMPATH_LEVELS_DEFAULT_ASSETS "assets"
+#endif
+
+namespace levels {
+
+const char* const kUsage =
+    "numpath-levels: the level tool of numpath (solver, checker, generator, board pictures)\n"
+    "\n"
+    "usage:\n"
+    "  numpath-levels check [--assets DIR]\n"
+    "      Reads Tables/simple_chapter and every node table through the game's loader and prints,\n"
+    "      per level: tier, number, table, nodes, links, winning paths, simple start-to-end paths\n"
+    "      (the search space) and a difficulty figure (answer operations + multiplications and\n"
+    "      divisions on it + log2(1 + search space)); then a summary per tier and per band of\n"
+    "      twenty hard levels. Exit 1, every problem named, when a rule is broken: tiers numbered\n"
+    "      1..N, the hard tier named exactly 1..100, tables present and well formed, exactly one\n"
+    "      winning path whose node set is answer_ids, whole answer values within -999..999, no\n"
+    "      decoy within 0.01 of the target, nodes inside the board area (x -320..320, y -450..450,\n"
+    "      node 100 x 100 at scale 100) with a clear gap, no line through a node or across a line.\n"
+    "  numpath-levels solve NAME [--assets DIR]\n"
+    "      Every winning path of the node table NAME, with its value trace.\n"
+    "  numpath-levels render NAME FILE.png [--answer] [--assets DIR]\n"
+    "      A picture of one board (--answer marks the answer path).\n"
+    "  numpath-levels sheet TIER FILE.png [--answer] [--assets DIR]\n"
+    "      A contact sheet of a whole tier (0/easy, 1/medium, 2/hard).\n"
+    "  numpath-levels generate [--seed S] [--out DIR]\n"
+    "      Regenerates the whole level set into DIR/Tables (default: the source assets). The\n"
+    "      shipped set is `generate --seed 20261222`.\n"
+    "\n"
+    "DIR is an assets root (the folder holding Tables/); default " NUMPATH_LEVELS_DEFAULT_ASSETS "\n";
+
+namespace {
+
+struct Args {
+  std::vector<std::string> positional;
+  std::string assets = NUMPATH_LEVELS_DEFAULT_ASSETS;
+  std::optional<std::string> out_dir;
+  uint64_t seed = kShippedSeed;
+  bool answer = false;
+  std::string error;
+};
+
+Args Parse(const std::vector<std::string>& args) {
+  Args a;
+  for (size_t i = 0; i < args.size(); ++i) {  // positional[0] is the command
+    const std::string& s = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        a.error = s + " needs a value";
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (s == "--assets") {
+      if (auto v = value()) a.assets = *v;
+    } else if (s == "--out") {
+      if (auto v = value()) a.out_dir = *v;
+    } else if (s == "--seed") {
+      if (auto v = value()) {
+        char* end = nullptr;
+        a.seed = std::strtoull(v->c_str(), &end, 10);
+        if (v->empty() || *end != '\0') a.error = "--seed needs a whole number, not \"" + *v + "\"";
+      }
+    } else if (s == "--answer") {
+      a.answer = true;
+    } else if (s.rfind("--", 0) == 0) {
+      a.error = "unknown option " + s;
+    } else {
+      a.positional.push_back(s);
+    }
+  }
+  return a;
+}
+
+// The level that uses a node table, for its scale, offsets and answer; a bare table gets scale
+// 100 and no offset.
+Chaper LevelFor(const std::string& name) {
+  Chaper level;
+  level.detail_id = name;
+  level.scale = 100;
+  LogCapture quiet;
+  if (auto chapters = ReadeData::ReadeJson<Chapers>("simple_chapter"))
+    for (const Chaper& c : chapters->simple_chapter)
+      if (c.detail_id == name) return c;
+  return level;
+}
+
+std::optional<Details> LoadTable(const std::string& name, std::ostream& err) {
+  LogCapture log;
+  auto table = ReadeData::ReadeJson<Details>(name);
+  if (!table)
+    for (auto& line : log.Take()) err << "table \"" << name << "\": " << line.text << "\n";
+  return table;
+}
+
+std::string Format(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.9g", double(v));
+  return buffer;
+}
+
+int Check(const Args& a, std::ostream& out) {
+  auto started = std::chrono::steady_clock::now();
+  SetCheck check = CheckAssets(a.assets);
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  out << FormatReport(check);
+  char line[64];
+  std::snprintf(line, sizeof line, "checked in %.1f ms\n", ms);
+  out << line;
+  return check.ok() ? 0 : 1;
+}
+
+int SolveCommand(const Args& a, std::ostream& out, std::ostream& err) {
+  if (a.positional.size() != 2) {
+    err << "solve needs one table name\n";
+    return 2;
+  }
+  Resources::SetRoot(a.assets);
+  const std::string& name = a.positional[1];
+  auto table = LoadTable(name, err);
+  if (!table) return 1;
+  LevelBoard board = BuildBoard(*table);
+  if (!board.link_error.empty()) err << "malformed links, board loading stops: " << board.link_error << "\n";
+  Solution s = Solve(board, {.keep = 1000});
+  out << name << ": " << board.nodes.size() << " nodes, " << board.lines.size() << " links, " << s.winning
+      << " winning paths of " << s.complete << " start-to-end paths\n";
+  for (const auto& path : s.winning_paths) {
+    std::string numbers, trace;
+    auto values = Trace(board, path);
+    for (size_t k = 0; k < path.size(); ++k) {
+      if (k) {
+        numbers += ',';
+        trace += "  ";
+      }
+      numbers += std::to_string(path[k] + 1);
+      trace += Label(board.nodes[size_t(path[k])]);
+      trace += " -> ";
+      trace += Format(values[k]);
+    }
+    out << "path " << numbers << ":  " << trace << "\n";
+  }
+  if (s.winning > s.winning_paths.size()) out << "(" << s.winning - s.winning_paths.size() << " more not shown)\n";
+  if (s.complete > s.winning) out << "nearest miss: " << Format(s.nearest_miss) << " from the target\n";
+  return s.winning > 0 ? 0 : 1;
+}
+
+int Render(const Args& a, std::ostream& out, std::ostream& err) {
+  if (a.positional.size() != 3) {
+    err << "render needs a table name and a PNG file\n";
+    return 2;
+  }
+  Resources::SetRoot(a.assets);
+  auto table = LoadTable(a.positional[1], err);
+  if (!table) return 1;
+  std::string error;
+  if (!DrawBoard(LevelFor(a.positional[1]), *table, 1.0, a.answer).WritePng(a.positional[2], &error)) {
+    err << error << "\n";
+    return 1;
+  }
+  out << "wrote " << a.positional[2] << "\n";
+  return 0;
+}
+
+int Sheet(const Args& a, std::ostream& out, std::ostream& err) {
+  if (a.positional.size() != 3) {
+    err << "sheet needs a tier and a PNG file\n";
+    return 2;
+  }
+  const std::string& t = a.positional[1];
+  int tier = t == "0" || t == "easy" ? 0 : t == "1" || t == "medium" ? 1 : t == "2" || t == "hard" ? 2 : -1;
+  if (tier < 0) {
+    err << "unknown tier \"" << t << "\" (0/easy, 1/medium, 2/hard)\n";
+    return 2;
+  }
+  Resources::SetRoot(a.assets);
+  LogCapture log;
+  auto chapters = ReadeData::ReadeJson<Chapers>("simple_chapter");
+  if (!chapters) {
+    for (auto& line : log.Take()) err << "chapter table: " << line.text << "\n";
+    return 1;
+  }
+  std::vector<std::pair<Chaper, Details>> boards;
+  for (const Chaper& c : chapters->simple_chapter)
+    if (c.type == tier) {
+      auto table = LoadTable(c.detail_id, err);
+      boards.emplace_back(c, table.value_or(Details{}));
+    }
+  std::sort(boards.begin(), boards.end(), [](auto& x, auto& y) { return x.first.name < y.first.name; });
+  std::string error;
+  if (!DrawSheet(boards, a.answer).WritePng(a.positional[2], &error)) {
+    err << error << "\n";
+    return 1;
+  }
+  out << "wrote " << a.positional[2] << " (" << boards.size() << " boards)\n";
+  return 0;
+}
+
+int GenerateCommand(const Args& a, std::ostream& out, std::ostream& err) {
+  auto started = std::chrono::steady_clock::now();
+  GenerateOptions options;
+  options.seed = a.seed;
+  // One progress line, rewritten every ten levels and at the end of each tier.
+  int last_tier = -1;
+  options.progress = [&err, &last_tier](int done, int total, const Chaper& level) {
+    bool tier_ends = done == total || (level.type == 0 && level.name == kEasyLevels) ||
+                     (level.type == 1 && level.name == kMediumLevels);
+    if (done % 10 != 0 && !tier_ends && level.type == last_tier) return;
+    last_tier = level.type;
+    err << "\rgenerating " << done << "/" << total << " (" << level.detail_id << ")   " << (done == total ? "\n" : "");
+    err.flush();
+  };
+  GeneratedSet set;
+  try {
+    set = Generate(options);
+  } catch (const std::exception& e) {
+    err << "\n" << e.what() << "\n";
+    return 1;
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  std::filesystem::path dir = a.out_dir ? std::filesystem::path(*a.out_dir) : std::filesystem::path(a.assets);
+  std::string error;
+  if (!WriteSet(set, dir, &error)) {
+    err << error << "\n";
+    return 1;
+  }
+  char line[160];
+  std::snprintf(line, sizeof line, "generated %zu levels in %.1f ms from seed %llu into %s\n",
+                set.chapters.simple_chapter.size(), ms, (unsigned long long)a.seed, (dir / "Tables").string().c_str());
+  out << line;
+  return 0;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Debug::SetEcho(false);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    out << kUsage;
+    return args.empty() ? 2 : 0;
+  }
+  Args a = Parse(args);
+  if (!a.error.empty()) {
+    err << a.error << "\n" << kUsage;
+    return 2;
+  }
+  const std::string& command = args[0];
+  if (command == "check") return Check(a, out);
+  if (command == "solve") return SolveCommand(a, out, err);
+  if (command == "render") return Render(a, out, err);
+  if (command == "sheet") return Sheet(a, out, err);
+  if (command == "generate") return GenerateCommand(a, out, err);
+  err << "unknown command \"" << command << "\"\n" << kUsage;
+  return 2;
+}
+
+}  // namespace levels

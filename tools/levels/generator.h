@@ -1,0 +1,47 @@
+// The level generator: builds the whole shipped level set from one seed. Each level is grown on
+// a grid (an answer path, decoy branches, extra links that make loops), numbered so that every
+// value along the answer is a whole number, and kept only when the checker passes it with exactly
+// one winning path. The same seed always gives the same tables, byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/board/chaper.h"
+#include "game/board/detail.h"
+
+namespace levels {
+
+// The seed the shipped set in assets/Tables was generated from.
+constexpr uint64_t kShippedSeed = 20261222;
+
+constexpr int kEasyLevels = 30;
+constexpr int kMediumLevels = 30;
+
+struct GeneratedSet {
+  Chapers chapters;
+  std::vector<std::pair<std::string, Details>> tables;  // detail_id and node table, in level order
+};
+
+struct GenerateOptions {
+  uint64_t seed = kShippedSeed;
+  // Called after each level with the number done and the total.
+  std::function<void(int done, int total, const Chaper& level)> progress;
+};
+
+// Throws std::runtime_error if some level cannot be made within its attempts (never for the
+// shipped plan; the test suite regenerates it).
+GeneratedSet Generate(const GenerateOptions& options);
+
+// The texts of the tables as they are written: one record a line, members in record order.
+std::string ChapterTableText(const Chapers& chapters);
+std::string NodeTableText(const Details& table);
+
+// Writes the chapter table and every node table to assets/Tables.
+bool WriteSet(const GeneratedSet& set, const std::filesystem::path& assets, std::string* error);
+
+}  // namespace levels

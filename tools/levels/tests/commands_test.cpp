@@ -1,0 +1,80 @@
+// The command line as a user runs it: help, check on good and broken sets, solve, pictures.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <unistd.h>
+
+#include "commands.h"
+#include "runtime/resources/sprite.h"
+
+namespace levels {
+namespace {
+
+const std::string kAssets = std::string(NUMPATH_SOURCE_DIR) + "/assets";
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+Result Command(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = RunCommand(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(Commands, HelpAndBadCommandLines) {
+  Result help = Command({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("numpath-levels check [--assets DIR]"), std::string::npos);
+  EXPECT_EQ(Command({"frobnicate"}).status, 2);
+  EXPECT_EQ(Command({"check", "--bogus"}).status, 2);
+  EXPECT_EQ(Command({"generate", "--seed", "12x"}).status, 2);
+  EXPECT_EQ(Command({"sheet", "9", "/tmp/x.png"}).status, 2);
+}
+
+TEST(Commands, CheckPassesTheShippedSetAndNamesProblemsOfABrokenOne) {
+  Result good = Command({"check", "--assets", kAssets});
+  EXPECT_EQ(good.status, 0) << good.out;
+  EXPECT_NE(good.out.find("ok: 160 levels, no problems"), std::string::npos) << good.out;
+  EXPECT_NE(good.out.find("81-100"), std::string::npos);
+
+  // The hand-made test tables name node tables that do not exist and have one level a tier.
+  Result bad = Command({"check", "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("table \"easy_b\": 没有该文件,请检查配置表"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("hard tier is not exactly the names 1 to 100"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("FAILED"), std::string::npos);
+
+  Result missing = Command({"check", "--assets", "/nonexistent"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("chapter table \"Tables/simple_chapter\": 没有该文件,请检查配置表"), std::string::npos);
+}
+
+TEST(Commands, SolveShowsTheWinningPathWithItsTrace) {
+  Result r = Command({"solve", "easy_a", "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // start 3, x-4, end -12: 3 -> -12 -> 0
+  EXPECT_NE(r.out.find("1 winning paths"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("path 1,2,3:  3 -> 3  x-4 -> -12  =-12 -> 0"), std::string::npos) << r.out;
+  EXPECT_EQ(Command({"solve", "not_json", "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"}).status, 1);
+}
+
+TEST(Commands, RenderAndSheetWritePictures) {
+  auto dir = std::filesystem::temp_directory_path() / ("numpath_levels_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  Result board = Command({"render", "hard_100", (dir / "board.png").string(), "--answer", "--assets", kAssets});
+  ASSERT_EQ(board.status, 0) << board.err;
+  auto picture = Png::Read(dir / "board.png");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 680);
+  EXPECT_EQ(picture->height, 940);
+  Result sheet = Command({"sheet", "easy", (dir / "easy.png").string(), "--assets", kAssets});
+  ASSERT_EQ(sheet.status, 0) << sheet.err;
+  EXPECT_NE(sheet.out.find("(30 boards)"), std::string::npos);
+  EXPECT_TRUE(Png::Read(dir / "easy.png"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace levels
