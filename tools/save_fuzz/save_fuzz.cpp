@@ -1,0 +1,26 @@
+// Fuzz target for the save file reader: any bytes at all must be read into a record or refused
+// with a reason, without touching memory the reader does not own, and whatever is read must
+// encode and decode to the same progress. Seed it with tests/data/save.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <tuple>
+
+#include "game/board/player_data.h"
+#include "game/persistence/save_file.h"
+
+namespace {
+auto ProgressOf(const PlayerData& d) {
+  return std::tie(d.isTouch, d.lock_chaper_id, d.chaper_easy, d.chaper_medium, d.chaper_hard,
+                  d.max_chaper_hard_count);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  PlayerData read;
+  if (!SaveFile::Decode(std::span<const uint8_t>(data, size), read).empty()) return 0;
+  PlayerData again;
+  if (!SaveFile::Decode(SaveFile::Encode(read), again).empty() || ProgressOf(again) != ProgressOf(read)) std::abort();
+  return 0;
+}
