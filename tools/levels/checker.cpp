@@ -30,6 +30,9 @@ bool OnSegment(Point a, Point b, Point p) {
 }
 
 bool SegmentsMeet(Point a, Point b, Point c, Point d) {
+  if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+      std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+    return false;
   int o1 = Orientation(a, b, c), o2 = Orientation(a, b, d), o3 = Orientation(c, d, a), o4 = Orientation(c, d, b);
   if (o1 != o2 && o3 != o4) return true;
   return (o1 == 0 && OnSegment(a, b, c)) || (o2 == 0 && OnSegment(a, b, d)) || (o3 == 0 && OnSegment(c, d, a)) ||
@@ -39,6 +42,10 @@ bool SegmentsMeet(Point a, Point b, Point c, Point d) {
 // Whether the segment a-b runs through the open square of half size h around c (touching an
 // edge or a corner is not running through).
 bool SegmentThroughSquare(Point a, Point b, Point c, double h) {
+  // Most nodes are nowhere near a given line: reject by bounding boxes before clipping.
+  if (double(std::max(a.x, b.x)) <= double(c.x) - h || double(std::min(a.x, b.x)) >= double(c.x) + h ||
+      double(std::max(a.y, b.y)) <= double(c.y) - h || double(std::min(a.y, b.y)) >= double(c.y) + h)
+    return false;
   double x0 = double(a.x), y0 = double(a.y), dx = double(b.x - a.x), dy = double(b.y - a.y);
   double t0 = 0, t1 = 1;
   auto clip = [&](double p, double q) {  // p * t <= q
@@ -261,13 +268,16 @@ SetCheck CheckAssets(const std::filesystem::path& assets) {
 std::string FormatReport(const SetCheck& check) {
   std::string out;
   char line[512];
-  std::snprintf(line, sizeof line, "%-6s %4s  %-12s %5s %5s %4s %9s %6s\n", "tier", "no", "table", "nodes", "links",
-                "win", "paths", "diff");
+  std::snprintf(line, sizeof line, "%-6s %4s  %-12s %5s %5s %4s %9s %6s %7s\n", "tier", "no", "table", "nodes", "links",
+                "win", "paths", "diff", "miss");
   out += line;
   for (const auto& l : check.levels) {
-    std::snprintf(line, sizeof line, "%-6s %4d  %-12s %5d %5d %4llu %9llu %6.1f\n", TierName(l.level.type), l.level.name,
+    // miss: how close the best path that does not win comes to the target ("-" when none does).
+    char miss[16] = "-";
+    if (std::isfinite(l.solution.nearest_miss)) std::snprintf(miss, sizeof miss, "%.3g", double(l.solution.nearest_miss));
+    std::snprintf(line, sizeof line, "%-6s %4d  %-12s %5d %5d %4llu %9llu %6.1f %7s\n", TierName(l.level.type), l.level.name,
                   l.level.detail_id.c_str(), l.nodes, l.links, (unsigned long long)l.solution.winning,
-                  (unsigned long long)l.solution.complete, l.difficulty);
+                  (unsigned long long)l.solution.complete, l.difficulty, miss);
     out += line;
     for (const auto& p : l.problems) out += "    problem: " + p + "\n";
   }

@@ -76,7 +76,7 @@ Plan MakePlan(int tier, int number) {
   } else if (tier == 1) {
     p.ops = 3 + i * 3 / kMediumLevels;     // 3 .. 5
     p.decoys = 2 + i * 4 / kMediumLevels;  // 2 .. 5: 7 .. 12 nodes in all
-    p.extra_links = 2 + i * 4 / kMediumLevels;
+    p.extra_links = 3 + i * 4 / kMediumLevels;
     p.mul = p.div = true;
     p.need_mul_or_div = true;
     p.negative = number > 15;
@@ -89,7 +89,7 @@ Plan MakePlan(int tier, int number) {
     int band = i / kBandWidth, within = i % kBandWidth;
     p.ops = 4 + band + (within >= 10);        // 4 .. 9
     p.decoys = 4 + band + (within >= 15);     // 4 .. 9: 10 .. 20 nodes in all
-    p.extra_links = 4 + 2 * band + within / 10;
+    p.extra_links = 5 + 2 * band + within / 10;
     p.mul = p.div = p.negative = true;
     p.need_mul_or_div = true;
     p.start_max = 15 + 5 * band;
@@ -97,7 +97,7 @@ Plan MakePlan(int tier, int number) {
     p.mul_max = 6 + band;
     p.value_max = 300 + 150 * band;
     p.close_decoys = true;
-    p.samples = 6;
+    p.samples = 10;
   }
   return p;
 }
@@ -404,9 +404,13 @@ void MakeLevel(const Plan& plan, uint64_t seed, Chaper& level, Details& table) {
       // Stricter than the checker: decoys never come within half a unit, so a near miss is a
       // clear miss to a player doing the sums by hand.
       if (!check.problems.empty() || check.solution.nearest_miss < 0.5f) continue;
-      if (!have || (plan.close_decoys && check.solution.nearest_miss < best_miss)) {
+      // A decoy that misses by a whole number is the tempting kind; a fractional result gives
+      // itself away, so it only counts as close when nothing whole comes near.
+      float miss = check.solution.nearest_miss;
+      float score = miss == std::floor(miss) ? miss : miss + 10.0f;
+      if (!have || (plan.close_decoys && score < best_miss)) {
         have = true;
-        best_miss = check.solution.nearest_miss;
+        best_miss = score;
         best_level = candidate;
         best_table = std::move(candidate_table);
       }
