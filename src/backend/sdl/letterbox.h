@@ -1,0 +1,20 @@
+// Where the portrait scene sits in the window: the reference area scaled as large as fits,
+// centred, with bars on the sides or at the top and bottom. The window backend draws through it
+// and maps mouse and touch positions back to reference pixels with it. (No SDL here.)
+#pragma once
+
+#include "runtime/core/math.h"
+
+struct Letterbox {
+  float scale = 1;       // output pixels per reference pixel
+  Vector2 offset;        // top-left of the scene in output pixels
+  Vector2 reference;     // the scene's reference size
+
+  static Letterbox Fit(Vector2 output_pixels, Vector2 reference_size);
+
+  // Output pixel (origin top-left) to reference pixel (origin top-left), and back.
+  Vector2 ToReference(Vector2 output) const { return {(output.x - offset.x) / scale, (output.y - offset.y) / scale}; }
+  Vector2 ToOutput(Vector2 ref) const { return {offset.x + ref.x * scale, offset.y + ref.y * scale}; }
+  // Whether a reference position is on the scene rather than on a bar.
+  bool Inside(Vector2 ref) const { return ref.x >= 0 && ref.y >= 0 && ref.x < reference.x && ref.y < reference.y; }
+};

@@ -1,0 +1,97 @@
+// The game in a desktop window on SDL2: the window and renderer (letterboxed portrait scene,
+// sharp on high-DPI screens, F11 for full screen, Esc or closing quits), mouse and touch fed to
+// the runtime's pointer input in reference pixels, drawing of the scene each frame paced by
+// vsync, text with real fonts and sound through SDL_mixer. The app calls RunWindowed; checks
+// drive an SdlApp frame by frame.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/sdl/letterbox.h"
+
+class Runtime;
+class SdlFonts;
+class SdlAudioOutput;
+class SdlSceneRenderer;
+class DrawList;
+
+struct WindowOptions {
+  int width = 540;  // window size in screen points
+  int height = 960;
+  bool fullscreen = false;
+  std::string title = "numpath";
+  // Font files of the text chain separated by ':'; empty: the NUMPATH_FONTS setting, or else
+  // the fonts fontconfig finds.
+  std::string fonts;
+  bool audio = true;
+  // Stop after this many frames (0: run until the window is closed).
+  int64_t max_frames = 0;
+};
+
+class SdlApp {
+public:
+  explicit SdlApp(Runtime& runtime);
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  // Opens the window; false (and why, in one line) when there is no display or no renderer.
+  bool Open(const WindowOptions& options, std::string* error);
+  // Handles the pending events, runs one frame of the game, draws and presents it; false once
+  // the player has asked to quit.
+  bool Step();
+  void Close();
+
+  // The next Step keeps the drawn frame's pixels (RGBA, rows top to bottom, output pixels).
+  void CaptureNextFrame() { capture_requested_ = true; }
+  const std::vector<uint8_t>& capture() const { return capture_; }
+  int captureWidth() const { return capture_w_; }
+  int captureHeight() const { return capture_h_; }
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  Letterbox letterbox() const;
+  bool vsync() const { return vsync_; }
+  SdlAudioOutput* audio() const { return audio_.get(); }
+  // Seconds from Open to the first presented frame (0 before it).
+  double firstPresentSeconds() const { return first_present_; }
+
+private:
+  void HandleEvent(const SDL_Event& e);
+  Vector2 WindowPointToReference(float x, float y) const;
+  void ToggleFullscreen();
+
+  Runtime& runtime_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlFonts> fonts_;
+  std::unique_ptr<SdlSceneRenderer> scene_renderer_;
+  std::unique_ptr<SdlAudioOutput> audio_;
+  std::unique_ptr<DrawList> draw_list_;
+  bool vsync_ = false;
+  bool quit_ = false;
+  bool video_started_ = false;
+  uint64_t last_counter_ = 0;
+  uint64_t open_counter_ = 0;
+  double first_present_ = 0;
+  double frame_interval_ = 1.0 / 60.0;
+  // Touch fingers by pointer slot: the first finger down is the primary pointer 0.
+  struct Finger {
+    bool down = false;
+    SDL_FingerID id = 0;
+  };
+  std::vector<Finger> fingers_;
+  bool capture_requested_ = false;
+  std::vector<uint8_t> capture_;
+  int capture_w_ = 0, capture_h_ = 0;
+};
+
+// Runs the game in a window until the player quits; the process's exit status. Without a
+// display it says so in one line (and how to run headless or in a virtual display) and
+// returns non-zero.
+int RunWindowed(Runtime& runtime, const WindowOptions& options);

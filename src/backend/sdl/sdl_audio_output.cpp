@@ -1,0 +1,78 @@
+#include "backend/sdl/sdl_audio_output.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/debug.h"
+
+SdlAudioOutput::SdlAudioOutput() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Debug::Log(std::string("no audio device, playing silently: ") + SDL_GetError());
+    return;
+  }
+  open_ = true;
+  allocated_ = Mix_AllocateChannels(16);
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioOutput::ChunkOf(const AudioClip& clip) {
+  if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
+  Mix_Chunk* chunk = Mix_LoadWAV(clip.file.string().c_str());
+  // A clip that cannot be read is reported once and then stays silent.
+  if (!chunk) Debug::LogError("cannot play " + clip.path + ": " + Mix_GetError());
+  return chunks_[&clip] = chunk;
+}
+
+int SdlAudioOutput::ChannelOf(const AudioSource& source) const {
+  auto it = channels_.find(&source);
+  return it == channels_.end() ? -1 : it->second;
+}
+
+int SdlAudioOutput::Channel(const AudioSource& source) {
+  if (int ch = ChannelOf(source); ch >= 0) return ch;
+  // The lowest channel no source holds; more channels when all are taken.
+  std::vector<bool> taken(size_t(allocated_), false);
+  for (auto& [s, ch] : channels_)
+    if (ch < allocated_) taken[size_t(ch)] = true;
+  int free = int(std::find(taken.begin(), taken.end(), false) - taken.begin());
+  if (free >= allocated_) allocated_ = Mix_AllocateChannels(allocated_ * 2);
+  channels_[&source] = free;
+  return free;
+}
+
+void SdlAudioOutput::Play(const AudioSource& source) {
+  if (!open_ || !source.clip) return;
+  Mix_Chunk* chunk = ChunkOf(*source.clip);
+  if (!chunk) return;
+  int ch = Channel(source);
+  Mix_HaltChannel(ch);  // a source plays one clip at a time, from the start
+  Mix_Volume(ch, int(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (Mix_PlayChannel(ch, chunk, source.loop ? -1 : 0) < 0) Debug::LogError(std::string("cannot play a clip: ") + Mix_GetError());
+}
+
+void SdlAudioOutput::Pause(const AudioSource& source) {
+  if (int ch = ChannelOf(source); open_ && ch >= 0) Mix_Pause(ch);
+}
+
+void SdlAudioOutput::Resume(const AudioSource& source) {
+  if (int ch = ChannelOf(source); open_ && ch >= 0) Mix_Resume(ch);
+}
+
+void SdlAudioOutput::Stop(const AudioSource& source) {
+  if (int ch = ChannelOf(source); open_ && ch >= 0) Mix_HaltChannel(ch);
+}
+
+void SdlAudioOutput::Forget(const AudioSource& source) {
+  auto it = channels_.find(&source);
+  if (it == channels_.end()) return;
+  if (open_) Mix_HaltChannel(it->second);
+  channels_.erase(it);
+}

@@ -1,0 +1,190 @@
+// The game window for real, in a virtual display: a click and a touch pushed into SDL's event
+// queue reach a button through the letterbox, the frame read back shows the scene where it
+// should be with bars beside it, text has ink, sources get channels of their own, and without
+// a display the program says so and fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "backend/sdl/sdl_app.h"
+#include "backend/sdl/sdl_audio_output.h"
+#include "runtime/input/pointer_input.h"
+#include "runtime/resources/resources.h"
+#include "runtime/scene/button.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/runtime.h"
+#include "runtime/scene/text.h"
+
+namespace {
+struct Scene {
+  Runtime runtime;
+  SceneObject* button = nullptr;
+  int clicks = 0;
+  Scene() {
+    SceneObject& bg = runtime.root().AddChild("BG");
+    bg.transform().size = {720, 1280};
+    bg.AddComponent<Image>().color = {0.2f, 0.4f, 0.8f, 1};
+    button = &runtime.root().AddChild("Button");
+    button->transform().localPosition = {0, -300, 0};
+    button->transform().size = {300, 120};
+    button->AddComponent<Image>().color = {1, 0, 0, 1};
+    button->AddComponent<Button>().AddListener([this] { ++clicks; });
+    SceneObject& label = runtime.root().AddChild("Label");
+    label.transform().localPosition = {0, 300, 0};
+    label.transform().size = {600, 100};
+    auto& text = label.AddComponent<Text>();
+    text.SetText("Easy 简单 123");
+    text.SetFontSize(64);
+    text.color = {1, 1, 1, 1};
+  }
+};
+
+// Window points of a world position (the virtual display has one pixel per point).
+SDL_Point WindowPoint(const SdlApp& app, Vector3 world, Vector2 reference) {
+  Vector2 out = app.letterbox().ToOutput(WorldToScreen(world, reference));
+  return {int(out.x), int(out.y)};
+}
+
+std::array<uint8_t, 4> At(const SdlApp& app, int x, int y) {
+  const uint8_t* p = &app.capture()[(size_t(y) * size_t(app.captureWidth()) + size_t(x)) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Steps(SdlApp& app, int n) {
+  for (int i = 0; i < n; ++i) ASSERT_TRUE(app.Step());
+}
+}  // namespace
+
+TEST(Window, ClickAndTouchReachTheButtonThroughTheLetterbox) {
+  Scene scene;
+  SdlApp app(scene.runtime);
+  WindowOptions options;
+  options.audio = false;
+  std::string error;
+  ASSERT_TRUE(app.Open(options, &error)) << error;
+  // Wider than the scene: bars left and right.
+  SDL_SetWindowSize(app.window(), 800, 960);
+  for (int i = 0; i < 30 && app.letterbox().offset.x < 1; ++i) Steps(app, 1);
+  Letterbox box = app.letterbox();
+  EXPECT_NEAR(box.scale, 0.75f, 1e-3);
+  EXPECT_NEAR(box.offset.x, 130, 1);
+
+  SDL_Point p = WindowPoint(app, scene.button->transform().WorldCenter(), scene.runtime.referenceSize());
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = p.x;
+  e.button.y = p.y;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  Steps(app, 2);
+  EXPECT_EQ(scene.clicks, 1);
+
+  // A press on the bar beside the scene does not reach the button in line with it.
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.x = 20;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&e);
+  Steps(app, 2);
+  EXPECT_EQ(scene.clicks, 1);
+
+  // The first finger is the primary pointer; touch positions are fractions of the window.
+  SDL_Event t{};
+  t.type = SDL_FINGERDOWN;
+  t.tfinger.fingerId = 7;
+  t.tfinger.x = float(p.x) / 800;
+  t.tfinger.y = float(p.y) / 960;
+  SDL_PushEvent(&t);
+  t.type = SDL_FINGERUP;
+  SDL_PushEvent(&t);
+  Steps(app, 2);
+  EXPECT_EQ(scene.clicks, 2);
+  EXPECT_TRUE(scene.runtime.input().PrimaryReleasedThisFrame() || !scene.runtime.input().PrimaryIsDown());
+}
+
+TEST(Window, FrameReadBackShowsTheSceneInTheLetterbox) {
+  Scene scene;
+  SdlApp app(scene.runtime);
+  WindowOptions options;
+  options.audio = false;
+  std::string error;
+  ASSERT_TRUE(app.Open(options, &error)) << error;
+  SDL_SetWindowSize(app.window(), 800, 960);
+  for (int i = 0; i < 30 && app.letterbox().offset.x < 1; ++i) Steps(app, 1);
+  Steps(app, 10);  // the back buffer follows a resize a few frames late
+  app.CaptureNextFrame();
+  Steps(app, 1);
+  ASSERT_EQ(app.captureWidth(), 800);
+  ASSERT_EQ(app.captureHeight(), 960);
+  std::string shot_error;
+  EXPECT_TRUE(Png::Write(NUMPATH_WINDOW_SHOT, app.captureWidth(), app.captureHeight(), app.capture(), &shot_error)) << shot_error;
+
+  auto near = [](std::array<uint8_t, 4> got, std::array<int, 3> want) {
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int(got[size_t(k)]) - want[size_t(k)]) > 3) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(At(app, 20, 480), {0, 0, 0}));    // the bar
+  EXPECT_TRUE(near(At(app, 780, 480), {0, 0, 0}));
+  EXPECT_TRUE(near(At(app, 140, 20), {51, 102, 204}));  // the background just inside the scene
+  EXPECT_TRUE(near(At(app, 660, 940), {51, 102, 204}));
+  SDL_Point b = WindowPoint(app, scene.button->transform().WorldCenter(), scene.runtime.referenceSize());
+  EXPECT_TRUE(near(At(app, b.x, b.y), {255, 0, 0}));
+  // The label has white ink inside its rectangle (600 x 100 reference pixels at y 300).
+  SDL_Point lt = WindowPoint(app, {-300, 350, 0}, scene.runtime.referenceSize());
+  SDL_Point rb = WindowPoint(app, {300, 250, 0}, scene.runtime.referenceSize());
+  int white = 0;
+  for (int y = lt.y; y < rb.y; ++y)
+    for (int x = lt.x; x < rb.x; ++x)
+      if (near(At(app, x, y), {255, 255, 255})) ++white;
+  EXPECT_GT(white, 200);
+}
+
+TEST(Window, EverySourcePlaysOnAChannelOfItsOwn) {
+  Resources::SetRoot(std::string(NUMPATH_SOURCE_DIR) + "/assets");
+  const AudioClip* click = Resources::LoadClip("Audios/点击");
+  ASSERT_NE(click, nullptr);
+  Runtime runtime;
+  SdlAudioOutput audio;
+  if (!audio.available()) GTEST_SKIP() << "no audio driver, not even the dummy one";
+  runtime.SetAudioOutput(&audio);
+  auto& a = runtime.root().AddChild("A").AddComponent<AudioSource>();
+  auto& b = runtime.root().AddChild("B").AddComponent<AudioSource>();
+  a.clip = b.clip = click;
+  a.loop = true;
+  a.Play();
+  b.Play();
+  EXPECT_GE(audio.ChannelOf(a), 0);
+  EXPECT_NE(audio.ChannelOf(a), audio.ChannelOf(b));
+  EXPECT_TRUE(Mix_Playing(audio.ChannelOf(a)));
+  EXPECT_TRUE(Mix_Playing(audio.ChannelOf(b)));
+  a.Pause();
+  EXPECT_TRUE(Mix_Paused(audio.ChannelOf(a)));
+  a.UnPause();
+  EXPECT_FALSE(Mix_Paused(audio.ChannelOf(a)));
+  b.Stop();
+  EXPECT_FALSE(Mix_Playing(audio.ChannelOf(b)));
+  runtime.SetAudioOutput(nullptr);
+}
+
+TEST(Window, WithoutADisplayItSaysSoAndFails) {
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  Runtime runtime;
+  testing::internal::CaptureStderr();
+  WindowOptions options;
+  options.max_frames = 3;  // should it open after all, it does not run on
+  int status = RunWindowed(runtime, options);
+  std::string err = testing::internal::GetCapturedStderr();
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_NE(err.find("xvfb-run"), std::string::npos) << err;
+}
