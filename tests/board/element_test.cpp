@@ -1,0 +1,128 @@
+// Board nodes: what a node shows for its record, its links, its marker, and that its pointer
+// events reach the path rules.
+#include <gtest/gtest.h>
+
+#include "game/board/element.h"
+#include "game/board/player_data.h"
+#include "game/board/tools.h"
+#include "game/ui/audio_mgr.h"
+#include "node_fixture.h"
+#include "runtime/resources/resources.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/runtime.h"
+#include "runtime/scene/text.h"
+
+using test_board::MakeDetail;
+using test_board::MakeNode;
+
+namespace {
+
+std::string TextOf(const Element& e, const char* child) {
+  return e.gameObject().Find(child)->GetComponent<Text>()->text();
+}
+
+TEST(NodeLooks, LabelNameAndIconByKind) {
+  Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
+  Runtime rt;
+  Element& e = MakeNode(rt.root(), "node");
+  struct Case { int type; int32_t count; const char* label; const char* name; const char* icon; };
+  const Case cases[] = {
+      {0, 3, "3", "起点", "1000"},   {1, 7, "+7", nullptr, "1001"},  {2, 4, "-4", nullptr, "1002"},
+      {2, -4, "--4", nullptr, "1002"}, {3, 2, "x2", nullptr, "1003"}, {4, -5, "÷-5", nullptr, "1004"},
+      {5, 0, "=0", "终点", "1000"},   {5, -12, "=-12", "终点", "1000"}, {1, -2147483647 - 1, "+-2147483648", nullptr, "1001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.label));
+    e.gameObject().transform().localScale = Vector3::One();
+    e.InitMes(MakeDetail(static_cast<ElementType>(c.type), c.count), 100, 0, 0);
+    EXPECT_EQ(TextOf(e, "Count"), c.label);
+    SceneObject* name = e.gameObject().Find("Name");
+    EXPECT_EQ(name->activeSelf(), c.name != nullptr);
+    if (c.name) {
+      EXPECT_EQ(TextOf(e, "Name"), c.name);
+    }
+    const Sprite* icon = e.gameObject().Find("Icon")->GetComponent<Image>()->sprite;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->name, c.icon);
+    EXPECT_EQ(e.gameObject().GetComponent<Image>()->color, Tools::GetElementColor(static_cast<ElementType>(c.type)));
+    EXPECT_EQ(e.GetDetail().count, c.count);
+  }
+}
+
+TEST(NodeLooks, UnknownKindKeepsTheLabelAndClearsNameAndIcon) {
+  Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
+  Runtime rt;
+  Element& e = MakeNode(rt.root(), "node");
+  e.InitMes(MakeDetail(ElementType::终点, 9), 100, 0, 0);
+  e.InitMes(MakeDetail(static_cast<ElementType>(9), 4), 100, 0, 0);
+  EXPECT_EQ(TextOf(e, "Count"), "=9");
+  EXPECT_FALSE(e.gameObject().Find("Name")->activeSelf());
+  EXPECT_EQ(e.gameObject().Find("Icon")->GetComponent<Image>()->sprite, nullptr);
+  EXPECT_EQ(e.gameObject().GetComponent<Image>()->color, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(static_cast<int>(e.GetDetail().type), 9);
+}
+
+TEST(NodeLooks, PositionScaleAndVisibility) {
+  Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
+  Runtime rt;
+  Element& e = MakeNode(rt.root(), "node");
+  e.gameObject().SetActive(false);
+  e.InitMes(MakeDetail(ElementType::加法, 1, 120, -80), 75, -10, 30);
+  const RectTransform& trf = e.gameObject().transform();
+  EXPECT_EQ(trf.localPosition, (Vector3{110, -50, 0}));
+  EXPECT_EQ(trf.localScale, (Vector3{0.75f, 0.75f, 0.75f}));
+  EXPECT_TRUE(e.gameObject().activeSelf());
+  // The scale multiplies what is there; board loading sets it to 1 first.
+  e.InitMes(MakeDetail(ElementType::加法, 1), 50, 0, 0);
+  EXPECT_EQ(trf.localScale, (Vector3{0.375f, 0.375f, 0.375f}));
+  // Table positions and offsets are any 32-bit values; their sum wraps, it does not overflow.
+  e.InitMes(MakeDetail(ElementType::加法, 1, 2147483647, 0), 100, 1, 0);
+  EXPECT_EQ(trf.localPosition.x, -2147483648.0f);
+}
+
+TEST(NodeLinks, AddedOnceInOrderAndForgottenByReset) {
+  Runtime rt;
+  Element& a = MakeNode(rt.root(), "a");
+  Element& b = MakeNode(rt.root(), "b");
+  Element& c = MakeNode(rt.root(), "c");
+  a.InitMes(MakeDetail(ElementType::加法, 5), 100, 0, 0);
+  EXPECT_TRUE(a.AddElementLink(&c));
+  EXPECT_TRUE(a.AddElementLink(&b));
+  EXPECT_FALSE(a.AddElementLink(&c));
+  EXPECT_TRUE(a.AddElementLink(&a));  // a link to itself is not refused
+  EXPECT_EQ(a.GetElements(), (std::vector<Element*>{&c, &b, &a}));
+  a.Reset();
+  EXPECT_TRUE(a.GetElements().empty());
+  EXPECT_EQ(a.GetDetail().count, 5);  // the record stays
+  EXPECT_EQ(TextOf(a, "Count"), "+5");
+}
+
+TEST(NodeMarker, ShownAndHidden) {
+  Runtime rt;
+  Element& a = MakeNode(rt.root(), "a");
+  a.IsUsed();
+  EXPECT_TRUE(test_board::MarkerShown(a));
+  a.IsUnsed();
+  EXPECT_FALSE(test_board::MarkerShown(a));
+}
+
+TEST(NodePointer, EnterAndClickReachThePathRules) {
+  Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
+  PlayerData::ResetInstance();
+  AudioMgr::ResetInstance();
+  Runtime rt;
+  AudioMgr::Instance().InitAudioMgr(&rt.root());
+  Element& start = MakeNode(rt.root(), "start");
+  Element& a = MakeNode(rt.root(), "a");
+  start.InitMes(MakeDetail(ElementType::起点, 1), 100, 0, 0);
+  a.InitMes(MakeDetail(ElementType::加法, 1), 100, 0, 0);
+  test_board::Link(start, a);
+  // Through the input system's own delivery, as a touch would arrive.
+  PointerInput::DeliverClick(start.gameObject());
+  PointerInput::DeliverEnter(a.gameObject());
+  EXPECT_EQ(PlayerData::Instance().Nodes(), (std::vector<SceneObject*>{&start.gameObject(), &a.gameObject()}));
+  PlayerData::ResetInstance();
+  AudioMgr::ResetInstance();
+}
+
+}  // namespace
