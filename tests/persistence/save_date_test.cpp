@@ -360,35 +360,44 @@ TEST_F(SaveDateTest, LoadRemovesTemporaryFilesOfAnInterruptedSave) {
 TEST_F(SaveDateTest, AKilledSaveLeavesOneOfTheRecordsWritten) {
   Load();
   std::mt19937 rng(20261222);
-  int progressed = 0;
   int32_t last = 0;
-  for (int round = 0; round < 60; ++round) {
+  const int rounds = 60;
+  for (int round = 0; round < rounds; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       // Record i: lock -i, record i, and i % 40 easy levels numbered i.
+      close(ready[0]);
       PlayerData& d = PlayerData::Instance();
       for (int32_t i = last + 1;; ++i) {
         d.lock_chaper_id = -i;
         d.max_chaper_hard_count = i;
         d.chaper_easy.assign(size_t(i % 40), i);
         SaveDate::Instance().SavePlayerDate();
+        if (i == last + 1 && write(ready[1], "x", 1) != 1) _exit(3);  // one whole save is done
       }
     }
-    usleep(useconds_t(500 + rng() % 4000));
+    close(ready[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    // The kill lands anywhere in the saves that follow: before, inside or after a write.
+    usleep(useconds_t(rng() % 3000));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
 
-    PlayerData read;
-    ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read), "") << "after kill " << round;
-    const int32_t i = read.max_chaper_hard_count;
-    EXPECT_EQ(read.lock_chaper_id, -i);
-    EXPECT_EQ(read.chaper_easy, std::vector<int32_t>(size_t(i % 40), i));
-    if (i > last) ++progressed;
+    PlayerData read_back;
+    ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read_back), "") << "after kill " << round;
+    const int32_t i = read_back.max_chaper_hard_count;
+    EXPECT_EQ(read_back.lock_chaper_id, -i);
+    EXPECT_EQ(read_back.chaper_easy, std::vector<int32_t>(size_t(i % 40), i));
+    EXPECT_GT(i, last) << "after kill " << round;  // at least the save it reported is there
     last = i;
   }
-  EXPECT_GT(progressed, 30);  // the children did get to save
 
   Restart();
   log_.Take();
