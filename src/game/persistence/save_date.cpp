@@ -33,7 +33,7 @@ FileRead ReadWholeFile(const std::string& path) {
   FileRead r;
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) r.missing = true;
+    if (errno == ENOENT || errno == ENOTDIR) r.missing = true;  // ENOTDIR: the folder is a file
     else r.error = std::string("cannot open it: ") + std::strerror(errno);
     return r;
   }
