@@ -1,4 +1,237 @@
-// Driver commands that drive and report the game itself: nodes, lines, the path, levels, state.
-#include "app/headless_driver.h"
+// Driver commands that drive and report the game itself: level buttons, drags over nodes, the
+// nodes and lines of the board, the path, the controller's state and the progress.
+#include <sstream>
 
-void RegisterGameDriverCommands() {}
+#include "app/headless_driver.h"
+#include "game/board/element.h"
+#include "game/board/line.h"
+#include "game/board/player_data.h"
+#include "game/flow/game_mgr.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/text.h"
+
+namespace {
+
+GameMgr* Controller(Driver& d) {
+  auto* mgr = d.session().ControllerObject().GetComponent<GameMgr>();
+  if (!mgr) d.Error("no game controller in the scene");
+  return mgr;
+}
+
+// Node number (1-based) of a node object on the current board, 0 when it is not on it.
+size_t NodeNumber(const GameMgr& mgr, const SceneObject* node) {
+  for (size_t i = 0; i < mgr.element_gos_used.size(); ++i)
+    if (mgr.element_gos_used[i] == node) return i + 1;
+  return 0;
+}
+
+SceneObject* NodeArg(Driver& d, GameMgr& mgr, std::string_view word) {
+  long long n;
+  if (!ParseInt(word, n) || n < 1 || size_t(n) > mgr.element_gos_used.size()) {
+    d.Error("no node " + std::string(word) + " on the board");
+    return nullptr;
+  }
+  return mgr.element_gos_used[size_t(n - 1)];
+}
+
+Vector2 ScreenCentre(Driver& d, SceneObject& o) {
+  return WorldToScreen(o.transform().WorldCenter(), d.runtime().referenceSize());
+}
+
+bool Shown(SceneObject& parent, std::string_view path) {
+  SceneObject* o = parent.Find(path);
+  return o && o->activeSelf();
+}
+
+void Level(Driver& d, std::string_view args) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  long long k;
+  if (!ParseInt(NextWord(args), k) || k < 1 || size_t(k) > mgr->level_used_gos.size())
+    return d.Error("no level button " + std::string(args) + " in the list");
+  SceneObject* button = mgr->level_used_gos[size_t(k - 1)];
+  Vector2 at = ScreenCentre(d, *button);
+  d.runtime().input().Down(0, at);
+  d.runtime().input().Up(0, at);
+  d.RunFrames(1);
+}
+
+void Drag(Driver& d, std::string_view args) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  std::vector<SceneObject*> nodes;
+  for (std::string_view w = NextWord(args); !w.empty(); w = NextWord(args)) {
+    SceneObject* node = NodeArg(d, *mgr, w);
+    if (!node) return;
+    nodes.push_back(node);
+  }
+  if (nodes.empty()) return d.Error("drag needs at least one node");
+  PointerInput& input = d.runtime().input();
+  input.Down(0, ScreenCentre(d, *nodes[0]));
+  d.RunFrames(1);
+  for (size_t i = 1; i < nodes.size(); ++i) {
+    input.Move(0, ScreenCentre(d, *nodes[i]));
+    d.RunFrames(1);
+  }
+  input.Up(0, ScreenCentre(d, *nodes.back()));
+  d.RunFrames(1);
+}
+
+void Enter(Driver& d, std::string_view args) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  if (SceneObject* node = NodeArg(d, *mgr, NextWord(args))) {
+    PointerInput::DeliverEnter(*node);
+    d.RunFrames(1);
+  }
+}
+
+void Press(Driver& d, std::string_view args) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  if (SceneObject* node = NodeArg(d, *mgr, NextWord(args))) {
+    PointerInput::DeliverClick(*node);
+    d.RunFrames(1);
+  }
+}
+
+void Node(Driver& d, std::string_view args) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  std::string_view word = NextWord(args);
+  SceneObject* node = NodeArg(d, *mgr, word);
+  if (!node) return;
+  auto* element = node->GetComponent<Element>();
+  std::ostringstream line;
+  line << "node " << word << " active=" << node->activeSelf();
+  std::string count;
+  if (SceneObject* c = node->Find("Count"))
+    if (auto* t = c->GetComponent<Text>()) count = t->text();
+  line << " count=" << DriverString(count) << " name=" << Shown(*node, "Name");
+  std::string icon;
+  if (SceneObject* i = node->Find("Icon"))
+    if (auto* img = i->GetComponent<Image>(); img && img->sprite) icon = img->sprite->name;
+  line << " icon=" << icon << " marker=" << Shown(*node, "IsActive");
+  auto* img = node->GetComponent<Image>();
+  line << " color=" << (img ? img->color.ToHtmlRgb() : std::string("#FFFFFF"));
+  const RectTransform& t = node->transform();
+  line << " pos=" << DriverFloat(t.localPosition.x) << "," << DriverFloat(t.localPosition.y)
+       << " scale=" << DriverFloat(t.localScale.x) << " links=";
+  if (element) {
+    bool first = true;
+    for (Element* other : element->GetElements()) {
+      line << (first ? "" : ",") << NodeNumber(*mgr, &other->gameObject());
+      first = false;
+    }
+  }
+  d.out() << line.str() << "\n";
+}
+
+void LineQuery(Driver& d, std::string_view args) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  std::string_view word = NextWord(args);
+  long long k;
+  if (!ParseInt(word, k) || k < 1 || size_t(k) > mgr->line_gos_used.size())
+    return d.Error("no line " + std::string(word) + " on the board");
+  SceneObject* o = mgr->line_gos_used[size_t(k - 1)];
+  auto* line = o->GetComponent<Line>();
+  size_t from = 0, to = 0;
+  if (line && line->elements.size() >= 2) {
+    from = NodeNumber(*mgr, &line->elements[0]->gameObject());
+    to = NodeNumber(*mgr, &line->elements[1]->gameObject());
+  }
+  auto* img = o->GetComponent<Image>();
+  const RectTransform& t = o->transform();
+  d.out() << "line " << word << " active=" << o->activeSelf() << " from=" << from << " to=" << to
+          << " alpha=" << DriverFloat(img ? img->color.a : 1) << " rot=" << DriverFloat(t.rotation())
+          << " length=" << DriverFloat(t.size.y * t.lossyScale().y) << " scale=" << DriverFloat(t.localScale.x) << "\n";
+}
+
+void Board(Driver& d, std::string_view) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  d.out() << "board nodes=" << mgr->element_gos_used.size() << " lines=" << mgr->line_gos_used.size()
+          << " pool_nodes=" << mgr->element_gos_unuse.size() << " pool_lines=" << mgr->line_gos_unuse.size() << "\n";
+}
+
+void Levels(Driver& d, std::string_view) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  d.out() << "levels";
+  for (size_t i = 0; i < mgr->level_used_gos.size(); ++i) {
+    SceneObject& b = *mgr->level_used_gos[i];
+    const char* state = Shown(b, "IsPass") ? "pass" : Shown(b, "IsLock") ? "lock" : "open";
+    d.out() << " " << i + 1 << ":" << state;
+  }
+  d.out() << " pool=" << mgr->level_unused_gos.size() << "\n";
+}
+
+void Path(Driver& d, std::string_view) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  d.out() << "path";
+  for (SceneObject* node : PlayerData::Instance().Nodes()) d.out() << " " << NodeNumber(*mgr, node);
+  d.out() << "\n";
+}
+
+void Lit(Driver& d, std::string_view) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  d.out() << "lit";
+  for (SceneObject* o : mgr->line_gos_used) {
+    auto* img = o->GetComponent<Image>();
+    auto* line = o->GetComponent<Line>();
+    if (!img || !line || img->color.a != 1.0f || line->elements.size() < 2) continue;
+    d.out() << " " << NodeNumber(*mgr, &line->elements[0]->gameObject()) << "-"
+            << NodeNumber(*mgr, &line->elements[1]->gameObject());
+  }
+  d.out() << "\n";
+}
+
+void Marks(Driver& d, std::string_view) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  d.out() << "marks";
+  for (size_t i = 0; i < mgr->element_gos_used.size(); ++i)
+    if (Shown(*mgr->element_gos_used[i], "IsActive")) d.out() << " " << i + 1;
+  d.out() << "\n";
+}
+
+void State(Driver& d, std::string_view) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  d.out() << "state tier=" << PlayerData::Instance().Chaper_type() << " level=" << mgr->level_id
+          << " hard_now=" << mgr->chaper_hard_now << " timer=" << mgr->timer << " playing=" << mgr->isStarGame
+          << " answer=" << mgr->isAddClickAnswer << " music=" << mgr->isPlayMusic << "\n";
+}
+
+std::string Join(const std::vector<int32_t>& list) {
+  std::string s;
+  for (size_t i = 0; i < list.size(); ++i) s += (i ? "," : "") + std::to_string(list[i]);
+  return s;
+}
+
+void Progress(Driver& d, std::string_view) {
+  const PlayerData& p = PlayerData::Instance();
+  d.out() << "progress easy=" << Join(p.chaper_easy) << " medium=" << Join(p.chaper_medium)
+          << " hard=" << Join(p.chaper_hard) << " record=" << p.max_chaper_hard_count << "\n";
+}
+
+}  // namespace
+
+void RegisterGameDriverCommands() {
+  RegisterDriverCommand("level", Level);
+  RegisterDriverCommand("drag", Drag);
+  RegisterDriverCommand("enter", Enter);
+  RegisterDriverCommand("press", Press);
+  RegisterDriverCommand("node", Node);
+  RegisterDriverCommand("line", LineQuery);
+  RegisterDriverCommand("board", Board);
+  RegisterDriverCommand("levels", Levels);
+  RegisterDriverCommand("path", Path);
+  RegisterDriverCommand("lit", Lit);
+  RegisterDriverCommand("marks", Marks);
+  RegisterDriverCommand("state", State);
+  RegisterDriverCommand("progress", Progress);
+}

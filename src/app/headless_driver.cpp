@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/driver_ads.h"
 #include "runtime/core/debug.h"
 
 namespace {
@@ -119,6 +120,7 @@ void RegisterAllCommands() {
   done = true;
   RegisterRuntimeDriverCommands();
   RegisterGameDriverCommands();
+  RegisterAdsDriverCommands();
 }
 }  // namespace
 

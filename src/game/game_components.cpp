@@ -1,6 +1,8 @@
 #include "game/game_components.h"
 
+#include "game/ads/ads_components.h"
 #include "game/board/player_data.h"
+#include "game/flow/game_mgr.h"
 #include "game/persistence/save_date.h"
 #include "game/ui/audio_mgr.h"
 #include "game/ui/text_spacing.h"
@@ -9,7 +11,9 @@
 #include "runtime/scene/scene_object.h"
 
 void RegisterGameComponents() {
+  ComponentRegistry::RegisterPlain<GameMgr>("GameMgr");
   RegisterTextSpacing();
+  RegisterTipsAndAdsComponents();
 }
 
 void ConfigureGamePlatform(const std::string& data_dir) { DataDirectory::Set(data_dir); }
@@ -18,6 +22,11 @@ void ResetGameState() {
   PlayerData::ResetInstance();
   SaveDate::ResetInstance();
   AudioMgr::ResetInstance();
+  ResetTipsAndAdsState();
 }
 
-SceneObject* FindGameController(SceneObject&) { return nullptr; }
+SceneObject* FindGameController(SceneObject& root) {
+  std::vector<GameMgr*> controllers;
+  root.GetComponentsInChildren(controllers, true);
+  return controllers.empty() ? nullptr : &controllers.front()->gameObject();
+}

@@ -3,6 +3,9 @@
 //   #! assets DIR      assets root, relative to the source tree (default: assets)
 //   #! seed N          seed of the random source
 //   #! status N        the exit status the run must end with (default 0)
+//   #! progress easy=1,2 medium= hard= record=N
+//                      a save file with this progress, written by the game's own save service
+//                      before the run
 //   #> LINE            LINE must be printed, after the line matched by the previous "#>"
 // Each scenario gets a fresh, empty data directory.
 #include <gtest/gtest.h>
@@ -12,6 +15,9 @@
 #include <sstream>
 
 #include "app/headless_driver.h"
+#include "game/board/player_data.h"
+#include "game/persistence/save_date.h"
+#include "runtime/platform/data_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +28,37 @@ std::vector<std::string> Scenarios() {
     if (entry.path().extension() == ".np") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<int32_t> Numbers(const std::string& list) {
+  std::vector<int32_t> out;
+  std::istringstream in(list);
+  std::string piece;
+  while (std::getline(in, piece, ','))
+    if (!piece.empty()) out.push_back(std::stoi(piece));
+  return out;
+}
+
+// "easy=1,2,3 medium= hard= record=4", saved the way the game saves.
+void WriteProgress(const std::string& text, const fs::path& dir) {
+  PlayerData::ResetInstance();
+  SaveDate::ResetInstance();
+  PlayerData& p = PlayerData::Instance();
+  std::istringstream in(text);
+  std::string field;
+  while (in >> field) {
+    auto eq = field.find('=');
+    std::string key = field.substr(0, eq), value = field.substr(eq + 1);
+    if (key == "easy") p.chaper_easy = Numbers(value);
+    else if (key == "medium") p.chaper_medium = Numbers(value);
+    else if (key == "hard") p.chaper_hard = Numbers(value);
+    else if (key == "record") p.max_chaper_hard_count = std::stoi(value);
+  }
+  DataDirectory::Set(dir);
+  SaveDate::Instance().SavePlayerDate();
+  DataDirectory::Set({});
+  PlayerData::ResetInstance();
+  SaveDate::ResetInstance();
 }
 
 class Scenario : public testing::TestWithParam<std::string> {};
@@ -36,6 +73,7 @@ TEST_P(Scenario, PrintsWhatItExpects) {
   SessionOptions options;
   options.assets = (fs::path(NUMPATH_SOURCE_DIR) / "assets").string();
   int expected_status = 0;
+  std::string progress;
   std::vector<std::string> expected;
   std::string line;
   std::istringstream lines(script.str());
@@ -47,6 +85,7 @@ TEST_P(Scenario, PrintsWhatItExpects) {
       if (key == "assets") options.assets = (fs::path(NUMPATH_SOURCE_DIR) / value).string();
       else if (key == "seed") options.seed = std::stoull(value);
       else if (key == "status") expected_status = std::stoi(value);
+      else if (key == "progress") progress = line.substr(3 + 9);
       else FAIL() << "unknown directive " << key;
     } else if (line.rfind("#> ", 0) == 0) {
       expected.push_back(line.substr(3));
@@ -56,6 +95,7 @@ TEST_P(Scenario, PrintsWhatItExpects) {
   fs::remove_all(data);
   fs::create_directories(data);
   options.data_dir = data.string();
+  if (!progress.empty()) WriteProgress(progress, data);
 
   std::istringstream input(script.str());
   std::ostringstream output;

@@ -1,0 +1,133 @@
+// The game controller: one scene component on the root object of the game's screen. It owns the
+// screens, the pools of board objects and the state of the level being played, and runs the game
+// from the tier choice through board loading, judging, the level list, the timed challenge and
+// the buttons around a level. Its methods are defined one concern per file:
+//   game_mgr_startup.cpp     construction, creation, first frame, button hooks
+//   game_mgr_board.cpp       board loading and the object pools
+//   game_mgr_judging.cpp     the release check, line refresh, judging, the result screen
+//   game_mgr_selection.cpp   the tier choice and the level list
+//   game_mgr_navigation.cpp  the answer and the buttons around a level
+//   game_mgr_challenge.cpp   the timed challenge run
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/board/chaper.h"
+#include "runtime/scene/behaviour.h"
+
+class SceneObject;
+class RectTransform;
+class Button;
+
+class GameMgr : public Behaviour {
+public:
+  GameMgr();
+  std::string_view TypeName() const override { return "GameMgr"; }
+
+  // The runtime's three events.
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;  // the release check
+
+  // Board loading.
+  Routine InitElements(std::string chaper_name);
+  SceneObject* GetElement();
+  SceneObject* GetLine();
+  void ShowFullAD();
+
+  // Drawing and judging.
+  void UnTouchMove();
+  void UpdateLine();
+  void OpenResult();
+  void WinGame(int32_t id);
+
+  // Difficulty and level selection.
+  void OnClickEasy();
+  void OnClickMedium();
+  void OnClickHard();
+  void UpdateChoiceHardInfo();
+  void OpenChaperLevel(const std::string& level_str);
+  void OpenLevleChoice();
+  SceneObject* GetLevelGO();
+  void SetLeverGO(const std::vector<int32_t>& chapers, SceneObject* go, int32_t i);
+  void OnClickLevelBtn(SceneObject* go);
+  void CloseChaperLevel();
+
+  // Answers and in-level navigation.
+  void OnClickShowAnswer();
+  void ShowAnswer();
+  void OnClickNextBtn();
+  void OnClickRestarFight();
+  void OnClickExitFight();
+  void CloseFight();
+  void CloseFightCallBack();
+  void OnCLickReChoiceHard();
+  void OnCLickReChoiceHardCallBack();
+  void OpenExplain();
+  void CloseExplain();
+  void OnClickMusicSetting();
+
+  // The timed challenge.
+  void InitHardChaperData();
+  void StarHardGame();
+  Routine TimerCount();
+  void GameFinishLose();
+
+  // Fields, in declaration order. The scene objects belong to the scene; the lists are owned
+  // here and hold references only.
+  SceneObject* element_prefab = nullptr;
+  SceneObject* line_prefab = nullptr;
+  RectTransform* element_trf = nullptr;
+  RectTransform* line_trf = nullptr;
+  std::string chaper_str;
+  std::vector<SceneObject*> element_gos_unuse;
+  std::vector<SceneObject*> line_gos_unuse;
+  std::vector<SceneObject*> element_gos_used;
+  std::vector<SceneObject*> line_gos_used;
+  SceneObject* Fight_info = nullptr;
+  SceneObject* Fight_Game_info = nullptr;
+  SceneObject* Explain_info = nullptr;
+  SceneObject* Choice_Level_info = nullptr;
+  SceneObject* Choice_Hard_info = nullptr;
+  SceneObject* Result_info = nullptr;
+  SceneObject* level_prefab = nullptr;
+  RectTransform* level_trf = nullptr;
+  std::vector<SceneObject*> level_unused_gos;
+  std::vector<SceneObject*> level_used_gos;
+  int32_t scale = 100;
+  int32_t offset_x = 0;
+  int32_t offset_y = 0;
+  int32_t level_id = 0;
+  std::vector<Chaper> chapers;
+  std::vector<const Chaper*> chaper_used;
+  int32_t chaper_hard_now = 1;
+  int32_t timer = 0;
+  bool isStarGame = false;
+  bool isAddClickAnswer = false;
+  bool isPlayMusic = true;
+
+  // Every path the controller finds at creation, for the start-up check of the scene.
+  static const std::vector<std::string>& SceneContract();
+
+private:
+  // Finds the object at the path below `parent`, adds a click-sound button and the handler.
+  Button* HookButton(SceneObject* parent, std::string_view path, std::function<void()> handler);
+  // The answer button "BG/Answer".
+  void SetAnswerInteractable(bool interactable);
+  // Shows or hides the object at a path below `parent`.
+  static void Show(SceneObject* parent, std::string_view path, bool shown);
+  static void SetText(SceneObject* parent, std::string_view path, const std::string& text);
+  // The first record of the chapter table with this name and tier.
+  const Chaper* FindChaper(int32_t name, int32_t type) const;
+  // Copies a level's layout values and starts loading its board.
+  void LoadLevel(const Chaper& chaper);
+  // The progress list of a tier (0 easy, 1 medium, 2 hard); nullptr for any other number.
+  static std::vector<int32_t>* ProgressList(int32_t tier);
+  // Empties the player's path.
+  static void ClearPath();
+  // Ends a challenge run whose band has no level left: the lose-style result without Next.
+  void EndRunWithoutLevel();
+};

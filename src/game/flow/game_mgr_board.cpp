@@ -1,0 +1,104 @@
+// Board loading: a level's node table becomes a board of pooled node and line objects, linked
+// both ways with one dim line per link, with the full-screen ad asked for before every fifth
+// level from level 6 on.
+#include "game/board/detail.h"
+#include "game/board/element.h"
+#include "game/board/line.h"
+#include "game/board/number_list.h"
+#include "game/board/reade_data.h"
+#include "game/ads/ad_controller.h"
+#include "game/flow/game_mgr.h"
+#include "game/ui/mono_singleton.h"
+#include "game/ui/tips_mgr.h"
+#include "runtime/core/debug.h"
+#include "runtime/scene/scene_object.h"
+
+Routine GameMgr::InitElements(std::string chaper_name) {
+  // 1. The full-screen ad before levels 6, 11, 16, ...
+  if (level_id >= 6 && (level_id - 1) % 5 == 0) {
+    Debug::Log("加载全屏广告");
+    if (ADController* ads = MonoSingleton<TipsMgr>::Instance()->adController) ads->LoadFullScreenAd([this] { ShowFullAD(); });
+  }
+
+  // 2, 3. Every pooled object is returned to the pool.
+  for (SceneObject* node : element_gos_unuse) {
+    Element* element = node->GetComponent<Element>();
+    element->Reset();
+    element->IsUnsed();
+    node->transform().localScale = Vector3::One();
+    node->SetActive(false);
+  }
+  for (SceneObject* line : line_gos_unuse) {
+    line->GetComponent<Line>()->Reset();
+    line->transform().localScale = {0.02f, 0.02f, 0.02f};
+    line->SetActive(false);
+  }
+
+  // 4. The new board starts empty.
+  element_gos_used.clear();
+  line_gos_used.clear();
+
+  // 5. The node table is read again on every load, so a retried level starts from the file,
+  // not from what the last attempt left.
+  std::optional<Details> table = ReadeData::ReadeJson<Details>(chaper_name);
+  if (!table) co_return;
+
+  // 6. One node per record, in table order.
+  for (const Detail& detail : table->simple_detail) {
+    SceneObject* node = GetElement();
+    node->GetComponent<Element>()->InitMes(detail, scale, offset_x, offset_y);
+    element_gos_used.push_back(node);
+  }
+
+  // 7. Links both ways, one line per unordered pair, drawn from the node that listed it first.
+  const auto node_count = int32_t(element_gos_used.size());
+  for (size_t i = 0; i < element_gos_used.size(); ++i) {
+    SceneObject* node_i = element_gos_used[i];
+    Element* element_i = node_i->GetComponent<Element>();
+    NumberList::Prefix links = NumberList::ReadLinkIds(element_i->GetDetail().link_ids, node_count);
+    for (int32_t n : links.numbers) {
+      SceneObject* node_j = element_gos_used[size_t(n - 1)];
+      Element* element_j = node_j->GetComponent<Element>();
+      if (!element_i->AddElementLink(element_j)) continue;
+      Debug::Log("绘制路线");
+      SceneObject* line = GetLine();
+      line_gos_used.push_back(line);
+      line->GetComponent<Line>()->SetLineShowPos(node_i->transform(), node_j->transform(), scale);
+      element_j->AddElementLink(element_i);
+    }
+    if (!links.ok()) {
+      // A bad piece stops loading here: the links before it stand, the answer stays disabled.
+      Debug::LogError("node " + std::to_string(i + 1) + ": " + links.error);
+      co_return;
+    }
+  }
+
+  // 8, 9. The board is complete.
+  SetAnswerInteractable(true);
+  isAddClickAnswer = false;
+
+  // 10. One frame, then the routine ends.
+  co_await NextFrame{};
+}
+
+SceneObject* GameMgr::GetElement() {
+  for (SceneObject* node : element_gos_unuse)
+    if (!node->activeSelf()) return node;
+  SceneObject& clone = SceneObject::Instantiate(*element_prefab, element_trf->gameObject());
+  clone.AddComponent<Element>();
+  element_gos_unuse.push_back(&clone);
+  return &clone;
+}
+
+SceneObject* GameMgr::GetLine() {
+  for (SceneObject* line : line_gos_unuse)
+    if (!line->activeSelf()) return line;
+  SceneObject& clone = SceneObject::Instantiate(*line_prefab, line_trf->gameObject());
+  clone.AddComponent<Line>();
+  line_gos_unuse.push_back(&clone);
+  return &clone;
+}
+
+void GameMgr::ShowFullAD() {
+  if (ADController* ads = MonoSingleton<TipsMgr>::Instance()->adController) ads->FullVideoCached(true);
+}

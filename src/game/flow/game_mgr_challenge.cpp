@@ -1,0 +1,96 @@
+// The timed challenge: hard levels drawn at random from bands of twenty names, one after another,
+// against a countdown that gains 60 seconds with every level started.
+#include <cmath>
+
+#include "game/board/player_data.h"
+#include "game/flow/game_mgr.h"
+#include "game/ui/audio_mgr.h"
+#include "runtime/core/debug.h"
+#include "runtime/core/random.h"
+#include "runtime/scene/scene_object.h"
+
+void GameMgr::InitHardChaperData() {
+  chaper_used.clear();
+  chaper_hard_now = 1;
+  timer = 0;
+  StarHardGame();
+}
+
+void GameMgr::StarHardGame() {
+  timer += 60;
+  SetText(Fight_info, "Time", std::to_string(timer));
+  Show(Fight_info, "Time", true);
+  StopRoutine("TimerCount");
+  StartRoutine("TimerCount", TimerCount());
+
+  // The band of twenty names that this run position draws from, computed in single precision.
+  const int32_t upper = int32_t(std::ceil(float(chaper_hard_now) / 20.0f) * 20.0f);
+  const int32_t lower = upper - 19;
+  Debug::Log(std::to_string(lower) + " " + std::to_string(upper));
+
+  std::vector<const Chaper*> candidates;
+  for (const Chaper& c : chapers) {
+    if (c.type != 2 || c.name < lower || c.name > upper) continue;
+    if (std::find(chaper_used.begin(), chaper_used.end(), &c) != chaper_used.end()) continue;
+    candidates.push_back(&c);
+  }
+  if (candidates.empty()) {
+    Debug::LogError("未找到地图");
+    EndRunWithoutLevel();
+    return;
+  }
+  const Chaper* pick = candidates[size_t(Random::Range(0, int(candidates.size())))];
+  level_id = pick->name;
+  LoadLevel(*pick);
+  chaper_used.push_back(pick);
+  SetText(Fight_info, "Text", chaper_str + std::to_string(chaper_hard_now));
+  if (Fight_info) Fight_info->SetActive(true);
+  if (Fight_Game_info) Fight_Game_info->SetActive(true);
+  if (Choice_Level_info) Choice_Level_info->SetActive(false);
+  isStarGame = true;
+  chaper_hard_now += 1;
+}
+
+Routine GameMgr::TimerCount() {
+  SetText(Fight_info, "Time", std::to_string(timer));
+  for (;;) {
+    co_await WaitSeconds{1};
+    timer -= 1;
+    SetText(Fight_info, "Time", std::to_string(timer));
+    if (timer <= 0) {
+      GameFinishLose();
+      co_return;
+    }
+  }
+}
+
+void GameMgr::GameFinishLose() {
+  StopRoutine("TimerCount");
+  isStarGame = false;
+  SetAnswerInteractable(false);
+  if (Fight_Game_info) Fight_Game_info->SetActive(false);
+  if (Fight_info) Fight_info->SetActive(false);
+  Show(Result_info, "Win/Btns/Close", true);
+  Show(Result_info, "Win", false);
+  Show(Result_info, "Lose", true);
+  AudioMgr::Instance().PlayEffect(AudioType::Lose);
+  Show(Result_info, "Lose/Btns/Restar", PlayerData::Instance().Chaper_type() != 2);
+  if (Result_info) Result_info->SetActive(true);
+}
+
+void GameMgr::EndRunWithoutLevel() {
+  // The band has no level left that this run has not played. Rather than leave a countdown
+  // running with no board, the run ends here: the countdown stops, the record earned so far is
+  // already saved, and the result screen offers only the way back to the hard tier's screen.
+  StopRoutine("TimerCount");
+  isStarGame = false;
+  SetAnswerInteractable(false);
+  if (Fight_Game_info) Fight_Game_info->SetActive(false);
+  if (Fight_info) Fight_info->SetActive(false);
+  if (Choice_Level_info) Choice_Level_info->SetActive(false);
+  Show(Result_info, "Win", false);
+  Show(Result_info, "Lose", true);
+  Show(Result_info, "Lose/Btns/Restar", false);
+  Show(Result_info, "Lose/Btns/Close", true);
+  if (Result_info) Result_info->SetActive(true);
+}

@@ -1,0 +1,92 @@
+// Drawing and judging: the lines follow the path, a release of the pointer judges a path that
+// ends on the end node or drops any other, and the result screen shows a win or a loss. Wins are
+// recorded and saved at once; losses never save.
+#include "game/board/element.h"
+#include "game/board/line.h"
+#include "game/board/player_data.h"
+#include "game/board/tools.h"
+#include "game/flow/game_mgr.h"
+#include "game/persistence/save_date.h"
+#include "game/ui/audio_mgr.h"
+#include "runtime/scene/runtime.h"
+#include "runtime/scene/scene_object.h"
+
+void GameMgr::OnFrame() {
+  if (isStarGame && Runtime::Current()->input().PrimaryReleasedThisFrame()) UnTouchMove();
+}
+
+void GameMgr::UnTouchMove() {
+  PlayerData& player = PlayerData::Instance();
+  const auto& path = player.Nodes();
+  if (path.size() >= 2 && path.back()->GetComponent<Element>()->GetDetail().type == ElementType::终点) {
+    OpenResult();
+    return;
+  }
+  if (!path.empty()) AudioMgr::Instance().PlayEffect(AudioType::cancel);
+  ClearPath();
+  for (SceneObject* line : line_gos_used) line->GetComponent<Line>()->SetLineShowUnActive();
+  for (SceneObject* node : element_gos_used) node->GetComponent<Element>()->IsUnsed();
+  if (isAddClickAnswer) OnClickShowAnswer();
+}
+
+void GameMgr::UpdateLine() {
+  const auto& path = PlayerData::Instance().Nodes();
+  if (path.empty()) return;
+  for (SceneObject* line : line_gos_used) line->GetComponent<Line>()->SetLineShowUnActive();
+  for (size_t k = 1; k < path.size(); ++k) {
+    Element* first = path[k - 1]->GetComponent<Element>();
+    Element* second = path[k]->GetComponent<Element>();
+    for (SceneObject* line : line_gos_used) {
+      Line* l = line->GetComponent<Line>();
+      if (l->IsHaveThisLine(first, second)) l->SetLineShowActive();
+    }
+  }
+}
+
+void GameMgr::OpenResult() {
+  StopRoutine("TimerCount");
+  isStarGame = false;
+  SetAnswerInteractable(false);
+  if (Fight_Game_info) Fight_Game_info->SetActive(false);
+  if (Fight_info) Fight_info->SetActive(false);
+
+  // The starting number worked through the path, minus the target, in single precision.
+  float value = 0.0f;
+  for (SceneObject* node : PlayerData::Instance().Nodes())
+    value = Tools::GetElementCount(value, node->GetComponent<Element>()->GetDetail());
+
+  PlayerData& player = PlayerData::Instance();
+  const int32_t tier = player.Chaper_type();
+  Show(Result_info, "Win/Btns/Close", true);
+  if (value != 0.0f) {  // a not-a-number is not 0 either
+    Show(Result_info, "Win", false);
+    Show(Result_info, "Lose", true);
+    AudioMgr::Instance().PlayEffect(AudioType::Lose);
+    Show(Result_info, "Lose/Btns/Restar", tier != 2);
+  } else if (tier == 2) {
+    Show(Result_info, "Win/Btns/Close", false);
+    Show(Result_info, "Win/Btns/Next", chaper_hard_now <= 100);
+    Show(Result_info, "Win", true);
+    Show(Result_info, "Lose", false);
+    AudioMgr::Instance().PlayEffect(AudioType::Win);
+    player.max_chaper_hard_count += 1;
+    SaveDate::Instance().SavePlayerDate();
+  } else {
+    int32_t count = 0;
+    for (const Chaper& c : chapers)
+      if (c.type == tier) ++count;
+    Show(Result_info, "Win/Btns/Next", level_id != count);
+    Show(Result_info, "Win", true);
+    Show(Result_info, "Lose", false);
+    AudioMgr::Instance().PlayEffect(AudioType::Win);
+    WinGame(level_id);
+  }
+  if (Result_info) Result_info->SetActive(true);
+}
+
+void GameMgr::WinGame(int32_t id) {
+  if (std::vector<int32_t>* list = ProgressList(PlayerData::Instance().Chaper_type()))
+    if (std::find(list->begin(), list->end(), id) == list->end()) list->push_back(id);
+  // Written even when the list did not change.
+  SaveDate::Instance().SavePlayerDate();
+}

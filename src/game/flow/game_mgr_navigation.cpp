@@ -1,0 +1,123 @@
+// Answers and in-level navigation: the answer for a rewarded video, next level, retry, leaving a
+// level (with confirmation while it is in play), the change of tier, help and the music switch.
+#include "game/ads/ad_controller.h"
+#include "game/board/number_list.h"
+#include "game/board/player_data.h"
+#include "game/flow/game_mgr.h"
+#include "game/ui/mono_singleton.h"
+#include "game/ui/tips_mgr.h"
+#include "runtime/core/debug.h"
+#include "runtime/scene/audio_source.h"
+#include "runtime/scene/scene_object.h"
+
+void GameMgr::OnClickShowAnswer() {
+  if (ADController* ads = MonoSingleton<TipsMgr>::Instance()->adController) ads->LoadRewardAd([this] { ShowAnswer(); });
+}
+
+void GameMgr::ShowAnswer() {
+  isAddClickAnswer = true;
+  const Chaper* chaper = FindChaper(level_id, PlayerData::Instance().Chaper_type());
+  if (!chaper) return;
+  // Bad entries are level data faults: each is skipped with an error line, the rest still light.
+  NumberList::Entries answer = NumberList::ReadAnswerIds(chaper->answer_ids, int32_t(element_gos_used.size()));
+  for (const std::string& error : answer.errors) Debug::LogError(error);
+  for (int32_t n : answer.numbers) Show(element_gos_used[size_t(n - 1)], "IsActive", true);
+}
+
+void GameMgr::OnClickNextBtn() {
+  ClearPath();
+  isStarGame = true;
+  if (Result_info) Result_info->SetActive(false);
+  const int32_t tier = PlayerData::Instance().Chaper_type();
+  if (tier == 2) {
+    StarHardGame();
+    // A run whose band had no level left has ended on its result screen instead.
+    if (!isStarGame) return;
+    if (Fight_info) Fight_info->SetActive(true);
+    if (Fight_Game_info) Fight_Game_info->SetActive(true);
+    return;
+  }
+  level_id += 1;
+  if (const Chaper* chaper = FindChaper(level_id, tier)) LoadLevel(*chaper);
+  else Debug::LogError("no level " + std::to_string(level_id) + " in tier " + std::to_string(tier));
+  SetText(Fight_info, "Text", chaper_str + std::to_string(level_id));
+  if (Fight_info) Fight_info->SetActive(true);
+  if (Fight_Game_info) Fight_Game_info->SetActive(true);
+}
+
+void GameMgr::OnClickRestarFight() {
+  ClearPath();
+  isStarGame = true;
+  if (Result_info) Result_info->SetActive(false);
+  const int32_t tier = PlayerData::Instance().Chaper_type();
+  if (const Chaper* chaper = FindChaper(level_id, tier)) LoadLevel(*chaper);
+  else Debug::LogError("no level " + std::to_string(level_id) + " in tier " + std::to_string(tier));
+  SetText(Fight_info, "Text", chaper_str + std::to_string(level_id));
+  if (Fight_info) Fight_info->SetActive(true);
+  if (Fight_Game_info) Fight_Game_info->SetActive(true);
+}
+
+void GameMgr::OnClickExitFight() {
+  ClearPath();
+  if (Result_info) Result_info->SetActive(false);
+  isStarGame = false;
+  SetAnswerInteractable(false);
+  CloseFightCallBack();
+}
+
+void GameMgr::CloseFight() {
+  MonoSingleton<TipsMgr>::Instance()->ShowHintConfirmOrCancel("", "确定要退出当前关卡吗？", [this] { CloseFightCallBack(); });
+}
+
+void GameMgr::CloseFightCallBack() {
+  StopRoutine("TimerCount");
+  if (Fight_info) Fight_info->SetActive(false);
+  if (Fight_Game_info) Fight_Game_info->SetActive(false);
+  isStarGame = false;
+  SetAnswerInteractable(false);
+  OpenChaperLevel(chaper_str);
+}
+
+void GameMgr::OnCLickReChoiceHard() {
+  if (!isStarGame) {
+    OnCLickReChoiceHardCallBack();
+    return;
+  }
+  MonoSingleton<TipsMgr>::Instance()->ShowHintConfirmOrCancel("", "确定要退出当前关卡,重新选择难度吗？",
+                                                              [this] { OnCLickReChoiceHardCallBack(); });
+}
+
+void GameMgr::OnCLickReChoiceHardCallBack() {
+  StopRoutine("TimerCount");
+  for (SceneObject* screen : {Result_info, Fight_Game_info, Fight_info, Explain_info, Choice_Level_info})
+    if (screen) screen->SetActive(false);
+  ClearPath();
+  isStarGame = false;
+  SetAnswerInteractable(false);
+  UpdateChoiceHardInfo();
+  if (Choice_Hard_info) Choice_Hard_info->SetActive(true);
+}
+
+void GameMgr::OpenExplain() {
+  if (Explain_info) Explain_info->SetActive(true);
+  if (Fight_Game_info) Fight_Game_info->SetActive(false);
+  if (Fight_info) Fight_info->SetActive(false);
+}
+
+void GameMgr::CloseExplain() {
+  if (Explain_info) Explain_info->SetActive(false);
+  if (Fight_Game_info) Fight_Game_info->SetActive(true);
+  if (Fight_info) Fight_info->SetActive(true);
+}
+
+void GameMgr::OnClickMusicSetting() {
+  const bool was_on = isPlayMusic;
+  isPlayMusic = !isPlayMusic;
+  // The first playback source on this object is the scene's background music; the effect
+  // sources come after it.
+  if (AudioSource* music = gameObject().GetComponent<AudioSource>()) {
+    if (was_on) music->Pause();
+    else music->UnPause();
+  }
+  Show(&gameObject(), "BG/Music/RawImage", isPlayMusic);
+}

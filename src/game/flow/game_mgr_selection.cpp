@@ -1,0 +1,137 @@
+// Difficulty and level selection: the tier choice with its lock signs, the level list with
+// passed, open and locked buttons (pooled), and starting a level from the list.
+#include "game/board/player_data.h"
+#include "game/flow/game_mgr.h"
+#include "game/flow/level_info.h"
+#include "game/ui/mono_singleton.h"
+#include "game/ui/my_button.h"
+#include "game/ui/tips_mgr.h"
+#include "runtime/core/debug.h"
+#include "runtime/scene/scene_object.h"
+
+void GameMgr::OnClickEasy() {
+  PlayerData::Instance().SetChaper_type(0);
+  OpenChaperLevel("简单关卡");
+}
+
+void GameMgr::OnClickMedium() {
+  if (PlayerData::Instance().chaper_easy.size() <= 9) {
+    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关简单关卡10，可解锁中等关卡");
+    return;
+  }
+  PlayerData::Instance().SetChaper_type(1);
+  OpenChaperLevel("中等关卡");
+}
+
+void GameMgr::OnClickHard() {
+  if (PlayerData::Instance().chaper_medium.size() <= 9) {
+    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关中等关卡10，可解锁高等难度");
+    return;
+  }
+  PlayerData::Instance().SetChaper_type(2);
+  OpenChaperLevel("困难关卡");
+}
+
+void GameMgr::UpdateChoiceHardInfo() {
+  const PlayerData& player = PlayerData::Instance();
+  Show(Choice_Hard_info, "Medium/IsLock", player.chaper_easy.size() < 10);
+  Show(Choice_Hard_info, "Hard/IsLock", player.chaper_medium.size() < 10);
+}
+
+void GameMgr::OpenChaperLevel(const std::string& level_str) {
+  chaper_str = level_str;
+  if (Choice_Hard_info) Choice_Hard_info->SetActive(false);
+  SetText(Choice_Level_info, "Name", chaper_str);
+  OpenLevleChoice();
+  if (Choice_Level_info) Choice_Level_info->SetActive(true);
+}
+
+void GameMgr::OpenLevleChoice() {
+  for (SceneObject* button : level_unused_gos) button->SetActive(false);
+  const int32_t tier = PlayerData::Instance().Chaper_type();
+  int32_t n = 0;
+  for (const Chaper& c : chapers)
+    if (c.type == tier) ++n;
+  if (tier == 0 || tier == 1) {
+    level_used_gos.clear();
+    const std::vector<int32_t>& progress = *ProgressList(tier);
+    for (int32_t i = 0; i < n; ++i) {
+      SceneObject* button = GetLevelGO();
+      button->GetComponent<LevelInfo>()->level_id = i;
+      SetText(button, "Text", std::to_string(i + 1));
+      SetLeverGO(progress, button, i);
+      level_used_gos.push_back(button);
+    }
+    Show(Choice_Level_info, "Image", true);
+    Show(Choice_Level_info, "Name", true);
+    Show(Choice_Level_info, "HardChaper_Info", false);
+  } else if (tier == 2) {
+    Show(Choice_Level_info, "Image", false);
+    Show(Choice_Level_info, "Name", false);
+    SetText(Choice_Level_info, "HardChaper_Info/Text",
+            "历史最高纪录：" + std::to_string(PlayerData::Instance().max_chaper_hard_count) + "关");
+    Show(Choice_Level_info, "HardChaper_Info", true);
+  }
+}
+
+SceneObject* GameMgr::GetLevelGO() {
+  for (SceneObject* button : level_unused_gos)
+    if (!button->activeSelf()) {
+      button->SetActive(true);
+      return button;
+    }
+  SceneObject& clone = SceneObject::Instantiate(*level_prefab, level_trf->gameObject());
+  SceneObject* go = &clone;
+  clone.AddComponent<MyButton>().AddListener([this, go] { OnClickLevelBtn(go); });
+  clone.AddComponent<LevelInfo>();
+  clone.SetActive(true);
+  level_unused_gos.push_back(go);
+  return go;
+}
+
+void GameMgr::SetLeverGO(const std::vector<int32_t>& progress, SceneObject* go, int32_t i) {
+  const auto c = int32_t(progress.size());
+  Show(go, "IsPass", i < c);
+  Show(go, "IsLock", i > c);
+}
+
+void GameMgr::OnClickLevelBtn(SceneObject* go) {
+  LevelInfo* info = go ? go->GetComponent<LevelInfo>() : nullptr;
+  if (!info) {
+    Debug::LogError("a level button without its level record was pressed");
+    return;
+  }
+  const int32_t k = info->level_id + 1;
+  level_id = k;
+  const int32_t tier = PlayerData::Instance().Chaper_type();
+  std::vector<int32_t>* progress = ProgressList(tier);
+  if (!progress) return;
+  if (k > int32_t(progress->size()) + 1) {
+    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("请先完成前面的关卡");
+    return;
+  }
+  if (const Chaper* chaper = FindChaper(k, tier)) {
+    Show(Fight_info, "Time", false);
+    LoadLevel(*chaper);
+  } else {
+    Debug::LogError("no level " + std::to_string(k) + " in tier " + std::to_string(tier));
+  }
+  SetText(Fight_info, "Text", chaper_str + std::to_string(k));
+  if (Fight_info) Fight_info->SetActive(true);
+  if (Fight_Game_info) Fight_Game_info->SetActive(true);
+  if (Choice_Level_info) Choice_Level_info->SetActive(false);
+  isStarGame = true;
+}
+
+void GameMgr::CloseChaperLevel() {
+  if (Choice_Level_info) Choice_Level_info->SetActive(false);
+  UpdateChoiceHardInfo();
+  if (Choice_Hard_info) Choice_Hard_info->SetActive(true);
+}
+
+void GameMgr::LoadLevel(const Chaper& chaper) {
+  scale = chaper.scale;
+  offset_x = chaper.offset_x;
+  offset_y = chaper.offset_y;
+  StartRoutine("InitElements", InitElements(chaper.detail_id));
+}

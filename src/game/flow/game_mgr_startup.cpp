@@ -1,0 +1,145 @@
+// Start-up of the game controller: construction, creation (progress, screens, button hooks,
+// services, chapter table) and the first frame (the tier choice).
+#include "game/board/player_data.h"
+#include "game/board/reade_data.h"
+#include "game/flow/game_mgr.h"
+#include "game/persistence/save_date.h"
+#include "game/ui/audio_mgr.h"
+#include "game/ui/mono_singleton.h"
+#include "game/ui/my_button.h"
+#include "game/ui/tips_mgr.h"
+#include "runtime/core/debug.h"
+#include "runtime/scene/scene_object.h"
+#include "runtime/scene/text.h"
+
+GameMgr::GameMgr() = default;
+
+const std::vector<std::string>& GameMgr::SceneContract() {
+  static const std::vector<std::string> paths = {
+      "Game/Elements/Element", "Game/Lines/Line", "Game/Elements", "Game/Lines", "Fight", "Fight/Text", "Fight/Time",
+      "Fight/Close", "Fight/Help", "Game", "Explain", "Explain/Close", "Choice_Level", "Choice_Level/Name",
+      "Choice_Level/Image", "Choice_Level/Close", "Choice_Level/Scroll View/Viewport/Content",
+      "Choice_Level/Scroll View/Viewport/Content/Level", "Choice_Level/Scroll View/Viewport/Content/Level/Text",
+      "Choice_Level/Scroll View/Viewport/Content/Level/IsPass", "Choice_Level/Scroll View/Viewport/Content/Level/IsLock",
+      "Choice_Level/HardChaper_Info", "Choice_Level/HardChaper_Info/Text", "Choice_Level/HardChaper_Info/StarHardGame",
+      "Choice_Hard", "Choice_Hard/Easy", "Choice_Hard/Medium", "Choice_Hard/Hard", "Choice_Hard/Medium/IsLock",
+      "Choice_Hard/Hard/IsLock", "Result", "Result/Win", "Result/Lose", "Result/Win/Btns/Next", "Result/Win/Btns/Close",
+      "Result/Lose/Btns/Restar", "Result/Lose/Btns/Close", "BG/Answer", "BG/Choice_Hard_Btn", "BG/Music",
+      "BG/Music/RawImage", "Tips/Hint", "Tips/Hint/Title", "Tips/Hint/Des", "Tips/Hint/Cancel", "Tips/Hint/Confirm",
+      "Game/Elements/Element/Name", "Game/Elements/Element/Count", "Game/Elements/Element/Icon",
+      "Game/Elements/Element/IsActive"};
+  return paths;
+}
+
+Button* GameMgr::HookButton(SceneObject* parent, std::string_view path, std::function<void()> handler) {
+  SceneObject* target = parent ? parent->Find(path) : nullptr;
+  if (!target) {
+    // The scene is checked against the contract before the game starts, so this only happens
+    // with a scene that was not; the button is simply missing.
+    Debug::LogError("missing button " + std::string(path));
+    return nullptr;
+  }
+  auto& button = target->AddComponent<MyButton>();
+  button.AddListener(std::move(handler));
+  return &button;
+}
+
+void GameMgr::OnCreate() {
+  SceneObject& self = gameObject();
+  // The whole scene contract is checked up front, so a scene that lacks an object is one clear
+  // line naming every missing path rather than a fault somewhere later.
+  std::string missing;
+  for (const std::string& path : SceneContract())
+    if (!self.Find(path)) missing += (missing.empty() ? "" : ", ") + path;
+  if (!missing.empty()) Debug::LogError("the scene lacks these objects of the game controller: " + missing);
+  // 1. Progress first, with the line refresh as the path-change callback.
+  SaveDate::Instance().LoadDate([this] { UpdateLine(); });
+
+  // 2. Screens, templates and containers.
+  element_prefab = self.Find("Game/Elements/Element");
+  line_prefab = self.Find("Game/Lines/Line");
+  if (SceneObject* o = self.Find("Game/Elements")) element_trf = &o->transform();
+  if (SceneObject* o = self.Find("Game/Lines")) line_trf = &o->transform();
+  Fight_info = self.Find("Fight");
+  Fight_Game_info = self.Find("Game");
+  Explain_info = self.Find("Explain");
+  Choice_Level_info = self.Find("Choice_Level");
+  Choice_Hard_info = self.Find("Choice_Hard");
+
+  // 3. The tier buttons, then the level choice's own.
+  HookButton(Choice_Hard_info, "Easy", [this] { OnClickEasy(); });
+  HookButton(Choice_Hard_info, "Medium", [this] { OnClickMedium(); });
+  HookButton(Choice_Hard_info, "Hard", [this] { OnClickHard(); });
+  HookButton(Choice_Level_info, "Close", [this] { CloseChaperLevel(); });
+  HookButton(Choice_Level_info, "HardChaper_Info/StarHardGame", [this] { InitHardChaperData(); });
+
+  // 4. The level button template and its container.
+  if (Choice_Level_info) {
+    level_prefab = Choice_Level_info->Find("Scroll View/Viewport/Content/Level");
+    if (SceneObject* o = Choice_Level_info->Find("Scroll View/Viewport/Content")) level_trf = &o->transform();
+  }
+
+  // 5. The play frame and the help screen.
+  HookButton(Fight_info, "Close", [this] { CloseFight(); });
+  HookButton(Fight_info, "Help", [this] { OpenExplain(); });
+  HookButton(Explain_info, "Close", [this] { CloseExplain(); });
+
+  // 6. The result screen.
+  Result_info = self.Find("Result");
+  HookButton(Result_info, "Win/Btns/Next", [this] { OnClickNextBtn(); });
+  HookButton(Result_info, "Win/Btns/Close", [this] { OnClickExitFight(); });
+  HookButton(Result_info, "Lose/Btns/Restar", [this] { OnClickRestarFight(); });
+  HookButton(Result_info, "Lose/Btns/Close", [this] { OnClickExitFight(); });
+
+  // 7. The buttons on the background; the answer waits for a board.
+  HookButton(&self, "BG/Answer", [this] { OnClickShowAnswer(); });
+  HookButton(&self, "BG/Choice_Hard_Btn", [this] { OnCLickReChoiceHard(); });
+  SetAnswerInteractable(false);
+  HookButton(&self, "BG/Music", [this] { OnClickMusicSetting(); });
+
+  // 8, 9. The shared services get their objects.
+  AudioMgr::Instance().InitAudioMgr(&self);
+  if (SceneObject* hint = self.Find("Tips/Hint")) MonoSingleton<TipsMgr>::Instance()->InitTipsMgrHint(hint);
+
+  // 10. The chapter table.
+  if (auto table = ReadeData::ReadeJson<Chapers>("simple_chapter")) chapers = std::move(table->simple_chapter);
+}
+
+void GameMgr::OnFirstFrame() {
+  UpdateChoiceHardInfo();
+  if (Choice_Hard_info) Choice_Hard_info->SetActive(true);
+}
+
+void GameMgr::SetAnswerInteractable(bool interactable) {
+  if (SceneObject* answer = gameObject().Find("BG/Answer"))
+    if (auto* button = answer->GetComponent<Button>()) button->interactable = interactable;
+}
+
+void GameMgr::Show(SceneObject* parent, std::string_view path, bool shown) {
+  if (!parent) return;
+  if (SceneObject* o = parent->Find(path)) o->SetActive(shown);
+}
+
+void GameMgr::SetText(SceneObject* parent, std::string_view path, const std::string& text) {
+  if (!parent) return;
+  if (SceneObject* o = parent->Find(path))
+    if (auto* t = o->GetComponent<Text>()) t->SetText(text);
+}
+
+const Chaper* GameMgr::FindChaper(int32_t name, int32_t type) const {
+  for (const Chaper& c : chapers)
+    if (c.name == name && c.type == type) return &c;
+  return nullptr;
+}
+
+std::vector<int32_t>* GameMgr::ProgressList(int32_t tier) {
+  PlayerData& player = PlayerData::Instance();
+  switch (tier) {
+    case 0: return &player.chaper_easy;
+    case 1: return &player.chaper_medium;
+    case 2: return &player.chaper_hard;
+    default: return nullptr;
+  }
+}
+
+void GameMgr::ClearPath() { PlayerData::Instance().SetNodes({}); }
