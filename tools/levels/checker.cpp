@@ -68,6 +68,26 @@ bool SegmentThroughSquare(Point a, Point b, Point c, double h) {
 
 std::string Num(long long v) { return std::to_string(v); }
 
+// Sorted numbers as " 2 5-9 12", runs of three or more shortened to a range.
+std::string Ranges(const std::vector<int32_t>& sorted) {
+  std::string out;
+  for (size_t i = 0; i < sorted.size();) {
+    size_t j = i;
+    while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1) ++j;
+    out += ' ';
+    out += Num(sorted[i]);
+    if (j >= i + 2) {
+      out += '-';
+      out += Num(sorted[j]);
+    } else if (j == i + 1) {
+      out += ' ';
+      out += Num(sorted[j]);
+    }
+    i = j + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 const char* TierName(int tier) {
@@ -224,13 +244,14 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables) {
     std::map<int32_t, int> seen;
     for (int32_t name : list) ++seen[name];
     const int32_t expected = tier == 2 ? kHardLevels : int32_t(list.size());
-    std::string missing, extra, twice;
+    std::vector<int32_t> missing_names, extra_names, twice_names;
     for (int32_t k = 1; k <= expected; ++k)
-      if (!seen.count(k)) (missing += ' ') += Num(k);
+      if (!seen.count(k)) missing_names.push_back(k);
     for (auto [name, times] : seen) {
-      if (name < 1 || name > expected) (extra += ' ') += Num(name);
-      if (times > 1) (twice += ' ') += Num(name);
+      if (name < 1 || name > expected) extra_names.push_back(name);
+      if (times > 1) twice_names.push_back(name);
     }
+    std::string missing = Ranges(missing_names), extra = Ranges(extra_names), twice = Ranges(twice_names);
     std::string rule = tier == 2 ? "exactly the names 1 to 100" : "numbered 1 to " + Num(expected) + " without gaps";
     if (!missing.empty()) set.problems.push_back(tier_name + " tier is not " + rule + ": missing" + missing);
     if (!extra.empty()) set.problems.push_back(tier_name + " tier is not " + rule + ": unexpected" + extra);
@@ -289,6 +310,7 @@ std::string FormatReport(const SetCheck& check) {
   };
   std::vector<Group> groups;
   auto add = [](Group& g, const LevelCheck& l) {
+    if (!l.loaded) return;  // a missing table is a problem above, not a board to count
     ++g.levels;
     g.min_nodes = std::min(g.min_nodes, l.nodes);
     g.max_nodes = std::max(g.max_nodes, l.nodes);

@@ -147,6 +147,11 @@ TEST(Checker, TableSetRules) {
        "hard tier is not exactly the names 1 to 100: missing 1"},
       {"hard tier beyond 100", [](Chapers& s) { s.simple_chapter[2].name = 101; },
        "hard tier is not exactly the names 1 to 100: missing 100"},
+      {"hard tier beyond 100, the extra name", [](Chapers& s) { s.simple_chapter[2].name = 101; },
+       "hard tier is not exactly the names 1 to 100: unexpected 101"},
+      {"runs of missing names are ranges", [](Chapers& s) {
+         for (int k = 2; k <= 6; ++k) s.simple_chapter[size_t(k)].name = 1;
+       }, "missing 96-100\n"},
       {"empty tier", [](Chapers& s) { s.simple_chapter.erase(s.simple_chapter.begin()); }, "easy tier has no levels"},
       {"unknown tier", [](Chapers& s) { s.simple_chapter[0].type = 5; }, "has tier 5, not 0, 1 or 2"},
       {"missing table", [](Chapers& s) { s.simple_chapter[1].detail_id = "gone"; },
