@@ -18,7 +18,8 @@ void Usage() {
       "                 (standard input without --script)\n"
       "  --assets DIR   the game's assets (default: the source tree's assets/)\n"
       "  --data-dir DIR where the save file lives (default: $XDG_DATA_HOME/numpath)\n"
-      "  --seed N       seed of the random source");
+      "  --seed N       seed of the random source\n"
+      "  --echo         the headless driver prints each command before its output");
 }
 }  // namespace
 
@@ -38,6 +39,8 @@ int RunApp(int argc, char** argv) {
     };
     if (arg == "--headless") {
       headless = true;
+    } else if (arg == "--echo") {
+      options.echo = true;
     } else if (arg == "--script" || arg == "--assets" || arg == "--data-dir" || arg == "--seed") {
       const char* v = value(argv[i]);
       if (!v) return 2;

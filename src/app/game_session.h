@@ -15,6 +15,7 @@ struct SessionOptions {
   std::string data_dir;  // the application's private data directory; empty for the default
   std::optional<uint64_t> seed;
   std::string scene = "scene.json";  // scene file below the assets root
+  bool echo = false;  // the driver prints each command ("> frames 3") before what it prints
 };
 
 class GameSession {

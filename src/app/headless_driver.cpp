@@ -93,6 +93,7 @@ SceneObject* Driver::Resolve(std::string_view path) {
 bool Driver::RunLine(std::string_view raw) {
   std::string_view line = Trim(raw);
   if (line.empty() || line.front() == '#') return true;
+  if (session_.options().echo) out_ << "> " << line << "\n";
   std::string_view args = line;
   std::string_view name = NextWord(args);
   if (name == "quit") return false;

@@ -10,7 +10,9 @@
 // Each scenario gets a fresh, empty data directory.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 
@@ -97,11 +99,14 @@ TEST_P(Scenario, PrintsWhatItExpects) {
   options.data_dir = data.string();
   if (!progress.empty()) WriteProgress(progress, data);
 
+  options.echo = std::getenv("NUMPATH_SCENARIO_PRINT") != nullptr;
   std::istringstream input(script.str());
   std::ostringstream output;
   int status = RunHeadless(options, input, output);
   fs::remove_all(data);
 
+  // NUMPATH_SCENARIO_PRINT=1 shows what a scenario printed, for writing its expectations.
+  if (std::getenv("NUMPATH_SCENARIO_PRINT")) std::cout << output.str();
   std::vector<std::string> printed;
   std::istringstream out(output.str());
   while (std::getline(out, line)) printed.push_back(line);

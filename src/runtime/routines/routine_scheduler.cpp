@@ -91,7 +91,9 @@ void RoutineScheduler::Tick(uint64_t frame, double time) {
     switch (p.wait) {
       case Routine::promise_type::Wait::None: ready = true; break;
       case Routine::promise_type::Wait::Frame: ready = frame > p.wait_frame; break;
-      case Routine::promise_type::Wait::Seconds: ready = frame > p.wait_frame && time >= p.wait_until; break;
+      // The clock is a sum of frame steps, so a wait of exactly 60 steps of 1/60 s may land a
+      // hair below its end; a microsecond of slack keeps one second at 60 frames, not 61.
+      case Routine::promise_type::Wait::Seconds: ready = frame > p.wait_frame && time + 1e-6 >= p.wait_until; break;
     }
     if (ready) Step(*e);
   }
