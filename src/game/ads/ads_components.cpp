@@ -1,0 +1,66 @@
+#include "game/ads/ads_components.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/ads/ad_controller.h"
+#include "game/ads/ad_mgr.h"
+#include "game/ads/ad_test_panel.h"
+#include "game/ui/tips_mgr.h"
+#include "runtime/platform/ad_platform.h"
+#include "runtime/platform/java_bridge.h"
+#include "runtime/platform/network_reachability.h"
+#include "runtime/platform/screen.h"
+#include "runtime/scene/component_registry.h"
+#include "runtime/scene/text.h"
+
+namespace {
+// An object named by a path below the component's object; an absent field is no object, a path
+// that finds nothing rejects the entry.
+bool PathField(SceneObject& o, const nlohmann::json& fields, const char* key, SceneObject*& out, std::string& error) {
+  out = nullptr;
+  if (!fields.contains(key)) return true;
+  if (!fields[key].is_string()) {
+    error = std::string(key) + ": expected a path below the object";
+    return false;
+  }
+  std::string path = fields[key].get<std::string>();
+  out = o.Find(path);
+  if (!out) {
+    error = std::string(key) + ": no object at \"" + path + "\" below \"" + o.name() + "\"";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+void RegisterTipsAndAdsComponents() {
+  ComponentRegistry::Register("TipsMgr", [](SceneObject& o, const nlohmann::json& fields) {
+    SceneObject *prefab, *parent;
+    std::string error;
+    if (!PathField(o, fields, "tips_prefab", prefab, error) || !PathField(o, fields, "tips_trf", parent, error)) return error;
+    auto& tips = o.AddComponent<TipsMgr>();
+    tips.tips_prefab = prefab;
+    tips.tips_trf = parent;
+    return std::string();
+  });
+  ComponentRegistry::RegisterPlain<ADController>("ADController");
+  ComponentRegistry::Register("ADMgr", [](SceneObject& o, const nlohmann::json& fields) {
+    SceneObject* status;
+    std::string error;
+    if (!PathField(o, fields, "information", status, error)) return error;
+    if (status && !status->GetComponent<Text>()) return std::string("information: the object has no Text");
+    auto& ads = o.AddComponent<ADMgr>();
+    ads.information = status ? status->GetComponent<Text>() : nullptr;
+    return std::string();
+  });
+  ComponentRegistry::RegisterPlain<AdTestPanel>("AdTestPanel");
+}
+
+void ResetTipsAndAdsState() {
+  TipsMgr::ResetInstance();
+  ADMgr::ResetStatics();
+  AdPlatform::Instance().Reset();
+  JavaBridge::Reset();
+  NetworkReachability::Reset();
+  Screen::Reset();
+}

@@ -1,0 +1,26 @@
+// The ad service's configuration: the slot id of every kind of ad (nine-digit texts issued by
+// the advertising platform) and the platform's application settings, read from "ads.json" under
+// the assets root at start-up. A missing or bad file turns advertising off; the game goes on.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/platform/ad_types.h"
+
+struct AdsSettings {
+  AdAppSettings app;
+  // Slot ids by kind: "reward_video", "full_screen_video", "express_banner", "splash",
+  // "express_splash", "native_banner" (also the express feed's), "native_interstitial",
+  // "express_interstitial", "express_reward_video", "express_full_screen_video".
+  std::map<std::string, std::string, std::less<>> slots;
+
+  std::string Slot(std::string_view kind) const;
+
+  // The settings from the file's text, or nothing with the reason in `error`.
+  static std::optional<AdsSettings> Parse(std::string_view json_text, std::string& error);
+  // Reads "ads" from the resources; a failure is one error log line.
+  static std::optional<AdsSettings> Load();
+};

@@ -1,0 +1,18 @@
+// Hears the player's dislike choice on an express banner (1) or feed ad (0). A chosen reason
+// has the platform destroy that ad, and the service drops it.
+#pragma once
+
+#include "runtime/platform/ad_types.h"
+
+class ADMgr;
+
+class ExpressAdDislikeCallback : public IDislikeInteractionCallback {
+public:
+  ExpressAdDislikeCallback(ADMgr* example, int type) : example(example), type(type) {}
+  void OnSelected(int index, const std::string& reason, bool enforce) override;
+  void OnCancel() override;
+  void OnShow() override;
+
+  ADMgr* example;
+  int type;
+};

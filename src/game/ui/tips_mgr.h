@@ -1,0 +1,54 @@
+// The tips service: short tips that show and fade by their own animation (pooled clones of a tip
+// template), and the single confirm-or-cancel dialog whose confirmed action runs as a callback.
+// The game reaches it through MonoSingleton<TipsMgr>::Instance(); its object also carries the ad
+// facade, which the game reaches through adController.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/ui/callback.h"
+#include "game/ui/mono_singleton.h"
+
+class ADController;
+class SceneObject;
+
+class TipsMgr : public MonoSingleton<TipsMgr> {
+public:
+  std::string_view TypeName() const override { return "TipsMgr"; }
+
+  SceneObject* tips_prefab = nullptr;
+  SceneObject* tips_trf = nullptr;
+
+private:
+  SceneObject* hint_go = nullptr;
+  std::vector<SceneObject*> tips;
+
+public:
+  bool isLoadBanner = false;
+  ADController* adController = nullptr;
+
+private:
+  CallBack callback_onclick_action;
+
+public:
+  // Finds the ad facade on its own object. It does not register with the holder: Instance finds
+  // the service by searching the scene.
+  void OnCreate() override;
+
+  void InitTipsMgrHint(SceneObject* hint_go);
+  void ShowErrorMes(const std::string& str);
+  SceneObject* GetTipsGO();
+  void ShowHintConfirmOrCancel(const std::string& title, const std::string& des, CallBack callback);
+  void OnClickConfirm();
+  void OnClickCancel();
+
+  // Every tip text shown since the last call (the headless driver's `tips`).
+  std::vector<std::string> TakeShownTips() { return std::exchange(shown_tips_, {}); }
+  const std::vector<SceneObject*>& tipPool() const { return tips; }
+  SceneObject* hint() const { return hint_go; }
+  bool hasPendingAction() const { return bool(callback_onclick_action); }
+
+private:
+  std::vector<std::string> shown_tips_;
+};

@@ -1,0 +1,172 @@
+// The simulated advertising platform. It stands where the real platform's SDK would: the ad
+// service initialises it, loads ads through its loader, shows them and hears back through
+// listeners. Loads answer after a delay counted in game time (so a headless run is the same every
+// time) with a fill, an error or nothing, as set. Reports go through the main-thread queue when a
+// request's delivery flag is true, otherwise they run on the platform's own thread; by default the
+// caller then waits for that thread to finish them (lockstep), so runs stay deterministic while
+// the report still runs off the main thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/platform/ad_handles.h"
+#include "runtime/platform/ad_types.h"
+
+enum class AdFillMode { Fill, Error, Silent };
+
+// One load request as the platform received it.
+struct AdRequest {
+  std::string kind;  // "reward", "full", "banner", "splash", "native", "interstitial", "feed"
+  AdSlot slot;
+  bool callbackOnMainThread = true;
+  int timeoutMs = 0;  // splash loads with a time-out
+};
+
+class AdLoader {
+public:
+  void LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<IRewardVideoAdListener> l, bool callbackOnMainThread);
+  void LoadFullScreenVideoAd(const AdSlot& slot, std::shared_ptr<IFullScreenVideoAdListener> l, bool callbackOnMainThread);
+  void LoadExpressBannerAd(const AdSlot& slot, std::shared_ptr<IExpressAdListener> l, bool callbackOnMainThread);
+  void LoadExpressInterstitialAd(const AdSlot& slot, std::shared_ptr<IExpressAdListener> l, bool callbackOnMainThread);
+  void LoadNativeExpressAd(const AdSlot& slot, std::shared_ptr<IExpressAdListener> l, bool callbackOnMainThread);
+  void LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l, int timeoutMs, bool callbackOnMainThread);
+  void LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l, bool callbackOnMainThread);
+  void LoadNativeAd(const AdSlot& slot, std::shared_ptr<INativeAdListener> l, bool callbackOnMainThread);
+};
+
+// The platform's single native ad manager: shows and destroys express ads.
+class NativeAdManager {
+public:
+  void ShowExpressBannerAd(const JavaObject& activity, const JavaObject& ad, std::shared_ptr<IExpressAdInteractionListener> l,
+                           std::shared_ptr<IDislikeInteractionCallback> dislike, bool callbackOnMainThread);
+  void ShowExpressInterstitialAd(const JavaObject& activity, const JavaObject& ad, std::shared_ptr<IExpressAdInteractionListener> l,
+                                 bool callbackOnMainThread);
+  void ShowExpressFeedAd(const JavaObject& activity, const JavaObject& ad, std::shared_ptr<IExpressAdInteractionListener> l,
+                         std::shared_ptr<IDislikeInteractionCallback> dislike, bool callbackOnMainThread);
+  void DestoryExpressAd(const JavaObject& ad);
+};
+
+class AdPlatform {
+public:
+  static AdPlatform& Instance();
+  ~AdPlatform();
+
+  // Initialise: the callback hears success (an application id is set) or failure, on the main
+  // thread at the next tick.
+  void Init(const AdPrivacyConfig& config, AdAppSettings settings, std::function<void(bool, const std::string&)> callback);
+  bool initialised() const;
+  AdPrivacyConfig privacyConfig() const;
+
+  std::shared_ptr<AdLoader> CreateAdNative(const JavaObject& activity);
+  void RequestPermissionIfNecessary();
+  int permissionRequests() const { return permission_requests_.load(); }
+  NativeAdManager& nativeAdManager() { return native_manager_; }
+
+  // Slot lookup by code group; the listener always hears back on the platform's thread.
+  void FetchSlotByCodeGroup(int64_t codeGroupId, std::shared_ptr<ISlotGroupListener> l);
+  // The main-thread dispatcher: runs the task on the main thread at the next tick.
+  void PostToMainThread(std::function<void()> task);
+
+  // Client bidding for native ads' Java objects; an empty object or a price that is not a number
+  // is skipped.
+  void BiddingWin(const JavaObject& ad, double price);
+  void BiddingLoss(const JavaObject& ad, double price, std::optional<std::string> reason, std::optional<std::string> bidder);
+  void BiddingSetPrice(const JavaObject& ad, double price);
+  std::vector<std::string> TakeNativeBiddingReports();
+
+  // --- What tests and the driver control ---
+  void SetFillMode(AdFillMode mode);
+  AdFillMode fillMode() const;
+  void SetLoadDelay(double seconds);
+  double loadDelay() const;
+  // How long a video plays before it counts as watched to the end.
+  void SetVideoLength(double seconds);
+  // Lockstep: a report handed to the platform thread is finished before the frame goes on.
+  void SetLockstep(bool on);
+  // Waits until the platform thread has run everything handed to it.
+  void WaitIdle();
+
+  // The player closes the full-screen ad now showing; false when none shows.
+  bool CloseShowing();
+  // The player picks a dislike reason on the banner (or feed ad) now showing.
+  bool RaiseDislike(int index, const std::string& reason);
+  // A download stage of the showing ad's app ("active", "paused", "failed", "finished", "installed", "idle").
+  bool RaiseDownload(const std::string& stage);
+
+  // "none", "reward", "full", "interstitial", "splash", or an inline ad: "banner", "feed".
+  std::string ShowingName() const;
+  int loadCount() const;
+  std::vector<AdRequest> requests() const;
+  std::vector<std::string> TakeShowLog();  // every show and destroy, for tests
+
+  // Drops every pending report and everything shown, so no listener of a client that goes away is
+  // called again; the settings stay.
+  void DropClients();
+  // Back to the state of a new process (between sessions and tests).
+  void Reset();
+
+  // Used by the platform's own parts.
+  void Deliver(bool mainThread, std::function<void()> report);
+  void After(double seconds, std::function<void()> step);
+  void Request(AdRequest r);
+  bool ShowVideo(std::string kind, std::function<void()> on_show, std::function<void()> on_complete,
+                 std::function<void(bool completed)> on_close);
+  void ShowInline(std::string kind, std::shared_ptr<ExpressAd> ad, std::shared_ptr<IExpressAdInteractionListener> interaction,
+                  std::shared_ptr<IDislikeInteractionCallback> dislike, bool mainThread);
+  void NoteDownloadListener(std::shared_ptr<IAppDownloadListener> l, bool mainThread);
+  int splashInteractionType() const;
+  void SetSplashInteractionType(int type);
+  void RegisterExpress(const std::shared_ptr<ExpressAd>& ad);
+  std::shared_ptr<ExpressAd> FindExpress(const JavaObject& java) const;
+  void ExpressGone(const ExpressAd* ad);
+  void NoteShow(std::string what);
+  AdAppSettings settings() const;
+
+private:
+  AdPlatform();
+  class Worker;
+
+  mutable std::mutex mutex_;
+  std::unique_ptr<Worker> worker_;
+  std::atomic<uint64_t> generation_{0};
+  std::atomic<int> permission_requests_{0};
+  NativeAdManager native_manager_;
+
+  bool initialised_ = false;
+  AdPrivacyConfig config_;
+  AdAppSettings settings_;
+  AdFillMode fill_ = AdFillMode::Fill;
+  double delay_ = 0.5;
+  double video_length_ = 5;
+  bool lockstep_ = true;
+  uint64_t next_step_ = 0;
+  std::vector<AdRequest> requests_;
+  std::vector<std::string> show_log_;
+  std::vector<std::string> native_bidding_;
+  std::map<const void*, std::weak_ptr<ExpressAd>> express_;
+
+  struct Video {
+    std::string kind;
+    std::function<void(bool)> on_close;
+    bool completed = false;
+    uint64_t id = 0;
+  };
+  std::optional<Video> video_;
+  struct Inline {
+    std::string kind;
+    std::shared_ptr<ExpressAd> ad;
+    std::shared_ptr<IExpressAdInteractionListener> interaction;
+    std::shared_ptr<IDislikeInteractionCallback> dislike;
+    bool mainThread = true;
+  };
+  InstalledListener<IAppDownloadListener> last_download_;
+  int splash_interaction_type_ = 3;
+  std::optional<Inline> banner_, feed_;
+};

@@ -1,0 +1,188 @@
+// The tips service: pooled tips that finish by their own animation, and the confirm-or-cancel
+// dialog with its pending callback; also how MonoSingleton finds or makes the one instance.
+#include <gtest/gtest.h>
+
+#include "../ads/ads_scene.h"
+#include "game/ui/my_button.h"
+#include "runtime/scene/animator.h"
+
+namespace {
+
+class Tips : public AdsScene {
+protected:
+  SceneObject* hint() { return tipsObject->Find("Hint"); }
+  std::string DialogText(const char* child) { return hint()->Find(child)->GetComponent<Text>()->text(); }
+  const std::vector<SceneObject*>& pool() { return tips->tipPool(); }
+  std::string TipText(SceneObject* tip) { return tip->Find("Text")->GetComponent<Text>()->text(); }
+  // The tip template's clip lasts 1.5 s.
+  void PlayTipsOut() { Seconds(1.6); }
+};
+
+TEST_F(Tips, TipsArePooledAndReusedOnlyOnceFinished) {
+  tips->ShowErrorMes("first");
+  Frames(10);
+  tips->ShowErrorMes("second");  // the first still animates: a second clone shows beside it
+  ASSERT_EQ(pool().size(), 2u);
+  EXPECT_TRUE(pool()[0]->activeSelf());
+  EXPECT_TRUE(pool()[1]->activeSelf());
+  EXPECT_EQ(TipText(pool()[0]), "first");
+  EXPECT_EQ(TipText(pool()[1]), "second");
+  EXPECT_EQ(pool()[1]->parent(), tipsObject->Find("TipsParent"));
+
+  PlayTipsOut();
+  tips->ShowErrorMes("third");  // both finished: the first in creation order is reused
+  ASSERT_EQ(pool().size(), 2u);
+  EXPECT_EQ(TipText(pool()[0]), "third");
+  Frames(1);
+  // Shown again, its animation starts from the beginning.
+  EXPECT_LT(pool()[0]->GetComponent<Animator>()->normalizedTime(), 0.1f);
+  EXPECT_EQ(tips->TakeShownTips(), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(Tips, TheFirstFinishedTipInCreationOrderIsTaken) {
+  tips->ShowErrorMes("a");
+  Seconds(1.0);
+  tips->ShowErrorMes("b");
+  tips->ShowErrorMes("c");
+  ASSERT_EQ(pool().size(), 3u);
+  // Finish the second and third only, by hand: the first is still playing.
+  Frames(1);
+  for (int i : {1, 2}) {
+    Animator* a = pool()[size_t(i)]->GetComponent<Animator>();
+    a->Advance(10);
+  }
+  ASSERT_LT(pool()[0]->GetComponent<Animator>()->normalizedTime(), 1.0f);
+  tips->ShowErrorMes("d");
+  EXPECT_EQ(pool().size(), 3u);
+  EXPECT_EQ(TipText(pool()[1]), "d");
+  EXPECT_EQ(TipText(pool()[2]), "c");
+}
+
+TEST_F(Tips, AnEmptyMessageStillShowsATip) {
+  tips->ShowErrorMes("");
+  ASSERT_EQ(pool().size(), 1u);
+  EXPECT_TRUE(pool()[0]->activeSelf());
+  EXPECT_EQ(TipText(pool()[0]), "");
+}
+
+TEST_F(Tips, DialogConfirmRunsThePendingCallbackOnceWhileShown) {
+  int runs = 0;
+  bool shown_during = false;
+  tips->ShowHintConfirmOrCancel("", "确定要退出当前关卡吗？", [&] {
+    ++runs;
+    shown_during = hint()->activeSelf();
+  });
+  EXPECT_TRUE(hint()->activeSelf());
+  EXPECT_EQ(DialogText("Title"), "");
+  EXPECT_EQ(DialogText("Des"), "确定要退出当前关卡吗？");
+  tips->OnClickConfirm();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(shown_during);
+  EXPECT_FALSE(hint()->activeSelf());
+  tips->OnClickConfirm();  // nothing pending now: only hides
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Tips, DialogCasesTable) {
+  struct Case {
+    const char* name;
+    std::function<void(TipsMgr&, int& first, int& second)> steps;
+    int first, second;
+  };
+  const Case cases[] = {
+      {"cancel drops the callback for good",
+       [](TipsMgr& t, int& a, int&) {
+         t.ShowHintConfirmOrCancel("", "x", [&a] { ++a; });
+         t.OnClickCancel();
+         t.OnClickConfirm();
+       },
+       0, 0},
+      {"a second request replaces the first",
+       [](TipsMgr& t, int& a, int& b) {
+         t.ShowHintConfirmOrCancel("", "x", [&a] { ++a; });
+         t.ShowHintConfirmOrCancel("T", "y", [&b] { ++b; });
+         t.OnClickConfirm();
+       },
+       0, 1},
+      {"a callback that reopens the dialog: its new callback is cleared after it returns",
+       [](TipsMgr& t, int& a, int& b) {
+         t.ShowHintConfirmOrCancel("", "x", [&t, &a, &b] {
+           ++a;
+           t.ShowHintConfirmOrCancel("", "again", [&b] { ++b; });
+         });
+         t.OnClickConfirm();
+         t.OnClickConfirm();
+       },
+       1, 0},
+  };
+  for (const Case& c : cases) {
+    int first = 0, second = 0;
+    c.steps(*tips, first, second);
+    EXPECT_EQ(first, c.first) << c.name;
+    EXPECT_EQ(second, c.second) << c.name;
+    EXPECT_FALSE(hint()->activeSelf()) << c.name;
+    EXPECT_FALSE(tips->hasPendingAction()) << c.name;
+  }
+}
+
+TEST_F(Tips, ReplacedDialogShowsTheNewTexts) {
+  tips->ShowHintConfirmOrCancel("A", "first", [] {});
+  tips->ShowHintConfirmOrCancel("B", "second", [] {});
+  EXPECT_EQ(DialogText("Title"), "B");
+  EXPECT_EQ(DialogText("Des"), "second");
+}
+
+TEST_F(Tips, DialogButtonsAreHookedAndClickable) {
+  int runs = 0;
+  tips->ShowHintConfirmOrCancel("", "x", [&] { ++runs; });
+  SceneObject* confirm = hint()->Find("Confirm");
+  Button* b = confirm->GetComponent<MyButton>();
+  ASSERT_NE(b, nullptr);
+  b->OnPointerClick();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(hint()->activeSelf());
+}
+
+TEST(TipsWithoutDialog, ARequestBeforeTheDialogIsSetShowsNothingAndDropsTheCallback) {
+  Runtime rt;
+  SceneObject& o = rt.root().AddChild("Tips");
+  TipsMgr& t = o.AddComponent<TipsMgr>();
+  int runs = 0;
+  t.ShowHintConfirmOrCancel("", "x", [&] { ++runs; });
+  EXPECT_FALSE(t.hasPendingAction());
+  t.OnClickConfirm();
+  EXPECT_EQ(runs, 0);
+  TipsMgr::ResetInstance();
+}
+
+TEST(MonoSingletonHolder, FindsTheSceneComponentOrMakesOne) {
+  Runtime rt;
+  TipsMgr::ResetInstance();
+  SceneObject& o = rt.root().AddChild("Tips");
+  TipsMgr& t = o.AddComponent<TipsMgr>();  // replaces the holder's creation handling
+  EXPECT_EQ(TipsMgr::Instance(), &t);     // found by the scene search
+  TipsMgr::ResetInstance();
+  o.SetActive(false);  // an inactive one is not found: a new object is made
+  TipsMgr* made = TipsMgr::Instance();
+  ASSERT_NE(made, &t);
+  EXPECT_EQ(made->gameObject().name(), "TipsMgr<Singleton>");
+  EXPECT_EQ(made->gameObject().parent(), &rt.root());
+  EXPECT_EQ(TipsMgr::Instance(), made);  // held from now on
+  TipsMgr::ResetInstance();
+}
+
+TEST(MonoSingletonHolder, TheHoldersOwnCreationHandlingRegisters) {
+  struct Plain : MonoSingleton<Plain> {
+    std::string_view TypeName() const override { return "Plain"; }
+  };
+  Runtime rt;
+  {
+    SceneObject& o = rt.root().AddChild("A");
+    Plain& p = o.AddComponent<Plain>();
+    o.SetActive(false);  // registered at creation, so found even now
+    EXPECT_EQ(Plain::Instance(), &p);
+  }
+  Plain::ResetInstance();
+}
+
+}  // namespace
