@@ -3,6 +3,7 @@
 // the PNG written.
 #include "backend/headless/software_renderer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,13 @@
 
 namespace {
 using Px = std::array<uint8_t, 4>;
+
+// Half of 255 may round either way.
+MATCHER_P(Near, want, "") {
+  for (size_t k = 0; k < 4; ++k)
+    if (std::abs(int(arg[k]) - int(want[k])) > 1) return false;
+  return true;
+}
 
 SceneObject& Box(SceneObject& parent, Vector2 pos, Vector2 size, Color color) {
   SceneObject& o = parent.AddChild("Box");
@@ -41,7 +49,7 @@ TEST(SoftwareRenderer, PlacesRectanglesAndBlendsTranslucentOnesOver) {
   SoftwareRenderer r = Render(root, 20);
   EXPECT_EQ(r.At(4, 4), (Px{0, 0, 0, 255}));
   EXPECT_EQ(r.At(5, 14), (Px{255, 0, 0, 255}));  // bottom-left pixel of the red square
-  EXPECT_EQ(r.At(14, 5), (Px{128, 0, 128, 255}));  // where blue half covers red
+  EXPECT_THAT(r.At(14, 5), Near(Px{128, 0, 128, 255}));  // where blue half covers red
   EXPECT_EQ(r.At(17, 2), (Px{0, 0, 128, 255}));   // blue over the black background
   EXPECT_EQ(r.At(15, 9), (Px{0, 0, 128, 255}));   // right of red, bottom row of blue
   EXPECT_EQ(r.At(15, 10), (Px{0, 0, 0, 255}));
@@ -68,6 +76,15 @@ TEST(SoftwareRenderer, SpriteShowsUprightAndTinted) {
   o.GetComponent<Image>()->color = {1, 1, 1, 0.5f};
   r = Render(root, 20);
   EXPECT_EQ(r.At(18, 18), (Px{128, 128, 128, 255}));
+
+  // Turned half round, and tinted: the texels go through the general path, upside down.
+  o.transform().localRotation = 180;
+  o.GetComponent<Image>()->color = {1, 1, 0, 1};
+  r = Render(root, 20);
+  EXPECT_EQ(r.At(1, 1), (Px{255, 255, 0, 255}));   // white texel, yellow tint
+  EXPECT_EQ(r.At(18, 1), (Px{0, 0, 0, 255}));      // blue texel: nothing of it passes yellow
+  EXPECT_EQ(r.At(1, 18), (Px{0, 255, 0, 255}));    // green
+  EXPECT_EQ(r.At(18, 18), (Px{255, 0, 0, 255}));   // red
 }
 
 TEST(SoftwareRenderer, RotatedQuadIsADiamondWithoutASeam) {

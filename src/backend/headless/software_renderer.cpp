@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "backend/headless/software_fonts.h"
 #include "runtime/resources/sprite.h"
@@ -9,45 +10,53 @@
 #include "runtime/scene/text.h"
 
 namespace {
-struct Rgba {
-  float r, g, b, a;  // premultiplied
-};
-
-float Byte(uint8_t v) { return float(v) * (1.0f / 255.0f); }
 uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Bilinear sample at texture coordinates (u, v), edges clamped. Colours are interpolated
-// premultiplied so transparent texels do not bleed their colour into the edge.
-Rgba SampleRgba(const uint8_t* data, int w, int h, float u, float v) {
-  float tx = u * float(w) - 0.5f, ty = v * float(h) - 0.5f;
-  float fx0 = std::floor(tx), fy0 = std::floor(ty);
-  float fx = tx - fx0, fy = ty - fy0;
-  int x0 = std::clamp(int(fx0), 0, w - 1), x1 = std::clamp(int(fx0) + 1, 0, w - 1);
-  int y0 = std::clamp(int(fy0), 0, h - 1), y1 = std::clamp(int(fy0) + 1, 0, h - 1);
-  auto texel = [&](int x, int y) {
-    const uint8_t* p = data + (size_t(y) * size_t(w) + size_t(x)) * 4;
-    float a = Byte(p[3]);
-    return Rgba{Byte(p[0]) * a, Byte(p[1]) * a, Byte(p[2]) * a, a};
-  };
-  Rgba t00 = texel(x0, y0), t10 = texel(x1, y0), t01 = texel(x0, y1), t11 = texel(x1, y1);
-  auto mix = [&](float a, float b, float c, float d) {
-    float top = a + (b - a) * fx, bottom = c + (d - c) * fx;
-    return top + (bottom - top) * fy;
-  };
-  return {mix(t00.r, t10.r, t01.r, t11.r), mix(t00.g, t10.g, t01.g, t11.g), mix(t00.b, t10.b, t01.b, t11.b),
-          mix(t00.a, t10.a, t01.a, t11.a)};
+// Pixels are four bytes R, G, B, A in memory; the inner loops handle them as one 32-bit word
+// (read and written through memcpy, which compiles to a plain load and store).
+uint32_t Load(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  uint8_t bytes[4] = {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)};
+  uint32_t v;
+  std::memcpy(&v, bytes, 4);
+  return v;
+}
+// Byte lanes of a packed pixel: 0 and 2 (R and B in memory order) and 1 and 3 (G and A),
+// each in the low byte of a 16-bit lane so two channels are worked on at once.
+constexpr uint32_t kLanes = 0x00FF00FF;
+uint32_t Even(uint32_t p) { return p & kLanes; }
+uint32_t Odd(uint32_t p) { return (p >> 8) & kLanes; }
+// x * f / 255, rounded, in both lanes (f 0..255).
+uint32_t MulDiv255(uint32_t lanes, uint32_t f) {
+  uint32_t t = lanes * f + 0x00800080;
+  return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+// Linear mix of two lane pairs, weight w of 0..256 on b.
+uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) { return ((a * (256 - w) + b * w) >> 8) & kLanes; }
+
+// Source over destination, both premultiplied: the destination keeps (1 - source alpha).
+uint32_t Over(uint32_t src_even, uint32_t src_odd, uint32_t dst) {
+  uint32_t keep = 255 - (src_odd >> 16);
+  return (src_even + MulDiv255(Even(dst), keep)) | ((src_odd + MulDiv255(Odd(dst), keep)) << 8);
 }
 
-float SampleCoverage(const uint8_t* data, int w, int h, float u, float v) {
-  float tx = u * float(w) - 0.5f, ty = v * float(h) - 0.5f;
-  float fx0 = std::floor(tx), fy0 = std::floor(ty);
-  float fx = tx - fx0, fy = ty - fy0;
-  int x0 = std::clamp(int(fx0), 0, w - 1), x1 = std::clamp(int(fx0) + 1, 0, w - 1);
-  int y0 = std::clamp(int(fy0), 0, h - 1), y1 = std::clamp(int(fy0) + 1, 0, h - 1);
-  auto at = [&](int x, int y) { return Byte(data[size_t(y) * size_t(w) + size_t(x)]); };
-  float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
-  float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
-  return top + (bottom - top) * fy;
+// Bilinear sample of a coverage bitmap at texel coordinates in 24.8 fixed point (texel
+// centres at .5), edges clamped.
+uint32_t SampleCoverage(const uint8_t* data, int w, int h, int fx, int fy) {
+  int ix = fx >> 8, iy = fy >> 8;
+  uint32_t wx = uint32_t(fx & 255), wy = uint32_t(fy & 255);
+  int x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
+  int y0 = std::clamp(iy, 0, h - 1), y1 = std::clamp(iy + 1, 0, h - 1);
+  const uint8_t* r0 = data + size_t(y0) * size_t(w);
+  const uint8_t* r1 = data + size_t(y1) * size_t(w);
+  uint32_t top = r0[x0] * (256 - wx) + r0[x1] * wx;
+  uint32_t bottom = r1[x0] * (256 - wx) + r1[x1] * wx;
+  return (top * (256 - wy) + bottom * wy) >> 16;
 }
 }  // namespace
 
@@ -60,8 +69,11 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Vector2 reference)
       pixels_(size_t(width_) * size_t(height_) * 4, 0) {}
 
 void SoftwareRenderer::Clear(Color c) {
-  const uint8_t px[4] = {ToByte(c.r * c.a), ToByte(c.g * c.a), ToByte(c.b * c.a), ToByte(c.a)};
-  for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
+  const uint32_t px = Pack(ToByte(c.r * c.a), ToByte(c.g * c.a), ToByte(c.b * c.a), ToByte(c.a));
+  // One row by hand, the others copied from it.
+  const size_t row = size_t(width_) * 4;
+  for (size_t i = 0; i < row; i += 4) Store(&pixels_[i], px);
+  for (size_t y = 1; y < size_t(height_); ++y) std::memcpy(&pixels_[y * row], pixels_.data(), row);
 }
 
 std::array<uint8_t, 4> SoftwareRenderer::At(int x, int y) const {
@@ -70,20 +82,31 @@ std::array<uint8_t, 4> SoftwareRenderer::At(int x, int y) const {
   return {p[0], p[1], p[2], p[3]};
 }
 
+const SoftwareRenderer::Texture* SoftwareRenderer::TextureOf(const Sprite& s) {
+  if (auto it = sprites_.find(&s); it != sprites_.end()) return it->second.texture.rgba ? &it->second.texture : nullptr;
+  Premultiplied& p = sprites_[&s];
+  size_t n = size_t(std::max(s.width, 0)) * size_t(std::max(s.height, 0));
+  if (n == 0 || s.rgba.size() < n * 4) return nullptr;  // a broken sprite draws as its colour
+  p.texels.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* t = &s.rgba[i * 4];
+    uint32_t a = t[3];
+    auto mul = [&](uint32_t c) { return (c * a + 127) / 255; };
+    p.texels[i] = Pack(mul(t[0]), mul(t[1]), mul(t[2]), a);
+  }
+  p.texture = {p.texels.data(), nullptr, s.width, s.height};
+  return &p.texture;
+}
+
 void SoftwareRenderer::Draw(const DrawList& list, SoftwareFonts* fonts) {
   const auto& vertices = list.vertices();
   const auto& codepoints = list.codepoints();
   for (const DrawItem& item : list.items()) {
+    const Texture* sprite = item.kind == DrawItem::Kind::Image && item.sprite ? TextureOf(*item.sprite) : nullptr;
     for (uint32_t q = 0; q < item.quad_count; ++q) {
       const DrawVertex* v = &vertices[item.first_vertex + q * 4];
       if (item.kind == DrawItem::Kind::Image) {
-        const Sprite* s = item.sprite;
-        if (s && s->width > 0 && s->height > 0 && s->rgba.size() >= size_t(s->width) * size_t(s->height) * 4) {
-          Texture t{s->rgba.data(), s->width, s->height, 4};
-          DrawQuad(v, &t, item.color);
-        } else {
-          DrawQuad(v, nullptr, item.color);
-        }
+        if (!(sprite && DrawUpright(v, *item.sprite, *sprite, item.color))) DrawQuad(v, sprite, item.color);
         continue;
       }
       char32_t cp = codepoints[item.first_codepoint + q];
@@ -94,10 +117,84 @@ void SoftwareRenderer::Draw(const DrawList& list, SoftwareFonts* fonts) {
       }
       const SoftwareFonts::RasterGlyph& g = fonts->Rasterise(cp, item.text->fontSize());
       if (g.width == 0 || g.height == 0) continue;
-      Texture t{g.coverage.data(), g.width, g.height, 1};
+      Texture t{nullptr, g.coverage.data(), g.width, g.height};
       DrawQuad(v, &t, item.color);
     }
   }
+}
+
+bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint) {
+  auto px = [&](const DrawVertex& d) {
+    return Vector2{(d.position.x + half_reference_.x) * scale_x_, (half_reference_.y - d.position.y) * scale_y_};
+  };
+  const Vector2 p0 = px(v[0]), p1 = px(v[1]), p2 = px(v[2]), p3 = px(v[3]);
+  const bool upright = p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x && p0.x < p1.x && p0.y < p3.y;
+  const bool whole = v[0].uv == Vector2{0, 0} && v[1].uv == Vector2{1, 0} && v[2].uv == Vector2{1, 1} && v[3].uv == Vector2{0, 1};
+  if (!upright || !whole) return false;
+  // The pixels whose centres the rectangle covers, by the same rule as the triangles.
+  const int xb = int(std::ceil(p0.x - 0.5f)), xe = int(std::ceil(p1.x - 0.5f));
+  const int yb = int(std::ceil(p0.y - 0.5f)), ye = int(std::ceil(p3.y - 0.5f));
+  const int w = xe - xb, h = ye - yb;
+  if (w <= 0 || h <= 0) return true;
+  if (int64_t(w) * h > int64_t(4096) * 4096) return false;  // absurdly large: no copy of that size
+
+  auto [it, fresh] = sized_.try_emplace(SizedKey{&sprite, w, h});
+  if (fresh) {
+    // Resized sprites are kept for the sizes in use; an animation that passes through many
+    // sizes would otherwise grow this without end.
+    if (sized_texels_ > size_t(32) << 20) {
+      sized_.clear();
+      sized_texels_ = 0;
+      it = sized_.try_emplace(SizedKey{&sprite, w, h}).first;
+    }
+    std::vector<uint32_t>& t = it->second;
+    t.resize(size_t(w) * size_t(h));
+    sized_texels_ += t.size();
+    const int tw = texture.width, th = texture.height;
+    for (int j = 0; j < h; ++j) {
+      // Texel position of the pixel centre, minus half a texel, 8 bits of fraction.
+      const int fy = int(std::floor(((float(j) + 0.5f) / float(h) * float(th) - 0.5f) * 256));
+      const int iy = fy >> 8;
+      const uint32_t wy = uint32_t(fy & 255);
+      const uint32_t* r0 = texture.rgba + size_t(std::clamp(iy, 0, th - 1)) * size_t(tw);
+      const uint32_t* r1 = texture.rgba + size_t(std::clamp(iy + 1, 0, th - 1)) * size_t(tw);
+      for (int i = 0; i < w; ++i) {
+        const int fx = int(std::floor(((float(i) + 0.5f) / float(w) * float(tw) - 0.5f) * 256));
+        const int ix = fx >> 8;
+        const uint32_t wx = uint32_t(fx & 255);
+        const size_t x0 = size_t(std::clamp(ix, 0, tw - 1)), x1 = size_t(std::clamp(ix + 1, 0, tw - 1));
+        const uint32_t a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
+        const uint32_t e = Lerp(Lerp(Even(a), Even(b), wx), Lerp(Even(c), Even(d), wx), wy);
+        const uint32_t o = Lerp(Lerp(Odd(a), Odd(b), wx), Lerp(Odd(c), Odd(d), wx), wy);
+        t[size_t(j) * size_t(w) + size_t(i)] = e | (o << 8);
+      }
+    }
+  }
+  const std::vector<uint32_t>& t = it->second;
+
+  const uint32_t ta = ToByte(tint.a);
+  if (ta == 0) return true;
+  const uint32_t tr = ToByte(tint.r * tint.a), tg = ToByte(tint.g * tint.a), tb = ToByte(tint.b * tint.a);
+  const bool plain_tint = (tr & tg & tb & ta) == 255;
+  const int x_from = std::max(xb, 0), x_to = std::min(xe, width_);
+  const int y_from = std::max(yb, 0), y_to = std::min(ye, height_);
+  for (int y = y_from; y < y_to; ++y) {
+    const uint32_t* src = &t[size_t(y - yb) * size_t(w) + size_t(x_from - xb)];
+    uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(x_from)) * 4];
+    for (int x = x_from; x < x_to; ++x, ++src, out += 4) {
+      const uint32_t texel = *src;
+      if (texel == 0) continue;
+      uint32_t se = Even(texel), so = Odd(texel);
+      if (!plain_tint) {
+        se = (((se & 0xFF) * tr + 127) / 255) | ((((se >> 16) * tb + 127) / 255) << 16);
+        so = (((so & 0xFF) * tg + 127) / 255) | ((((so >> 16) * ta + 127) / 255) << 16);
+      }
+      const uint32_t alpha = so >> 16;
+      if (alpha == 255) Store(out, se | (so << 8));
+      else if (alpha != 0) Store(out, Over(se, so, Load(out)));
+    }
+  }
+  return true;
 }
 
 void SoftwareRenderer::DrawQuad(const DrawVertex* v, const Texture* texture, Color tint) {
@@ -109,6 +206,10 @@ void SoftwareRenderer::DrawQuad(const DrawVertex* v, const Texture* texture, Col
 
 void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc,
                                     const Texture* texture, Color tint) {
+  const uint32_t ta = ToByte(tint.a);
+  if (ta == 0) return;
+  // The tint, premultiplied, in 0..255 channels.
+  const uint32_t tr = ToByte(tint.r * tint.a), tg = ToByte(tint.g * tint.a), tb = ToByte(tint.b * tint.a);
   struct P {
     float x, y, u, v;
   };
@@ -120,11 +221,14 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
   const float e2x = p[2].x - p[0].x, e2y = p[2].y - p[0].y;
   const float det = e1x * e2y - e2x * e1y;
   if (!(std::fabs(det) > 1e-9f)) return;  // degenerate (or not a number): covers no area
-  // Texture coordinates are an affine function of the pixel position over the triangle.
-  const float dudx = ((p[1].u - p[0].u) * e2y - (p[2].u - p[0].u) * e1y) / det;
-  const float dudy = ((p[2].u - p[0].u) * e1x - (p[1].u - p[0].u) * e2x) / det;
-  const float dvdx = ((p[1].v - p[0].v) * e2y - (p[2].v - p[0].v) * e1y) / det;
-  const float dvdy = ((p[2].v - p[0].v) * e1x - (p[1].v - p[0].v) * e2x) / det;
+  // Texture coordinates are an affine function of the pixel position over the triangle; they
+  // are stepped in fixed point, 16 bits of fraction of a texel.
+  const float tw = texture ? float(texture->width) * 65536 : 0, th = texture ? float(texture->height) * 65536 : 0;
+  const float dudx = ((p[1].u - p[0].u) * e2y - (p[2].u - p[0].u) * e1y) / det * tw;
+  const float dudy = ((p[2].u - p[0].u) * e1x - (p[1].u - p[0].u) * e2x) / det * tw;
+  const float dvdx = ((p[1].v - p[0].v) * e2y - (p[2].v - p[0].v) * e1y) / det * th;
+  const float dvdy = ((p[2].v - p[0].v) * e1x - (p[1].v - p[0].v) * e2x) / det * th;
+  const int64_t step_u = int64_t(dudx), step_v = int64_t(dvdx);
 
   // Edges with their ends in a fixed order (top first, then left), so an edge shared by two
   // triangles yields bit-identical crossings in both.
@@ -143,7 +247,9 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
   const int y_begin = std::max(0, int(std::ceil(min_y - 0.5f)));
   const int y_end = std::min(height_, int(std::ceil(max_y - 0.5f)));
 
-  const float tint_premul[3] = {tint.r * tint.a, tint.g * tint.a, tint.b * tint.a};
+  const uint32_t solid_even = tr | (tb << 16), solid_odd = tg | (ta << 16);
+  const uint32_t solid = Pack(tr, tg, tb, ta);
+  const bool plain_tint = (tr & tg & tb & ta) == 255;
   for (int y = y_begin; y < y_end; ++y) {
     const float yc = float(y) + 0.5f;
     float xl = INFINITY, xr = -INFINITY;
@@ -158,28 +264,69 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
     // Columns cover [left, right): a centre on a right edge belongs to the next triangle.
     const int x_begin = std::max(0, int(std::ceil(xl - 0.5f)));
     const int x_end = std::min(width_, int(std::ceil(xr - 0.5f)));
-    uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(std::max(x_begin, 0))) * 4];
-    for (int x = x_begin; x < x_end; ++x, out += 4) {
-      Rgba s;
-      if (!texture) {
-        s = {tint_premul[0], tint_premul[1], tint_premul[2], tint.a};
+    if (x_begin >= x_end) continue;
+    uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(x_begin)) * 4];
+    if (!texture) {
+      if (ta == 255) {
+        for (int x = x_begin; x < x_end; ++x, out += 4) Store(out, solid);
       } else {
-        const float dx = float(x) + 0.5f - p[0].x, dy = yc - p[0].y;
-        const float u = p[0].u + dudx * dx + dudy * dy, v = p[0].v + dvdx * dx + dvdy * dy;
-        if (texture->channels == 4) {
-          Rgba t = SampleRgba(texture->data, texture->width, texture->height, u, v);
-          s = {t.r * tint_premul[0], t.g * tint_premul[1], t.b * tint_premul[2], t.a * tint.a};
-        } else {
-          float cov = SampleCoverage(texture->data, texture->width, texture->height, u, v);
-          s = {tint_premul[0] * cov, tint_premul[1] * cov, tint_premul[2] * cov, tint.a * cov};
-        }
+        for (int x = x_begin; x < x_end; ++x, out += 4) Store(out, Over(solid_even, solid_odd, Load(out)));
       }
-      if (s.a <= 0) continue;
-      const float keep = 1 - s.a;
-      out[0] = ToByte(s.r + Byte(out[0]) * keep);
-      out[1] = ToByte(s.g + Byte(out[1]) * keep);
-      out[2] = ToByte(s.b + Byte(out[2]) * keep);
-      out[3] = ToByte(s.a + Byte(out[3]) * keep);
+      continue;
+    }
+    // Texel position of the first pixel centre of the span, minus half a texel so that the
+    // integer part is the left / upper texel of the bilinear footprint.
+    const float dx = float(x_begin) + 0.5f - p[0].x, dy = yc - p[0].y;
+    // (A plain conversion, not llround: this runs for every row of every glyph and line.)
+    int64_t u = int64_t(double(p[0].u) * tw + double(dudx) * dx + double(dudy) * dy) - 32768;
+    int64_t v = int64_t(double(p[0].v) * th + double(dvdx) * dx + double(dvdy) * dy) - 32768;
+    if (texture->rgba) {
+      const int w = texture->width, h = texture->height;
+      const uint32_t* row0 = nullptr;
+      const uint32_t* row1 = nullptr;
+      uint32_t wy = 0;
+      // The two texel rows under a texel position; an upright quad keeps them for the span.
+      auto rows = [&](int64_t at) {
+        int64_t iy = at >> 16;
+        wy = uint32_t((at >> 8) & 255);
+        row0 = texture->rgba + size_t(std::clamp<int64_t>(iy, 0, h - 1)) * size_t(w);
+        row1 = texture->rgba + size_t(std::clamp<int64_t>(iy + 1, 0, h - 1)) * size_t(w);
+      };
+      rows(v);
+      for (int x = x_begin; x < x_end; ++x, out += 4, u += step_u, v += step_v) {
+        if (step_v != 0) rows(v);
+        const int64_t ix = u >> 16;
+        const uint32_t wx = uint32_t((u >> 8) & 255);
+        const size_t x0 = size_t(std::clamp<int64_t>(ix, 0, w - 1)), x1 = size_t(std::clamp<int64_t>(ix + 1, 0, w - 1));
+        const uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
+        if ((a | b | c | d) == 0) continue;  // fully transparent here
+        uint32_t se, so;
+        if (a == b && a == c && a == d) {  // a flat area of the sprite: nothing to filter
+          se = Even(a);
+          so = Odd(a);
+        } else {
+          se = Lerp(Lerp(Even(a), Even(b), wx), Lerp(Even(c), Even(d), wx), wy);
+          so = Lerp(Lerp(Odd(a), Odd(b), wx), Lerp(Odd(c), Odd(d), wx), wy);
+        }
+        if (!plain_tint) {
+          // Tint each channel: r and b in the even lanes, g and a in the odd ones.
+          se = (((se & 0xFF) * tr + 127) / 255) | ((((se >> 16) * tb + 127) / 255) << 16);
+          so = (((so & 0xFF) * tg + 127) / 255) | ((((so >> 16) * ta + 127) / 255) << 16);
+        }
+        const uint32_t alpha = so >> 16;
+        if (alpha == 255) Store(out, se | (so << 8));
+        else if (alpha != 0) Store(out, Over(se, so, Load(out)));
+      }
+      continue;
+    }
+    for (int x = x_begin; x < x_end; ++x, out += 4, u += step_u, v += step_v) {
+      // 8 bits of fraction are enough for the filter weights (arithmetic shift: floor).
+      const int fx = int(std::clamp<int64_t>(u >> 8, -(int64_t(1) << 30), int64_t(1) << 30));
+      const int fy = int(std::clamp<int64_t>(v >> 8, -(int64_t(1) << 30), int64_t(1) << 30));
+      uint32_t cov = SampleCoverage(texture->coverage, texture->width, texture->height, fx, fy);
+      if (cov == 0) continue;
+      uint32_t se = MulDiv255(solid_even, cov), so = MulDiv255(solid_odd, cov);
+      Store(out, Over(se, so, Load(out)));
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/math.h"
@@ -32,18 +33,42 @@ public:
   std::array<uint8_t, 4> At(int x, int y) const;
 
 private:
+  // A texture as the inner loop reads it: premultiplied RGBA texels (packed R, G, B, A bytes),
+  // or 8-bit coverage for glyphs.
   struct Texture {
-    const uint8_t* data = nullptr;
+    const uint32_t* rgba = nullptr;
+    const uint8_t* coverage = nullptr;
     int width = 0, height = 0;
-    int channels = 4;  // 4: RGBA, 1: coverage
   };
+  const Texture* TextureOf(const Sprite& sprite);
   void DrawQuad(const DrawVertex* v, const Texture* texture, Color tint);
   void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const Texture* texture, Color tint);
 
   int width_, height_;
   float scale_x_, scale_y_;
   Vector2 half_reference_;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t> pixels_;  // premultiplied; opaque once cleared with an opaque colour
+  // Sprites premultiplied once, by sprite address (sprites do not change once loaded).
+  struct Premultiplied {
+    std::vector<uint32_t> texels;
+    Texture texture;
+  };
+  std::unordered_map<const Sprite*, Premultiplied> sprites_;
+  // Upright sprites drawn whole are resampled once to the size they are shown at and then
+  // copied pixel for pixel: by far the most common quad (nodes, buttons, backgrounds).
+  struct SizedKey {
+    const Sprite* sprite;
+    int width, height;
+    bool operator==(const SizedKey&) const = default;
+  };
+  struct SizedHash {
+    size_t operator()(const SizedKey& k) const {
+      return std::hash<const void*>()(k.sprite) ^ (size_t(k.width) * 0x9E3779B1u) ^ (size_t(k.height) << 20);
+    }
+  };
+  std::unordered_map<SizedKey, std::vector<uint32_t>, SizedHash> sized_;
+  size_t sized_texels_ = 0;
+  bool DrawUpright(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint);
 };
 
 // Draws the scene below root at the reference size and writes it as a PNG: what `shot FILE`

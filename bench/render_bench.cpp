@@ -1,0 +1,119 @@
+// Benchmarks of drawing: the draw list of a 500-object scene (part of the one-frame budget of
+// 0.17 ms), and a whole board frame through the software renderer at 720 x 1280.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "backend/headless/software_fonts.h"
+#include "backend/headless/software_renderer.h"
+#include "runtime/core/debug.h"
+#include "runtime/scene/animator.h"
+#include "runtime/scene/draw_list.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/scene_object.h"
+#include "runtime/scene/text.h"
+
+namespace {
+// 500 objects: 50 turned panels of 9 children (images and two-digit texts), every fifth panel
+// under an animator that fades it.
+void Build500(SceneObject& root) {
+  SceneObject& canvas = root.AddChild("Canvas");
+  for (int p = 0; p < 50; ++p) {
+    SceneObject& panel = canvas.AddChild("Panel" + std::to_string(p));
+    panel.transform().localRotation = float(p * 7);
+    panel.transform().localPosition = {float(p % 5) * 120 - 240, float(p / 5) * 110 - 500, 0};
+    panel.AddComponent<Image>();
+    if (p % 5 == 0) panel.AddComponent<Animator>().keys = {{0, 0.5f, 4}};
+    for (int c = 0; c < 9; ++c) {
+      SceneObject& child = panel.AddChild("Child" + std::to_string(c));
+      child.transform().localPosition = {float(c * 10), float(c * 4), 0};
+      child.transform().size = {30, 30};
+      if (c % 3 == 0) child.AddComponent<Text>().SetText(std::to_string(10 + c));
+      else child.AddComponent<Image>().color = {0.5f, 0.7f, 0.2f, 1};
+    }
+  }
+}
+
+void BM_DrawList500Objects(benchmark::State& state) {
+  SceneObject root;
+  root.transform().size = {720, 1280};
+  Build500(root);
+  DrawList list;
+  list.Build(root);  // meshes built and storage grown once, as in a running game
+  for (auto _ : state) {
+    list.Build(root);
+    benchmark::DoNotOptimize(list.items().data());
+  }
+  state.counters["items"] = double(list.items().size());
+}
+BENCHMARK(BM_DrawList500Objects);
+
+// A board as the game shows one: a full-screen background, 36 nodes (sprite, ring, number),
+// 60 connecting lines turned and stretched, and a header of texts.
+void BuildBoard(SceneObject& root, Sprite& node, Sprite& line) {
+  SceneObject& bg = root.AddChild("BG");
+  bg.transform().size = {720, 1280};
+  bg.AddComponent<Image>().color = {0.95f, 0.92f, 0.85f, 1};
+  for (int i = 0; i < 60; ++i) {
+    SceneObject& l = root.AddChild("Line");
+    l.transform().size = {12, 130};
+    l.transform().localPosition = {float(i % 6) * 110 - 275, float(i / 6) * 90 - 400, 0};
+    l.transform().localRotation = float(i * 37 % 180);
+    auto& im = l.AddComponent<Image>();
+    im.sprite = &line;
+    im.color = {0.9f, 0.5f, 0.1f, 1};
+  }
+  for (int i = 0; i < 36; ++i) {
+    SceneObject& n = root.AddChild("Node");
+    n.transform().size = {96, 96};
+    n.transform().localPosition = {float(i % 6) * 110 - 275, float(i / 6) * 150 - 380, 0};
+    n.AddComponent<Image>().sprite = &node;
+    SceneObject& count = n.AddChild("Count");
+    count.transform().size = {96, 96};
+    auto& t = count.AddComponent<Text>();
+    t.SetText(std::to_string(i * 7 % 100));
+    t.SetFontSize(36);
+    t.color = {0.1f, 0.1f, 0.2f, 1};
+  }
+  SceneObject& title = root.AddChild("Title");
+  title.transform().localPosition = {0, 560, 0};
+  title.transform().size = {700, 80};
+  title.AddComponent<Text>().SetText("Level 12  Target 24");
+}
+
+Sprite Disc(int size) {
+  Sprite s;
+  s.width = s.height = size;
+  s.rgba.resize(size_t(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = float(x) - float(size) / 2 + 0.5f, dy = float(y) - float(size) / 2 + 0.5f;
+      uint8_t* p = &s.rgba[size_t((y * size + x) * 4)];
+      p[0] = 240, p[1] = 240, p[2] = 250;
+      p[3] = std::sqrt(dx * dx + dy * dy) < float(size) / 2 - 1 ? 255 : 0;
+    }
+  return s;
+}
+
+void BM_SoftwareFrameOfABoard(benchmark::State& state) {
+  Debug::SetEcho(false);
+  InstallSoftwareTextLayouter();
+  Sprite node = Disc(128), line = Disc(16);
+  SceneObject root;
+  root.transform().size = {720, 1280};
+  BuildBoard(root, node, line);
+  SoftwareFonts& fonts = SoftwareFonts::Shared();
+  DrawList list;
+  SoftwareRenderer renderer(720, 1280, {720, 1280});
+  for (auto _ : state) {
+    list.Build(root);
+    renderer.Clear({0, 0, 0, 1});
+    renderer.Draw(list, &fonts);
+    benchmark::DoNotOptimize(renderer.pixels().data());
+  }
+  Text::SetLayouter(nullptr);
+}
+BENCHMARK(BM_SoftwareFrameOfABoard)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
