@@ -1,0 +1,138 @@
+// The simulated advertising platform on its own: loads answer after a delay counted in frames of
+// game time, as fill, error or nothing; reports with the delivery flag off run on a thread of the
+// platform; a dropped client hears nothing more. And the Java bridge stand-in's call path.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "game/ads/ad_mgr.h"
+#include "runtime/platform/ad_platform.h"
+#include "runtime/platform/java_bridge.h"
+#include "runtime/scene/runtime.h"
+
+namespace {
+
+struct Recorder : IRewardVideoAdListener {
+  std::vector<std::string> events;
+  std::vector<std::thread::id> threads;
+  uint64_t frame_of_load = 0;
+  void Note(std::string e) {
+    events.push_back(std::move(e));
+    threads.push_back(std::this_thread::get_id());
+  }
+  void OnError(int code, const std::string& m) override { Note("error " + std::to_string(code) + " " + m); }
+  void OnRewardVideoAdLoad(std::shared_ptr<RewardVideoAd>) override {
+    frame_of_load = Time::frameCount();
+    Note("load");
+  }
+  void OnRewardVideoCached() override { Note("cached"); }
+  void OnExpressRewardVideoAdLoad(std::shared_ptr<RewardVideoAd>) override { Note("express"); }
+  void OnRewardVideoCached(std::shared_ptr<RewardVideoAd>) override { Note("cached ad"); }
+};
+
+class Platform : public testing::Test {
+protected:
+  void SetUp() override {
+    AdPlatform::Instance().Reset();
+    AdAppSettings s;
+    s.appId = "1";
+    AdPlatform::Instance().Init({}, s, nullptr);
+  }
+  void TearDown() override { AdPlatform::Instance().Reset(); }
+  void Frames(Runtime& rt, int n) {
+    for (int i = 0; i < n; ++i) rt.Frame(1.0 / 60);
+  }
+  AdPlatform& p = AdPlatform::Instance();
+};
+
+TEST_F(Platform, LoadsAnswerAfterTheDelayInGameTimeEveryRunTheSame) {
+  for (double delay : {0.5, 0.25}) {
+    Runtime rt;
+    p.SetLoadDelay(delay);
+    auto r = std::make_shared<Recorder>();
+    p.CreateAdNative({})->LoadRewardVideoAd({}, r, true);
+    Frames(rt, 100);
+    EXPECT_EQ(r->events, (std::vector<std::string>{"load", "cached", "cached ad"}));
+    EXPECT_EQ(r->frame_of_load, uint64_t(std::lround(delay * 60))) << delay;
+  }
+}
+
+TEST_F(Platform, ErrorAndSilentModes) {
+  Runtime rt;
+  auto err = std::make_shared<Recorder>(), silent = std::make_shared<Recorder>();
+  p.SetFillMode(AdFillMode::Error);
+  p.CreateAdNative({})->LoadRewardVideoAd({}, err, true);
+  p.SetFillMode(AdFillMode::Silent);
+  p.CreateAdNative({})->LoadRewardVideoAd({}, silent, true);
+  Frames(rt, 120);
+  EXPECT_EQ(err->events, (std::vector<std::string>{"error 20001 no ad fill"}));
+  EXPECT_TRUE(silent->events.empty());
+  EXPECT_EQ(p.loadCount(), 2);
+}
+
+TEST_F(Platform, LoadsBeforeInitialisationReportAnError) {
+  p.Reset();
+  Runtime rt;
+  auto r = std::make_shared<Recorder>();
+  p.CreateAdNative({})->LoadRewardVideoAd({}, r, true);
+  Frames(rt, 40);
+  EXPECT_EQ(r->events, (std::vector<std::string>{"error 40000 sdk not initialised"}));
+}
+
+TEST_F(Platform, WithTheFlagOffReportsRunOnThePlatformsThread) {
+  Runtime rt;
+  for (bool lockstep : {true, false}) {
+    p.SetLockstep(lockstep);
+    auto r = std::make_shared<Recorder>();
+    p.CreateAdNative({})->LoadRewardVideoAd({}, r, false);
+    Frames(rt, 31);
+    p.WaitIdle();
+    ASSERT_EQ(r->events.size(), 3u) << lockstep;
+    for (auto id : r->threads) EXPECT_NE(id, std::this_thread::get_id());
+  }
+}
+
+TEST_F(Platform, WithTheFlagOnReportsWaitForTheMainThreadQueue) {
+  Runtime rt;
+  auto r = std::make_shared<Recorder>();
+  p.CreateAdNative({})->LoadRewardVideoAd({}, r, true);
+  Frames(rt, 30);
+  ASSERT_EQ(r->events.size(), 3u);
+  for (auto id : r->threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(Platform, ADroppedClientHearsNothingMore) {
+  Runtime rt;
+  auto pending = std::make_shared<Recorder>(), queued = std::make_shared<Recorder>();
+  p.CreateAdNative({})->LoadRewardVideoAd({}, pending, true);
+  p.Deliver(true, [queued] { queued->Note("late"); });
+  p.DropClients();
+  Frames(rt, 60);
+  EXPECT_TRUE(pending->events.empty());
+  EXPECT_TRUE(queued->events.empty());
+}
+
+TEST(JavaBridgeStandIn, AnswersNoObjectAndReleasesArgumentsAlsoWhenTheCallFails) {
+  JavaBridge::Reset();
+  EXPECT_TRUE(JavaBridge::GetStatic("org.runtime.player.RuntimePlayer", "currentActivity").IsNull());
+  int before = JavaBridge::LiveArgumentLists();
+  JavaObject context = JavaObject::Make("android.app.Activity");
+  // On a null object and on an object whose class lacks the method the call fails.
+  EXPECT_FALSE(ADMgr::CallJavaMethod({}, "show", "(I)V", {int32_t(1)}));
+  JavaObject manager = JavaObject::Make("Manager");
+  EXPECT_FALSE(ADMgr::CallJavaMethod(manager, "show", "(Landroid/content/Context;)V", {context}));
+  EXPECT_EQ(JavaBridge::LiveArgumentLists(), before);
+  EXPECT_TRUE(JavaBridge::TakeCalls().empty());
+
+  JavaBridge::DefineMethod("Manager", "show", "(Landroid/content/Context;)V");
+  EXPECT_TRUE(ADMgr::CallJavaMethod(manager, "show", "(Landroid/content/Context;)V", {context}));
+  auto calls = JavaBridge::TakeCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].method, "show");
+  ASSERT_EQ(calls[0].args.size(), 1u);
+  EXPECT_EQ(std::get<JavaObject>(calls[0].args[0]), context);
+  EXPECT_EQ(JavaBridge::LiveArgumentLists(), before);
+  JavaBridge::Reset();
+}
+
+}  // namespace
