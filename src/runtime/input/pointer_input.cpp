@@ -14,15 +14,20 @@ void PointerInput::InjectRelease() { inject_release_ = true; }
 
 namespace {
 bool IsRaycastTarget(const SceneObject& o) {
-  if (auto* img = o.GetComponent<Image>(); img && img->raycastTarget) return true;
-  if (auto* txt = o.GetComponent<Text>(); txt && txt->raycastTarget) return true;
+  for (auto& c : o.components()) {
+    const uint32_t t = c->traits();
+    if ((t & Component::kImage) && static_cast<const Image*>(c.get())->raycastTarget) return true;
+    if ((t & Component::kText) && static_cast<const Text*>(c.get())->raycastTarget) return true;
+  }
   return false;
 }
 
-void HitWalk(SceneObject& o, Vector3 world, SceneObject*& best) {
+// Each object's world map is made once from its parent's on the way down.
+void HitWalk(SceneObject& o, const Affine& parent, Vector3 world, SceneObject*& best) {
   if (!o.activeSelf()) return;
-  if (IsRaycastTarget(o) && o.transform().ContainsWorldPoint(world)) best = &o;
-  for (auto& c : o.children()) HitWalk(*c, world, best);
+  const Affine map = o.transform().LocalMatrix().Then(parent);
+  if (IsRaycastTarget(o) && o.transform().ContainsLocalPoint(map.Inverse().Apply(world))) best = &o;
+  for (auto& c : o.children()) HitWalk(*c, map, world, best);
 }
 
 template <typename Wants>
@@ -47,7 +52,7 @@ const auto wants_click = [](const PointerHandler& h) { return h.WantsPointerClic
 
 SceneObject* PointerInput::HitTest(SceneObject& root, Vector3 world) {
   SceneObject* best = nullptr;
-  HitWalk(root, world, best);
+  HitWalk(root, root.transform().ParentToWorld(), world, best);
   return best;
 }
 

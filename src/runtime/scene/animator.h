@@ -15,6 +15,7 @@ public:
     float offset_y = 0;
   };
 
+  Animator() : Component(kAnimator) {}
   std::string_view TypeName() const override { return "Animator"; }
   std::unique_ptr<Component> Clone() const override;
 

@@ -21,6 +21,7 @@ public:
 
 class AudioSource final : public Component {
 public:
+  AudioSource() : Component(kAudioSource) {}
   ~AudioSource() override;
   std::string_view TypeName() const override { return "AudioSource"; }
   std::unique_ptr<Component> Clone() const override;

@@ -13,6 +13,7 @@
 
 class Behaviour : public Component {
 public:
+  Behaviour() : Component(kBehaviour) {}
   ~Behaviour() override;
 
   virtual void OnCreate() {}

@@ -3,6 +3,7 @@
 // exactly one object, which owns it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -15,6 +16,18 @@ public:
   Component& operator=(const Component&) = delete;
 
   SceneObject& gameObject() const { return *owner_; }
+
+  // Kinds the runtime walks for every frame; a bit test is far cheaper than a dynamic_cast on
+  // every component of the scene.
+  enum Trait : uint32_t {
+    kBehaviour = 1u << 0,
+    kAnimator = 1u << 1,
+    kAudioSource = 1u << 2,
+    kGridLayout = 1u << 3,
+    kImage = 1u << 4,
+    kText = 1u << 5,
+  };
+  uint32_t traits() const { return traits_; }
   // The name a scene file uses for this kind of component ("Image", "GameMgr").
   virtual std::string_view TypeName() const = 0;
   // Built-in components copy themselves when a template is cloned; script components do not
@@ -23,10 +36,12 @@ public:
 
 protected:
   Component() = default;
+  explicit Component(uint32_t traits) : traits_(traits) {}
 
 private:
   friend class SceneObject;
   SceneObject* owner_ = nullptr;
+  uint32_t traits_ = 0;
 };
 
 // Components that take pointer events. An event goes to the nearest object up the tree (from the

@@ -9,6 +9,7 @@
 
 class GridLayout final : public Component {
 public:
+  GridLayout() : Component(kGridLayout) {}
   std::string_view TypeName() const override { return "GridLayout"; }
   std::unique_ptr<Component> Clone() const override;
 

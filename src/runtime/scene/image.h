@@ -8,6 +8,7 @@
 
 class Image final : public Component {
 public:
+  Image() : Component(kImage) {}
   std::string_view TypeName() const override { return "Image"; }
   std::unique_ptr<Component> Clone() const override;
 

@@ -29,11 +29,19 @@ Affine RectTransform::ParentToWorld() const {
   return parent ? parent->transform().LocalToWorld() : Affine{};
 }
 
-Affine RectTransform::LocalToWorld() const {
+Affine RectTransform::LocalMatrix() const {
+  // Most objects are not turned; they need no trigonometry.
+  if (localRotation == 0) return {localScale.x, 0, 0, localScale.y, localPosition.x, localPosition.y};
   Vector3 x = Vector3::RotateZ({localScale.x, 0, 0}, localRotation);
   Vector3 y = Vector3::RotateZ({0, localScale.y, 0}, localRotation);
-  Affine local{x.x, x.y, y.x, y.y, localPosition.x, localPosition.y};
-  return local.Then(ParentToWorld());
+  return {x.x, x.y, y.x, y.y, localPosition.x, localPosition.y};
+}
+
+Affine RectTransform::LocalToWorld() const { return LocalMatrix().Then(ParentToWorld()); }
+
+bool RectTransform::ContainsLocalPoint(Vector3 p) const {
+  Vector2 lo = RectMin(), hi = RectMax();
+  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
 }
 
 Vector3 RectTransform::position() const {
@@ -74,7 +82,5 @@ Vector3 RectTransform::WorldCenter() const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vector3 world) const {
-  Vector3 p = LocalToWorld().Inverse().Apply(world);
-  Vector2 lo = RectMin(), hi = RectMax();
-  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+  return ContainsLocalPoint(LocalToWorld().Inverse().Apply(world));
 }

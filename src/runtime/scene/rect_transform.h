@@ -27,6 +27,8 @@ public:
 
   // Local space of this object to world space (the scene root's space).
   Affine LocalToWorld() const;
+  // Position, turn and scale relative to the parent.
+  Affine LocalMatrix() const;
   Affine ParentToWorld() const;
 
   Vector3 position() const;  // world position
@@ -41,4 +43,5 @@ public:
   // The rectangle's centre in world space.
   Vector3 WorldCenter() const;
   bool ContainsWorldPoint(Vector3 world) const;
+  bool ContainsLocalPoint(Vector3 local) const;
 };

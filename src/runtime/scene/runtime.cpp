@@ -26,6 +26,28 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::Current() { return current; }
 
+void Runtime::FrameSet::Collect(SceneObject& root) {
+  behaviours.clear();
+  grids.clear();
+  animators.clear();
+  sources.clear();
+  Walk(root, true);
+}
+
+void Runtime::FrameSet::Walk(SceneObject& o, bool active) {
+  active = active && o.activeSelf();
+  for (auto& c : o.components()) {
+    const uint32_t t = c->traits();
+    if (!t) continue;
+    // Behaviours and layouts run only on active objects; clips and sounds keep their clocks.
+    if (active && (t & Component::kBehaviour)) behaviours.push_back(static_cast<Behaviour*>(c.get()));
+    if (active && (t & Component::kGridLayout)) grids.push_back(static_cast<GridLayout*>(c.get()));
+    if (t & Component::kAnimator) animators.push_back(static_cast<Animator*>(c.get()));
+    if (t & Component::kAudioSource) sources.push_back(static_cast<AudioSource*>(c.get()));
+  }
+  for (auto& child : o.children()) Walk(*child, active);
+}
+
 void Runtime::Create(Behaviour& b) {
   b.created_ = true;
   b.OnCreate();
@@ -50,16 +72,17 @@ void Runtime::EndLoad() {
 std::vector<std::string> Runtime::TakeStartedClips() { return std::exchange(started_clips_, {}); }
 
 void Runtime::Frame(double dt) {
-  ++frame_;
+  ++frame_count_;
   time_ += dt;
   dt_ = dt;
-  RoutineScheduler::SetClock(frame_, time_);
+  RoutineScheduler::SetClock(frame_count_, time_);
 
   input_.Process(*root_, reference_size_);
 
-  std::vector<Behaviour*> behaviours;
-  root_->GetComponentsInChildren(behaviours);
-  for (Behaviour* b : behaviours) {
+  // One walk of the scene finds everything this frame runs; later steps see the scene as it was
+  // when the behaviours started, as objects are never destroyed during play.
+  frame_.Collect(*root_);
+  for (Behaviour* b : frame_.behaviours) {
     // An earlier handler of this frame may have hidden this object.
     if (!b->gameObject().activeInHierarchy()) continue;
     if (!b->created_) Create(*b);
@@ -72,18 +95,12 @@ void Runtime::Frame(double dt) {
     }
   }
 
-  routines_.Tick(frame_, time_);
+  routines_.Tick(frame_count_, time_);
 
-  std::vector<GridLayout*> grids;
-  root_->GetComponentsInChildren(grids);
-  for (GridLayout* g : grids) g->Apply();
-
-  std::vector<Animator*> animators;
-  root_->GetComponentsInChildren(animators, true);
-  for (Animator* a : animators) a->Advance(dt);
-  std::vector<AudioSource*> sources;
-  root_->GetComponentsInChildren(sources, true);
-  for (AudioSource* s : sources) s->Advance(dt);
+  for (GridLayout* g : frame_.grids)
+    if (g->gameObject().activeInHierarchy()) g->Apply();
+  for (Animator* a : frame_.animators) a->Advance(dt);
+  for (AudioSource* s : frame_.sources) s->Advance(dt);
 
   main_thread_.Drain();
   input_.EndFrame();

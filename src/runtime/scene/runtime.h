@@ -46,7 +46,7 @@ public:
 
   double time() const { return time_; }
   double deltaTime() const { return dt_; }
-  uint64_t frameCount() const { return frame_; }
+  uint64_t frameCount() const { return frame_count_; }
 
   PointerInput& input() { return input_; }
   RoutineScheduler& routines() { return routines_; }
@@ -77,7 +77,16 @@ private:
   Runtime* previous_ = nullptr;
   double time_ = 0;
   double dt_ = 0;
-  uint64_t frame_ = 0;
+  uint64_t frame_count_ = 0;
+  // What one frame runs, gathered in one walk of the scene; the vectors keep their capacity.
+  struct FrameSet {
+    std::vector<Behaviour*> behaviours;
+    std::vector<class GridLayout*> grids;
+    std::vector<class Animator*> animators;
+    std::vector<AudioSource*> sources;
+    void Collect(SceneObject& root);
+    void Walk(SceneObject& o, bool active);
+  } frame_;
   bool defer_creation_ = false;
 };
 

@@ -38,6 +38,7 @@ using TextLayouter = std::function<void(const class Text&, TextMesh&)>;
 
 class Text final : public Component {
 public:
+  Text() : Component(kText) {}
   std::string_view TypeName() const override { return "Text"; }
   std::unique_ptr<Component> Clone() const override;
 

@@ -1,0 +1,154 @@
+// Benchmarks of the game on its largest shipped board: one frame (logic and draw list) with a
+// 12-node path, loading the board, judging a path, and the peak memory of a headless session.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <functional>
+
+#include "app/game_session.h"
+#include "game/board/element.h"
+#include "game/board/number_list.h"
+#include "runtime/resources/resources.h"
+#include "game/board/player_data.h"
+#include "game/board/reade_data.h"
+#include "game/board/tools.h"
+#include "game/flow/game_mgr.h"
+#include "runtime/core/debug.h"
+#include "runtime/scene/draw_list.h"
+
+namespace {
+
+// The shipped board with the most nodes.
+std::string LargestBoard() {
+  std::string best;
+  size_t most = 0;
+  auto table = ReadeData::ReadeJson<Chapers>("simple_chapter");
+  for (const Chaper& c : table->simple_chapter)
+    if (auto d = ReadeData::ReadeJson<Details>(c.detail_id); d && d->simple_detail.size() > most) {
+      most = d->simple_detail.size();
+      best = c.detail_id;
+    }
+  return best;
+}
+
+struct Game {
+  SessionOptions options;
+  std::unique_ptr<GameSession> session;
+  GameMgr* mgr = nullptr;
+
+  Game() {
+    Debug::SetEcho(false);
+    options.assets = NUMPATH_SOURCE_DIR "/assets";
+    options.data_dir = "/tmp/numpath-bench-game";
+    session = std::make_unique<GameSession>(options);
+    session->Start();
+    session->runtime().Frame(1.0 / 60);
+    mgr = session->ControllerObject().GetComponent<GameMgr>();
+  }
+
+  // Lays out the board and shows the play screens, as starting a level does.
+  void Load(const std::string& detail) {
+    mgr->scale = 70;
+    mgr->StartRoutine("InitElements", mgr->InitElements(detail));
+    mgr->Fight_info->SetActive(true);
+    mgr->Fight_Game_info->SetActive(true);
+    mgr->Choice_Hard_info->SetActive(false);
+    mgr->isStarGame = true;
+  }
+
+  // A path of `length` linked nodes from a start node, found by depth-first search.
+  std::vector<SceneObject*> LongPath(size_t length) {
+    std::vector<SceneObject*> path;
+    std::function<bool(SceneObject*)> extend = [&](SceneObject* node) {
+      path.push_back(node);
+      if (path.size() == length) return true;
+      for (Element* next : node->GetComponent<Element>()->GetElements())
+        if (std::find(path.begin(), path.end(), &next->gameObject()) == path.end() &&
+            next->GetDetail().type != ElementType::终点 && extend(&next->gameObject()))
+          return true;
+      path.pop_back();
+      return false;
+    };
+    for (SceneObject* node : mgr->element_gos_used)
+      if (node->GetComponent<Element>()->GetDetail().type == ElementType::起点 && extend(node)) break;
+    return path;
+  }
+};
+
+void BM_FrameOnLargestBoardWith12NodePath(benchmark::State& state) {
+  Game game;
+  game.Load(LargestBoard());
+  game.session->runtime().Frame(1.0 / 60);
+  std::vector<SceneObject*> path = game.LongPath(12);
+  if (path.size() != 12) return state.SkipWithError("no 12-node path on the largest board");
+  PlayerData::Instance().SetNodes(path);
+  for (SceneObject* n : path) n->GetComponent<Element>()->IsUsed();
+  game.mgr->UpdateLine();
+  DrawList draw;
+  Runtime& rt = game.session->runtime();
+  for (auto _ : state) {
+    rt.Frame(1.0 / 60);
+    draw.Build(rt.root());
+    benchmark::DoNotOptimize(draw.items().size());
+  }
+}
+BENCHMARK(BM_FrameOnLargestBoardWith12NodePath)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLargestBoard(benchmark::State& state) {
+  Game game;
+  std::string board = LargestBoard();
+  game.Load(board);  // the pools grow once; later loads reuse them
+  for (auto _ : state) {
+    game.mgr->StartRoutine("InitElements", game.mgr->InitElements(board));
+    benchmark::DoNotOptimize(game.mgr->element_gos_used.size());
+  }
+}
+BENCHMARK(BM_LoadLargestBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_JudgeAnswerPath(benchmark::State& state) {
+  Debug::SetEcho(false);
+  Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
+  auto table = ReadeData::ReadeJson<Chapers>("simple_chapter");
+  const Chaper& level = table->simple_chapter.back();
+  auto details = ReadeData::ReadeJson<Details>(level.detail_id);
+  std::vector<Detail> path;
+  for (int32_t n : NumberList::ReadAnswerIds(level.answer_ids, int32_t(details->simple_detail.size())).numbers)
+    path.push_back(details->simple_detail[size_t(n - 1)]);
+  for (auto _ : state) {
+    float v = 0.0f;
+    for (const Detail& d : path) v = Tools::GetElementCount(v, d);
+    benchmark::DoNotOptimize(v);
+  }
+  state.counters["nodes"] = double(path.size());
+}
+BENCHMARK(BM_JudgeAnswerPath);
+
+// Plays a board for ten seconds of game time and reports the process's peak resident memory
+// (budget: 16 MiB headless, benchmark harness included).
+void BM_HeadlessPeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    game.Load(LargestBoard());
+    for (int i = 0; i < 600; ++i) game.session->runtime().Frame(1.0 / 60);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_HeadlessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+
+namespace {
+// The part of board loading that reading and parsing the node table takes.
+void BM_ReadLargestNodeTable(benchmark::State& state) {
+  Debug::SetEcho(false);
+  Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
+  std::string board = LargestBoard();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadeData::ReadeJson<Details>(board));
+}
+BENCHMARK(BM_ReadLargestNodeTable)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();
