@@ -145,6 +145,30 @@ TEST(Window, FrameReadBackShowsTheSceneInTheLetterbox) {
   EXPECT_GT(white, 200);
 }
 
+TEST(Window, TextsAreLaidOutWithTheWindowsFontsWhileItIsOpen) {
+  Scene scene;
+  Text& text = *scene.runtime.root().Find("Label")->GetComponent<Text>();
+  const float default_advance = text.Mesh().vertices[1].position.x - text.Mesh().vertices[0].position.x;
+  SdlApp app(scene.runtime);
+  WindowOptions options;
+  options.audio = false;
+  std::string error;
+  ASSERT_TRUE(app.Open(options, &error)) << error;
+  const TextMesh& mesh = text.Mesh();
+  // "Easy 简单 123": eleven characters, eleven quads, in order.
+  ASSERT_EQ(mesh.codepoints.size(), 11u);
+  EXPECT_EQ(mesh.codepoints[5], U'简');
+  // Real glyph boxes rather than the default fixed cells, advancing left to right.
+  const float e_width = mesh.vertices[1].position.x - mesh.vertices[0].position.x;
+  EXPECT_GT(e_width, 0);
+  EXPECT_NE(e_width, default_advance);
+  for (size_t q = 1; q < mesh.codepoints.size(); ++q)
+    EXPECT_GE(mesh.vertices[q * 4].position.x, mesh.vertices[(q - 1) * 4].position.x) << "quad " << q;
+  app.Close();
+  // Closed: the fonts are gone, and texts are back on the default layout.
+  EXPECT_FLOAT_EQ(text.Mesh().vertices[1].position.x - text.Mesh().vertices[0].position.x, default_advance);
+}
+
 TEST(Window, EverySourcePlaysOnAChannelOfItsOwn) {
   Resources::SetRoot(std::string(NUMPATH_SOURCE_DIR) + "/assets");
   const AudioClip* click = Resources::LoadClip("Audios/点击");
