@@ -8,17 +8,22 @@
 
 #include "app/game_session.h"
 #include "app/headless_driver.h"
+#include "runtime/core/debug.h"
+#ifdef NUMPATH_HAVE_SDL
+#include "backend/sdl/windowed.h"
+#endif
 
 namespace {
 void Usage() {
   std::puts(
-      "usage: numpath [--assets DIR] [--data-dir DIR] [--seed N]\n"
+      "usage: numpath [--fullscreen] [--assets DIR] [--data-dir DIR] [--seed N]\n"
       "       numpath --headless [--script FILE] [--assets DIR] [--data-dir DIR] [--seed N]\n"
       "  --headless     run without a window or sound, reading driver commands from FILE\n"
       "                 (standard input without --script)\n"
       "  --assets DIR   the game's assets (default: the source tree's assets/)\n"
       "  --data-dir DIR where the save file lives (default: $XDG_DATA_HOME/numpath)\n"
       "  --seed N       seed of the random source\n"
+      "  --fullscreen   start in full screen (F11 switches in the window)\n"
       "  --echo         the headless driver prints each command before its output");
 }
 }  // namespace
@@ -27,6 +32,7 @@ int RunApp(int argc, char** argv) {
   SessionOptions options;
   options.assets = NUMPATH_DEFAULT_ASSETS;
   bool headless = false;
+  bool fullscreen = false;
   std::string script;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -39,6 +45,8 @@ int RunApp(int argc, char** argv) {
     };
     if (arg == "--headless") {
       headless = true;
+    } else if (arg == "--fullscreen") {
+      fullscreen = true;
     } else if (arg == "--echo") {
       options.echo = true;
     } else if (arg == "--script" || arg == "--assets" || arg == "--data-dir" || arg == "--seed") {
@@ -66,6 +74,17 @@ int RunApp(int argc, char** argv) {
     }
   }
   if (headless) return RunHeadless(options, script);
-  std::puts("numpath: the window is not built yet; running the headless driver on standard input");
-  return RunHeadless(options, script);
+#ifdef NUMPATH_HAVE_SDL
+  GameSession session(options);
+  if (!session.Start()) {
+    std::fprintf(stderr, "numpath: the game could not start (see the lines above)\n");
+    return 1;
+  }
+  WindowOptions window;
+  window.fullscreen = fullscreen;
+  return RunWindowed(session.runtime(), window);
+#else
+  std::fprintf(stderr, "numpath: built without a window backend; run it with --headless\n");
+  return 2;
+#endif
 }

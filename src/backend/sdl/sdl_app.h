@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/sdl/letterbox.h"
+#include "backend/sdl/windowed.h"
 
 class Runtime;
 class SdlFonts;
@@ -20,18 +21,6 @@ class SdlAudioOutput;
 class SdlSceneRenderer;
 class DrawList;
 
-struct WindowOptions {
-  int width = 540;  // window size in screen points
-  int height = 960;
-  bool fullscreen = false;
-  std::string title = "numpath";
-  // Font files of the text chain separated by ':'; empty: the NUMPATH_FONTS setting, or else
-  // the fonts fontconfig finds.
-  std::string fonts;
-  bool audio = true;
-  // Stop after this many frames (0: run until the window is closed).
-  int64_t max_frames = 0;
-};
 
 class SdlApp {
 public:
@@ -87,6 +76,8 @@ private:
   };
   std::vector<Finger> fingers_;
   bool capture_requested_ = false;
+  bool save_capture_ = false;
+  std::string screenshot_file_;
   std::vector<uint8_t> capture_;
   int capture_w_ = 0, capture_h_ = 0;
 };
@@ -94,4 +85,3 @@ private:
 // Runs the game in a window until the player quits; the process's exit status. Without a
 // display it says so in one line (and how to run headless or in a virtual display) and
 // returns non-zero.
-int RunWindowed(Runtime& runtime, const WindowOptions& options);

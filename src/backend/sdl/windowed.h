@@ -1,0 +1,25 @@
+// What the app needs to start the game in a window, without seeing SDL: the window options and
+// the entry point. Only the SDL backend's own sources include SDL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Runtime;
+
+struct WindowOptions {
+  int width = 540;  // window size in screen points
+  int height = 960;
+  bool fullscreen = false;
+  std::string title = "numpath";
+  // Font files of the text chain separated by ':'; empty: the NUMPATH_FONTS setting, or else
+  // the fonts fontconfig finds.
+  std::string fonts;
+  bool audio = true;
+  // Stop after this many frames (0: run until the window is closed).
+  int64_t max_frames = 0;
+};
+
+// Opens the window and runs the game until the player quits; the exit status (non-zero, with
+// one line saying why, when there is no display).
+int RunWindowed(Runtime& runtime, const WindowOptions& options);
