@@ -218,11 +218,13 @@ TEST_F(Formats, ExpressFeedAndInterstitialLoadShowAndGo) {
 }
 
 TEST_F(Formats, ShowsWithNothingHeld) {
-  using Show = void (ADMgr::*)();
-  for (Show show : {&ADMgr::ShowExpressRewardAd, &ADMgr::ShowExpressFullScreenVideoAd, &ADMgr::ShowExpressInterstitialAd,
-                    &ADMgr::ShowExpressFeedAd, &ADMgr::ShowNativeBannerAd, &ADMgr::ShowNativeIntersititialAd}) {
+  ADMgr* m = service;
+  const std::function<void()> shows[] = {[m] { m->ShowExpressRewardAd(); },       [m] { m->ShowExpressFullScreenVideoAd(); },
+                                         [m] { m->ShowExpressInterstitialAd(); }, [m] { m->ShowExpressFeedAd(); },
+                                         [m] { m->ShowNativeBannerAd(); },        [m] { m->ShowNativeIntersititialAd(); }};
+  for (const auto& show : shows) {
     service->information->SetText("before");
-    (service->*show)();
+    show();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"E 请先加载广告"}));
     EXPECT_EQ(Status(), "请先加载广告");
   }

@@ -22,9 +22,11 @@ struct Recorder : IRewardVideoAdListener {
   }
   void OnError(int code, const std::string& m) override { Note("error " + std::to_string(code) + " " + m); }
   void OnRewardVideoAdLoad(std::shared_ptr<RewardVideoAd>) override {
-    frame_of_load = Time::frameCount();
+    // The game clock belongs to the main thread; off it, only the thread is noted.
+    if (std::this_thread::get_id() == main) frame_of_load = Time::frameCount();
     Note("load");
   }
+  std::thread::id main = std::this_thread::get_id();
   void OnRewardVideoCached() override { Note("cached"); }
   void OnExpressRewardVideoAdLoad(std::shared_ptr<RewardVideoAd>) override { Note("express"); }
   void OnRewardVideoCached(std::shared_ptr<RewardVideoAd>) override { Note("cached ad"); }

@@ -24,6 +24,7 @@ struct State {
   std::map<MethodKey, JavaMethodId> methods;
   std::map<JavaMethodId, MethodKey> method_names;
   std::vector<JavaBridge::Call> calls;
+  std::set<std::string> noted;  // lookups already noted in the log
   JavaMethodId next_id = 1;
 };
 
@@ -37,13 +38,11 @@ std::atomic<int> live_lists{0};
 const std::string kEmpty;
 
 // The desktop has no Java: what the Android build would look up is noted in the log, once for
-// each thing looked up, so a lookup repeated every frame does not flood it.
+// each thing looked up (until the next Reset), so a lookup repeated every frame does not flood it.
 void NoObject(std::string_view what) {
-  static std::mutex mutex;
-  static std::set<std::string> noted;
   {
-    std::lock_guard lock(mutex);
-    if (!noted.insert(std::string(what)).second) return;
+    std::lock_guard lock(state().mutex);
+    if (!state().noted.insert(std::string(what)).second) return;
   }
   Debug::Log("java bridge (desktop): no object for " + std::string(what));
 }
@@ -157,4 +156,5 @@ void JavaBridge::Reset() {
   s.methods.clear();
   s.method_names.clear();
   s.calls.clear();
+  s.noted.clear();
 }
