@@ -13,6 +13,7 @@
 #include "game/ads/reward_again_ad_interaction_listener.h"
 #include "game/ads/reward_video_ad_listener.h"
 #include "runtime/platform/screen.h"
+#include "runtime/scene/button.h"
 
 namespace {
 
@@ -295,6 +296,33 @@ TEST_F(Service, ADownloadInProgressShowsInTheStatus) {
   ASSERT_TRUE(platform().RaiseDownload("active"));
   Frames(1);
   EXPECT_EQ(Status(), "下载中，点击下载区域暂停");
+}
+
+}  // namespace
+
+namespace {
+
+// In the window a full-screen ad covers the game with its countdown and a close button.
+TEST_F(Service, TheOverlayCoversTheGameUntilClosed) {
+  platform().SetOverlay(true);
+  facade->LoadRewardAd([] {});
+  Seconds(0.6);
+  SceneObject* overlay = runtime->root().Find("AdOverlay");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->activeSelf());
+  Frames(1);
+  EXPECT_EQ(overlay->Find("Countdown")->GetComponent<Text>()->text(), "5");
+  SceneObject* hit = runtime->input().HitTest(runtime->root(), {0, 0, 0});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit, overlay);
+  Seconds(5);
+  EXPECT_EQ(overlay->Find("Countdown")->GetComponent<Text>()->text(), "");
+  Lines();
+  overlay->Find("Close")->GetComponent<Button>()->OnPointerClick();
+  Frames(1);
+  EXPECT_FALSE(overlay->activeSelf());
+  EXPECT_EQ(platform().ShowingName(), "none");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"I rewardVideoAd close  on main thread: True"}));
 }
 
 }  // namespace

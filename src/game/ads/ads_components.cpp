@@ -9,6 +9,7 @@
 #include "runtime/platform/ad_platform.h"
 #include "runtime/platform/java_bridge.h"
 #include "runtime/platform/network_reachability.h"
+#include "runtime/core/debug.h"
 #include "runtime/platform/screen.h"
 #include "runtime/scene/component_registry.h"
 #include "runtime/scene/text.h"
@@ -31,10 +32,20 @@ bool PathField(SceneObject& o, const nlohmann::json& fields, const char* key, Sc
   }
   return true;
 }
+// A field the component does not know is most likely a misspelt one; it is ignored, and said.
+void WarnUnknownFields(const SceneObject& o, const nlohmann::json& fields, const char* type, std::initializer_list<const char*> known) {
+  for (auto& [key, value] : fields.items()) {
+    if (key == "type") continue;
+    bool ok = false;
+    for (const char* k : known) ok = ok || key == k;
+    if (!ok) Debug::LogError(std::string("scene: ") + type + " on \"" + o.name() + "\": unknown field \"" + key + "\" (ignored)");
+  }
+}
 }  // namespace
 
 void RegisterTipsAndAdsComponents() {
   ComponentRegistry::Register("TipsMgr", [](SceneObject& o, const nlohmann::json& fields) {
+    WarnUnknownFields(o, fields, "TipsMgr", {"tips_prefab", "tips_trf"});
     SceneObject *prefab, *parent;
     std::string error;
     if (!PathField(o, fields, "tips_prefab", prefab, error) || !PathField(o, fields, "tips_trf", parent, error)) return error;
@@ -45,6 +56,7 @@ void RegisterTipsAndAdsComponents() {
   });
   ComponentRegistry::RegisterPlain<ADController>("ADController");
   ComponentRegistry::Register("ADMgr", [](SceneObject& o, const nlohmann::json& fields) {
+    WarnUnknownFields(o, fields, "ADMgr", {"information"});
     SceneObject* status;
     std::string error;
     if (!PathField(o, fields, "information", status, error)) return error;

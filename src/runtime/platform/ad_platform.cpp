@@ -7,8 +7,12 @@
 #include <thread>
 
 #include "runtime/core/debug.h"
+#include "runtime/resources/resources.h"
 #include "runtime/routines/routine.h"
+#include "runtime/scene/button.h"
+#include "runtime/scene/image.h"
 #include "runtime/scene/runtime.h"
+#include "runtime/scene/text.h"
 
 const char* AdSlotTypeName(AdSlotType type) {
   switch (type) {
@@ -297,10 +301,11 @@ bool AdPlatform::ShowVideo(std::string kind, std::function<void()> on_show, std:
     std::lock_guard lock(mutex_);
     if (video_) return false;  // one full-screen ad at a time
     id = ++next_step_;
-    video_ = Video{kind, std::move(on_close), false, id};
-    show_log_.push_back("show " + kind);
     length = video_length_;
+    video_ = Video{kind, std::move(on_close), false, id, Time::time() + length};
+    show_log_.push_back("show " + kind);
   }
+  UpdateOverlay();
   if (on_show) on_show();
   After(length, [this, id, on_complete] {
     {
@@ -321,8 +326,93 @@ bool AdPlatform::CloseShowing() {
     v.swap(video_);
     show_log_.push_back("close " + v->kind);
   }
+  UpdateOverlay();
   if (v->on_close) v->on_close(v->completed);
   return true;
+}
+
+double AdPlatform::VideoSecondsLeft() const {
+  std::lock_guard lock(mutex_);
+  return video_ ? std::max(0.0, video_->ends - Time::time()) : 0.0;
+}
+
+void AdPlatform::SetOverlay(bool on) {
+  {
+    std::lock_guard lock(mutex_);
+    overlay_ = on;
+  }
+  UpdateOverlay();
+}
+
+namespace {
+SceneObject& OverlayObject(SceneObject& root, const char* name, bool banner) {
+  if (SceneObject* o = root.Find(name)) return *o;
+  SceneObject& o = root.AddChild(name);
+  Vector2 screen = root.transform().size;
+  auto label = [](SceneObject& parent, const char* n, const std::string& text, int size, Vector3 pos, Vector2 box) {
+    SceneObject& t = parent.AddChild(n);
+    t.transform().localPosition = pos;
+    t.transform().size = box;
+    Text& c = t.AddComponent<Text>();
+    c.SetText(text);
+    c.SetFontSize(size);
+    c.color = Color{1, 1, 1, 1};
+  };
+  if (banner) {
+    o.transform().size = {screen.x, 112};
+    o.transform().localPosition = {0, -screen.y / 2 + 56, 0};
+    o.AddComponent<Image>().color = Color{0.12f, 0.16f, 0.22f, 0.95f};
+    label(o, "Label", "广告", 28, {}, {screen.x, 112});
+    return o;
+  }
+  o.transform().size = screen;
+  // The ad covers the game: its backdrop takes every tap.
+  o.AddComponent<Image>().color = Color{0, 0, 0, 0.92f};
+  label(o, "Label", "广告", 48, {}, {screen.x, 120});
+  label(o, "Countdown", "", 32, {-screen.x / 2 + 80, screen.y / 2 - 70, 0}, {120, 64});
+  SceneObject& close = o.AddChild("Close");
+  close.transform().size = {72, 72};
+  close.transform().localPosition = {screen.x / 2 - 70, screen.y / 2 - 70, 0};
+  Image& x = close.AddComponent<Image>();
+  x.sprite = Resources::LoadSprite("Elements/ui_close");
+  if (!x.sprite) x.color = Color{0.8f, 0.2f, 0.2f, 1};
+  close.AddComponent<Button>().AddListener([] { AdPlatform::Instance().CloseShowing(); });
+  return o;
+}
+
+Routine Countdown(AdPlatform* p, Text* text) {
+  for (;;) {
+    double left = p->VideoSecondsLeft();
+    text->SetText(left > 0 ? std::to_string(int(std::ceil(left))) : "");
+    co_await NextFrame{};
+  }
+}
+}  // namespace
+
+// The overlay is scene content, so it changes only on the main thread.
+void AdPlatform::UpdateOverlay() {
+  Runtime* rt = Runtime::Current();
+  if (!rt || std::this_thread::get_id() != rt->mainThreadId()) return;
+  bool on, video, banner;
+  {
+    std::lock_guard lock(mutex_);
+    on = overlay_;
+    video = video_.has_value();
+    banner = banner_.has_value() || feed_.has_value();
+  }
+  SceneObject& root = rt->root();
+  SceneObject* full = root.Find("AdOverlay");
+  SceneObject* bottom = root.Find("AdBanner");
+  if (on && video) {
+    SceneObject& o = OverlayObject(root, "AdOverlay", false);
+    o.SetActive(true);
+    if (Text* t = o.Find("Countdown")->GetComponent<Text>()) rt->routines().Start(this, "ad countdown", Countdown(this, t));
+  } else if (full) {
+    full->SetActive(false);
+    rt->routines().Stop(this, "ad countdown");
+  }
+  if (on && banner) OverlayObject(root, "AdBanner", true).SetActive(true);
+  else if (bottom) bottom->SetActive(false);
 }
 
 void AdPlatform::ShowInline(std::string kind, std::shared_ptr<ExpressAd> ad, std::shared_ptr<IExpressAdInteractionListener> interaction,
@@ -332,6 +422,7 @@ void AdPlatform::ShowInline(std::string kind, std::shared_ptr<ExpressAd> ad, std
     (kind == "banner" ? banner_ : feed_) = Inline{kind, ad, interaction, dislike, main};
     show_log_.push_back("show " + kind);
   }
+  UpdateOverlay();
   if (!interaction) return;
   float w = ad->slot().expressWidth, h = ad->slot().expressHeight;
   Deliver(main, [interaction, ad, w, h] {
@@ -399,10 +490,13 @@ std::shared_ptr<ExpressAd> AdPlatform::FindExpress(const JavaObject& java) const
 }
 
 void AdPlatform::ExpressGone(const ExpressAd* ad) {
-  std::lock_guard lock(mutex_);
-  if (banner_ && banner_->ad.get() == ad) banner_.reset();
-  if (feed_ && feed_->ad.get() == ad) feed_.reset();
-  express_.erase(ad->handle().identity());
+  {
+    std::lock_guard lock(mutex_);
+    if (banner_ && banner_->ad.get() == ad) banner_.reset();
+    if (feed_ && feed_->ad.get() == ad) feed_.reset();
+    express_.erase(ad->handle().identity());
+  }
+  UpdateOverlay();
 }
 
 void AdPlatform::NoteShow(std::string what) {
@@ -423,6 +517,7 @@ bool AdPlatform::RaiseDislike(int index, const std::string& reason) {
     else if (feed_) shown.swap(feed_);
     else return false;
   }
+  UpdateOverlay();
   if (auto d = shown->dislike)
     Deliver(shown->mainThread, [d, index, reason] {
       d->OnShow();
@@ -580,6 +675,7 @@ void AdPlatform::Reset() {
   delay_ = 0.5;
   video_length_ = 5;
   lockstep_ = true;
+  overlay_ = false;
   requests_.clear();
   show_log_.clear();
   native_bidding_.clear();

@@ -93,6 +93,12 @@ public:
   // Waits until the platform thread has run everything handed to it.
   void WaitIdle();
 
+  // On screen (the window): a full-screen ad covers the scene with its countdown and a close
+  // button, a banner sits at the bottom. Off by default, so headless runs are not covered.
+  void SetOverlay(bool on);
+  // Seconds until the full-screen ad now showing has played to its end (0 when none shows).
+  double VideoSecondsLeft() const;
+
   // The player closes the full-screen ad now showing; false when none shows.
   bool CloseShowing();
   // The player picks a dislike reason on the banner (or feed ad) now showing.
@@ -157,7 +163,10 @@ private:
     std::function<void(bool)> on_close;
     bool completed = false;
     uint64_t id = 0;
+    double ends = 0;  // game time at which it has played to its end
   };
+  void UpdateOverlay();
+  bool overlay_ = false;
   std::optional<Video> video_;
   struct Inline {
     std::string kind;

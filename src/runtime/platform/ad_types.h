@@ -173,6 +173,14 @@ public:
   virtual void OnNativeAdLoad(const JavaObject& list, std::shared_ptr<NativeAd> ad) = 0;
 };
 
+class INativeAdInteractionListener {
+public:
+  virtual ~INativeAdInteractionListener() = default;
+  virtual void OnAdShow() = 0;
+  virtual void OnAdClicked() = 0;
+  virtual void OnAdCreativeClick() = 0;
+};
+
 class ISlotGroupListener {
 public:
   virtual ~ISlotGroupListener() = default;
