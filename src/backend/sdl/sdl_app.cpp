@@ -11,6 +11,7 @@
 #include "backend/sdl/sdl_fonts.h"
 #include "backend/sdl/sdl_scene_renderer.h"
 #include "runtime/core/debug.h"
+#include "runtime/resources/sprite.h"
 #include "runtime/scene/draw_list.h"
 #include "runtime/scene/runtime.h"
 #include "runtime/scene/text.h"
@@ -109,6 +110,7 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
       audio_.reset();
     }
   }
+  screenshot_file_ = options.screenshot_file;
   last_counter_ = 0;
   quit_ = false;
   return true;
@@ -167,6 +169,7 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
       else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+      else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) capture_requested_ = save_capture_ = true;
       break;
     // The left mouse button is the primary pointer. Mouse events SDL makes up from touches are
     // left out: the touch itself is handled below.
@@ -240,6 +243,12 @@ bool SdlApp::Step() {
     }
     // The window is opaque whatever the back buffer's alpha says.
     for (size_t i = 3; i < capture_.size(); i += 4) capture_[i] = 255;
+    if (save_capture_ && !capture_.empty()) {
+      std::string why;
+      if (Png::Write(screenshot_file_, capture_w_, capture_h_, capture_, &why)) Debug::Log("window screenshot saved to " + screenshot_file_);
+      else Debug::LogError("cannot save the window screenshot: " + why);
+    }
+    save_capture_ = false;
   }
   SDL_RenderPresent(renderer_);
   if (first_present_ == 0) first_present_ = double(SDL_GetPerformanceCounter() - open_counter_) / freq;

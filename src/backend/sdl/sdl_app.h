@@ -21,7 +21,6 @@ class SdlAudioOutput;
 class SdlSceneRenderer;
 class DrawList;
 
-
 class SdlApp {
 public:
   explicit SdlApp(Runtime& runtime);
@@ -81,7 +80,3 @@ private:
   std::vector<uint8_t> capture_;
   int capture_w_ = 0, capture_h_ = 0;
 };
-
-// Runs the game in a window until the player quits; the process's exit status. Without a
-// display it says so in one line (and how to run headless or in a virtual display) and
-// returns non-zero.

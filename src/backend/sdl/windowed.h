@@ -18,6 +18,8 @@ struct WindowOptions {
   bool audio = true;
   // Stop after this many frames (0: run until the window is closed).
   int64_t max_frames = 0;
+  // Where F12 saves a PNG of the window as it is shown.
+  std::string screenshot_file = "numpath-window.png";
 };
 
 // Opens the window and runs the game until the player quits; the exit status (non-zero, with
