@@ -29,6 +29,10 @@ bool GameSession::Start() {
     Debug::LogError("scene " + scene.string() + ": " + result.error);
     return false;
   }
+  if (!GameStarted(runtime_->root())) {
+    Debug::LogError("scene " + scene.string() + ": the game controller did not start");
+    return false;
+  }
   return true;
 }
 

@@ -25,6 +25,12 @@ void ResetGameState() {
   ResetTipsAndAdsState();
 }
 
+bool GameStarted(SceneObject& root) {
+  // A scene without a controller (the runtime's own test scenes) has no game to start.
+  SceneObject* o = FindGameController(root);
+  return !o || o->GetComponent<GameMgr>()->sceneComplete;
+}
+
 SceneObject* FindGameController(SceneObject& root) {
   std::vector<GameMgr*> controllers;
   root.GetComponentsInChildren(controllers, true);

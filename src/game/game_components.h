@@ -16,3 +16,5 @@ void ConfigureGamePlatform(const std::string& data_dir);
 void ResetGameState();
 // The object carrying the game controller, if the scene has one.
 SceneObject* FindGameController(SceneObject& root);
+// False when the scene's game controller could not start (its scene contract incomplete).
+bool GameStarted(SceneObject& root);

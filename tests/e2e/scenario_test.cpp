@@ -6,6 +6,8 @@
 //   #! progress easy=1,2 medium= hard= record=N
 //                      a save file with this progress, written by the game's own save service
 //                      before the run
+//   #! saved easy=1,2 medium= hard= record=N
+//                      what the save file must hold after the run, read back by the save service
 //   #> LINE            LINE must be printed, after the line matched by the previous "#>"
 // Each scenario gets a fresh, empty data directory.
 #include <gtest/gtest.h>
@@ -63,6 +65,28 @@ void WriteProgress(const std::string& text, const fs::path& dir) {
   SaveDate::ResetInstance();
 }
 
+std::string Join(const std::vector<int32_t>& list) {
+  std::string s;
+  for (size_t i = 0; i < list.size(); ++i) s += (i ? "," : "") + std::to_string(list[i]);
+  return s;
+}
+
+// The progress in the save file of a data directory, as "easy=... medium=... hard=... record=N".
+std::string ReadProgress(const fs::path& dir) {
+  if (!fs::exists(dir / "PlayerData.data")) return "no save file";
+  PlayerData::ResetInstance();
+  SaveDate::ResetInstance();
+  DataDirectory::Set(dir);
+  SaveDate::Instance().LoadDate([] {});
+  const PlayerData& p = PlayerData::Instance();
+  std::string text = "easy=" + Join(p.chaper_easy) + " medium=" + Join(p.chaper_medium) + " hard=" +
+                     Join(p.chaper_hard) + " record=" + std::to_string(p.max_chaper_hard_count);
+  DataDirectory::Set({});
+  PlayerData::ResetInstance();
+  SaveDate::ResetInstance();
+  return text;
+}
+
 class Scenario : public testing::TestWithParam<std::string> {};
 
 TEST_P(Scenario, PrintsWhatItExpects) {
@@ -75,7 +99,7 @@ TEST_P(Scenario, PrintsWhatItExpects) {
   SessionOptions options;
   options.assets = (fs::path(NUMPATH_SOURCE_DIR) / "assets").string();
   int expected_status = 0;
-  std::string progress;
+  std::string progress, saved;
   std::vector<std::string> expected;
   std::string line;
   std::istringstream lines(script.str());
@@ -88,6 +112,7 @@ TEST_P(Scenario, PrintsWhatItExpects) {
       else if (key == "seed") options.seed = std::stoull(value);
       else if (key == "status") expected_status = std::stoi(value);
       else if (key == "progress") progress = line.substr(3 + 9);
+      else if (key == "saved") saved = line.substr(3 + 6);
       else FAIL() << "unknown directive " << key;
     } else if (line.rfind("#> ", 0) == 0) {
       expected.push_back(line.substr(3));
@@ -103,10 +128,12 @@ TEST_P(Scenario, PrintsWhatItExpects) {
   std::istringstream input(script.str());
   std::ostringstream output;
   int status = RunHeadless(options, input, output);
-  fs::remove_all(data);
-
   // NUMPATH_SCENARIO_PRINT=1 shows what a scenario printed, for writing its expectations.
-  if (std::getenv("NUMPATH_SCENARIO_PRINT")) std::cout << output.str();
+  if (std::getenv("NUMPATH_SCENARIO_PRINT")) std::cout << output.str() << std::flush;
+  std::string on_disk = saved.empty() ? "" : ReadProgress(data);
+  fs::remove_all(data);
+  if (!saved.empty()) EXPECT_EQ(on_disk, saved) << "the save file after the run";
+
   std::vector<std::string> printed;
   std::istringstream out(output.str());
   while (std::getline(out, line)) printed.push_back(line);

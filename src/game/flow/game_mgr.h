@@ -109,6 +109,10 @@ public:
   bool isAddClickAnswer = false;
   bool isPlayMusic = true;
 
+  // Set at creation once the scene holds every object of the contract; without it the game
+  // does not start.
+  bool sceneComplete = false;
+
   // Every path the controller finds at creation, for the start-up check of the scene.
   static const std::vector<std::string>& SceneContract();
 

@@ -25,10 +25,16 @@ void GameMgr::ShowAnswer() {
 }
 
 void GameMgr::OnClickNextBtn() {
+  const int32_t tier = PlayerData::Instance().Chaper_type();
+  const Chaper* next = tier == 2 ? nullptr : FindChaper(level_id + 1, tier);
+  if (tier != 2 && !next) {
+    // A gap in the tier's numbering: the result screen stays rather than an empty board.
+    Debug::LogError("no level " + std::to_string(level_id + 1) + " in tier " + std::to_string(tier) + " of the chapter table");
+    return;
+  }
   ClearPath();
   isStarGame = true;
   if (Result_info) Result_info->SetActive(false);
-  const int32_t tier = PlayerData::Instance().Chaper_type();
   if (tier == 2) {
     StarHardGame();
     // A run whose band had no level left has ended on its result screen instead.
@@ -38,20 +44,23 @@ void GameMgr::OnClickNextBtn() {
     return;
   }
   level_id += 1;
-  if (const Chaper* chaper = FindChaper(level_id, tier)) LoadLevel(*chaper);
-  else Debug::LogError("no level " + std::to_string(level_id) + " in tier " + std::to_string(tier));
+  LoadLevel(*next);
   SetText(Fight_info, "Text", chaper_str + std::to_string(level_id));
   if (Fight_info) Fight_info->SetActive(true);
   if (Fight_Game_info) Fight_Game_info->SetActive(true);
 }
 
 void GameMgr::OnClickRestarFight() {
+  const int32_t tier = PlayerData::Instance().Chaper_type();
+  const Chaper* chaper = FindChaper(level_id, tier);
+  if (!chaper) {
+    Debug::LogError("no level " + std::to_string(level_id) + " in tier " + std::to_string(tier) + " of the chapter table");
+    return;
+  }
   ClearPath();
   isStarGame = true;
   if (Result_info) Result_info->SetActive(false);
-  const int32_t tier = PlayerData::Instance().Chaper_type();
-  if (const Chaper* chaper = FindChaper(level_id, tier)) LoadLevel(*chaper);
-  else Debug::LogError("no level " + std::to_string(level_id) + " in tier " + std::to_string(tier));
+  LoadLevel(*chaper);
   SetText(Fight_info, "Text", chaper_str + std::to_string(level_id));
   if (Fight_info) Fight_info->SetActive(true);
   if (Fight_Game_info) Fight_Game_info->SetActive(true);

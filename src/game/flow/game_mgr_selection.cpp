@@ -110,12 +110,14 @@ void GameMgr::OnClickLevelBtn(SceneObject* go) {
     MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("请先完成前面的关卡");
     return;
   }
-  if (const Chaper* chaper = FindChaper(k, tier)) {
-    Show(Fight_info, "Time", false);
-    LoadLevel(*chaper);
-  } else {
-    Debug::LogError("no level " + std::to_string(k) + " in tier " + std::to_string(tier));
+  const Chaper* chaper = FindChaper(k, tier);
+  if (!chaper) {
+    // A gap in the tier's numbering: rather than an empty board, the list stays where it is.
+    Debug::LogError("no level " + std::to_string(k) + " in tier " + std::to_string(tier) + " of the chapter table");
+    return;
   }
+  Show(Fight_info, "Time", false);
+  LoadLevel(*chaper);
   SetText(Fight_info, "Text", chaper_str + std::to_string(k));
   if (Fight_info) Fight_info->SetActive(true);
   if (Fight_Game_info) Fight_Game_info->SetActive(true);

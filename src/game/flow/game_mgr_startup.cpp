@@ -51,7 +51,13 @@ void GameMgr::OnCreate() {
   std::string missing;
   for (const std::string& path : SceneContract())
     if (!self.Find(path)) missing += (missing.empty() ? "" : ", ") + path;
-  if (!missing.empty()) Debug::LogError("the scene lacks these objects of the game controller: " + missing);
+  if (!missing.empty()) {
+    // Start-up stops here: nothing is hooked and the controller does not run.
+    Debug::LogError("the scene lacks these objects of the game controller: " + missing);
+    enabled = false;
+    return;
+  }
+  sceneComplete = true;
   // 1. Progress first, with the line refresh as the path-change callback.
   SaveDate::Instance().LoadDate([this] { UpdateLine(); });
 
