@@ -14,29 +14,29 @@ SdlFonts::SdlFonts(std::vector<std::string> files) {
     Debug::LogError(std::string("SDL_ttf could not start: ") + TTF_GetError());
     return;
   }
-  // Keep only files that open, so an unreadable one is reported once, not at every size.
+  // Keep only files that open, so an unreadable one is reported once.
   for (std::string& f : files) {
-    if (TTF_Font* probe = TTF_OpenFont(f.c_str(), 16)) {
-      TTF_CloseFont(probe);
+    if (TTF_Font* font = TTF_OpenFont(f.c_str(), 16)) {
+      chain_.fonts.push_back(font);
       files_.push_back(std::move(f));
     } else {
       Debug::LogError("cannot read font " + f + ": " + TTF_GetError());
     }
   }
+  chain_size_ = 16;
 }
 
 SdlFonts::~SdlFonts() {
   ClearAtlas();
-  for (auto& [size, chain] : chains_)
-    for (TTF_Font* f : chain.fonts) TTF_CloseFont(f);
+  for (TTF_Font* f : chain_.fonts) TTF_CloseFont(f);
 }
 
 SdlFonts::Chain& SdlFonts::At(int size) {
-  auto [it, fresh] = chains_.try_emplace(size);
-  if (fresh)
-    for (const std::string& f : files_)
-      if (TTF_Font* font = TTF_OpenFont(f.c_str(), size)) it->second.fonts.push_back(font);
-  return it->second;
+  if (size != chain_size_) {
+    for (TTF_Font* f : chain_.fonts) TTF_SetFontSize(f, size);
+    chain_size_ = size;
+  }
+  return chain_;
 }
 
 TTF_Font* SdlFonts::FontFor(Chain& chain, char32_t cp) {
@@ -47,10 +47,15 @@ TTF_Font* SdlFonts::FontFor(Chain& chain, char32_t cp) {
 }
 
 LineMetrics SdlFonts::Line(int size) {
-  Chain& chain = At(std::max(size, 1));
-  if (chain.fonts.empty()) return {0.8f * float(size), -0.2f * float(size), 1.2f * float(size)};
-  TTF_Font* f = chain.fonts.front();
-  return {float(TTF_FontAscent(f)), float(TTF_FontDescent(f)), float(TTF_FontLineSkip(f))};
+  size = std::max(size, 1);
+  if (auto it = lines_.find(size); it != lines_.end()) return it->second;
+  Chain& chain = At(size);
+  LineMetrics m{0.8f * float(size), -0.2f * float(size), 1.2f * float(size)};
+  if (!chain.fonts.empty()) {
+    TTF_Font* f = chain.fonts.front();
+    m = {float(TTF_FontAscent(f)), float(TTF_FontDescent(f)), float(TTF_FontLineSkip(f))};
+  }
+  return lines_[size] = m;
 }
 
 GlyphBox SdlFonts::Glyph(char32_t cp, int size) {
@@ -90,8 +95,13 @@ bool SdlFonts::Place(SDL_Renderer* renderer, int w, int h, Page*& page, SDL_Rect
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   // A new page starts transparent, so the padding around every glyph samples as nothing.
-  std::vector<uint8_t> clear(size_t(kPageSize) * kPageSize * 4, 0);
-  SDL_UpdateTexture(t, nullptr, clear.data(), kPageSize * 4);
+  // (In strips, so clearing needs no page-sized buffer.)
+  constexpr int kStrip = 32;
+  std::vector<uint8_t> clear(size_t(kPageSize) * kStrip * 4, 0);
+  for (int y = 0; y < kPageSize; y += kStrip) {
+    SDL_Rect strip{0, y, kPageSize, kStrip};
+    SDL_UpdateTexture(t, &strip, clear.data(), kPageSize * 4);
+  }
   pages_.push_back({t, 0, 0, 0});
   page = &pages_.back();
   return fits(*page);

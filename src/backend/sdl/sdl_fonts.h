@@ -45,6 +45,8 @@ private:
   struct Chain {
     std::vector<TTF_Font*> fonts;  // one per file that opened, in chain order
   };
+  // The chain set to a pixel size. One font object per file serves every size: a face per
+  // size would hold the large CJK font's tables many times over.
   Chain& At(int size);
   TTF_Font* FontFor(Chain& chain, char32_t codepoint);
 
@@ -55,7 +57,9 @@ private:
   bool Place(SDL_Renderer* renderer, int w, int h, Page*& page, SDL_Rect& rect);
 
   std::vector<std::string> files_;
-  std::map<int, Chain> chains_;
+  Chain chain_;
+  int chain_size_ = 0;
+  std::map<int, LineMetrics> lines_;
   std::unordered_map<uint64_t, GlyphBox> boxes_;
   std::unordered_map<uint64_t, AtlasGlyph> raster_;
   std::vector<Page> pages_;
