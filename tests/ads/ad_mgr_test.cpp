@@ -242,10 +242,14 @@ TEST_F(Service, ReportLinesTable) {
 // text and no facade call; the handle is still stored (under its lock).
 TEST_F(Service, ReportsOffTheMainThreadTouchNeitherSceneNorFacade) {
   ADMgr::callbackOnMainThread = false;
+  platform().SetLockstep(false);  // the platform's thread runs beside the frames
   service->information->SetText("before");
   int answers = 0;
   facade->LoadRewardAd([&] { ++answers; });
-  Seconds(0.6);
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    service->rewardAd.Get();  // the main thread reads the handle while the report may write it
+  }
   platform().WaitIdle();
   std::vector<std::string> lines = Lines();
   ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
