@@ -1,3 +1,4 @@
+// The ad facade: network test, stored callbacks, the two routines; see ad_controller.h.
 #include "game/ads/ad_controller.h"
 
 #include "game/ads/ad_mgr.h"

@@ -1,3 +1,4 @@
+// The ad test panel's wiring to the ad service; see ad_test_panel.h.
 #include "game/ads/ad_test_panel.h"
 
 #include <functional>

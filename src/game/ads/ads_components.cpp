@@ -1,3 +1,4 @@
+// Scene-file names and session reset of the tips and ad components; see ads_components.h.
 #include "game/ads/ads_components.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// Reading and checking the ad settings file; see ads_settings.h.
 #include "game/ads/ads_settings.h"
 
 #include <nlohmann/json.hpp>

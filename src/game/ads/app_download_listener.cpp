@@ -1,3 +1,4 @@
+// The shared download listener's log and status lines; see app_download_listener.h.
 #include "game/ads/app_download_listener.h"
 
 #include "game/ads/ad_mgr.h"

@@ -1,3 +1,4 @@
+// Dislike choices on express banners and feed ads; see express_ad_dislike_callback.h.
 #include "game/ads/express_ad_dislike_callback.h"
 
 #include "game/ads/ad_mgr.h"

@@ -1,3 +1,4 @@
+// Reports of shown express ads; see express_ad_interaction_listener.h.
 #include "game/ads/express_ad_interaction_listener.h"
 
 #include "game/ads/ad_mgr.h"

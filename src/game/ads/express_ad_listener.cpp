@@ -1,3 +1,4 @@
+// Express ad loads by kind; see express_ad_listener.h.
 #include "game/ads/express_ad_listener.h"
 
 #include "game/ads/ad_controller.h"

@@ -1,3 +1,4 @@
+// Reports of a shown full-screen video; see full_screen_ad_interaction_listener.h.
 #include "game/ads/full_screen_ad_interaction_listener.h"
 
 #include "game/ads/ad_mgr.h"

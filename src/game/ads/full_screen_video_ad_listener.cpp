@@ -1,3 +1,4 @@
+// Full-screen video loads and their ready report; see full_screen_video_ad_listener.h.
 #include "game/ads/full_screen_video_ad_listener.h"
 
 #include "game/ads/ad_controller.h"

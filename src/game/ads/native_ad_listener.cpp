@@ -1,3 +1,4 @@
+// Native ad loads; see native_ad_listener.h.
 #include "game/ads/native_ad_listener.h"
 
 #include "game/ads/ad_mgr.h"

@@ -1,3 +1,4 @@
+// Reports of a shown rewarded video; see reward_ad_interaction_listener.h.
 #include "game/ads/reward_ad_interaction_listener.h"
 
 #include "game/ads/ad_mgr.h"

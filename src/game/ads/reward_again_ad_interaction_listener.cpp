@@ -1,3 +1,4 @@
+// Reports of a rewarded video's repeat viewing; see reward_again_ad_interaction_listener.h.
 #include "game/ads/reward_again_ad_interaction_listener.h"
 
 #include "game/ads/ad_mgr.h"

@@ -1,3 +1,4 @@
+// Rewarded video loads and their ready report; see reward_video_ad_listener.h.
 #include "game/ads/reward_video_ad_listener.h"
 
 #include "game/ads/ad_controller.h"

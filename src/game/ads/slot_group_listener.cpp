@@ -1,3 +1,4 @@
+// The slot lookup's answer, handed to the main thread; see slot_group_listener.h.
 #include "game/ads/slot_group_listener.h"
 
 #include "game/ads/ad_mgr.h"

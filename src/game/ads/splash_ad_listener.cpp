@@ -1,3 +1,4 @@
+// Splash loads and splash interaction; see splash_ad_listener.h.
 #include "game/ads/splash_ad_listener.h"
 
 #include "game/ads/ad_mgr.h"

@@ -1,3 +1,4 @@
+// The tips service and the confirmation dialog; see tips_mgr.h.
 #include "game/ui/tips_mgr.h"
 
 #include <cmath>

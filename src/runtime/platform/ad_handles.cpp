@@ -1,3 +1,4 @@
+// Handles of loaded ads of the simulated platform; see ad_handles.h.
 #include "runtime/platform/ad_handles.h"
 
 #include <cmath>

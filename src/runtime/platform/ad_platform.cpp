@@ -1,3 +1,4 @@
+// The simulated advertising platform: loads, delivery, shows, overlay; see ad_platform.h.
 #include "runtime/platform/ad_platform.h"
 
 #include <cmath>

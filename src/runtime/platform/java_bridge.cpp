@@ -1,3 +1,4 @@
+// The desktop stand-in of the Java bridge; see java_bridge.h.
 #include "runtime/platform/java_bridge.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Network reachability, set or read from the device; see network_reachability.h.
 #include "runtime/platform/network_reachability.h"
 
 #include <atomic>

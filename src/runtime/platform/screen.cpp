@@ -1,3 +1,4 @@
+// The screen's pixel size; see screen.h.
 #include "runtime/platform/screen.h"
 
 #include <atomic>
