@@ -149,6 +149,16 @@ void BM_ReadLargestNodeTable(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReadeData::ReadeJson<Details>(board));
 }
 BENCHMARK(BM_ReadLargestNodeTable)->Unit(benchmark::kMicrosecond);
+
+// The parsing part alone, on text already read, to tell it from the file's cost.
+void BM_ParseLargestNodeTable(benchmark::State& state) {
+  Debug::SetEcho(false);
+  Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
+  std::string text = *Resources::LoadText("Tables/" + LargestBoard());
+  std::string error;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadeData::Parse<Details>(text, &error));
+}
+BENCHMARK(BM_ParseLargestNodeTable)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

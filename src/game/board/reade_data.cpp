@@ -1,9 +1,239 @@
 // The table loader; see reade_data.h.
 #include "game/board/reade_data.h"
 
+#include <array>
+
 #include "runtime/core/debug.h"
 #include "runtime/platform/streaming_assets.h"
 #include "runtime/resources/resources.h"
+
+namespace {
+
+// Maps a node table onto Details while the parser reads it. The records and the errors are those
+// of mapping a parsed document with from_json (detail.h): a repeated member counts with its last
+// value, a node's members are checked in from_json's order whatever order the text has, the
+// first bad node names itself, and a text that is not JSON reports the parser's error even when
+// a member error came before it in the text.
+class NodeTableReader {
+public:
+  using json = nlohmann::json;
+
+  // The outcome once sax_parse has run over the whole text.
+  std::optional<Details> Take(std::string* error) {
+    const std::string& fault = !parse_error_.empty() ? parse_error_ : !root_error_.empty() ? root_error_ : list_error_;
+    if (fault.empty()) return std::move(table_);
+    if (error) *error = fault;
+    return std::nullopt;
+  }
+
+  bool null() { return Value(Kind::Null); }
+  bool boolean(bool) { return Value(Kind::Boolean); }
+  bool number_integer(json::number_integer_t v) {
+    signed_ = v;
+    return Value(Kind::Integer);
+  }
+  bool number_unsigned(json::number_unsigned_t v) {
+    unsigned_ = v;
+    return Value(Kind::Unsigned);
+  }
+  bool number_float(json::number_float_t, const json::string_t&) { return Value(Kind::Float); }
+  bool string(json::string_t& v) {
+    string_ = &v;
+    return Value(Kind::String);
+  }
+  bool binary(json::binary_t&) { return Value(Kind::Binary); }  // JSON text has none
+  bool start_object(std::size_t) { return Open(Kind::Object); }
+  bool start_array(std::size_t) { return Open(Kind::Array); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+
+  bool key(json::string_t& name) {
+    if (skip_ > 0) return true;
+    if (level_ == Level::Root) list_key_ = std::string_view(name) == "simple_detail";
+    else if (level_ == Level::Node) member_ = MemberOf(name);
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    parse_error_ = e.what();
+    return false;
+  }
+
+private:
+  enum class Kind { Absent, Null, Boolean, Integer, Unsigned, Float, String, Binary, Object, Array };
+  // Where the parser is: outside the root, in the root object, in the node list, in a node.
+  enum class Level { Outside, Root, List, Node };
+  enum Member { kId, kName, kPosX, kPosY, kLinkIds, kCount, kType, kMemberCount, kOther = kMemberCount };
+
+  static constexpr const char* kMemberNames[kMemberCount] = {"id", "name", "pos_x", "pos_y", "link_ids", "count", "type"};
+  static constexpr std::string_view kMemberKeys[kMemberCount] = {"id", "name", "pos_x", "pos_y", "link_ids", "count", "type"};
+
+  // The last value each member had in the current node; strings go straight into the record.
+  struct Slot {
+    Kind kind = Kind::Absent;
+    int64_t signed_value = 0;
+    uint64_t unsigned_value = 0;
+  };
+
+  // The names a parsed document gives these kinds (basic_json::type_name).
+  static const char* KindName(Kind kind) {
+    switch (kind) {
+      case Kind::Null: return "null";
+      case Kind::Boolean: return "boolean";
+      case Kind::Integer:
+      case Kind::Unsigned:
+      case Kind::Float: return "number";
+      case Kind::String: return "string";
+      case Kind::Binary: return "binary";
+      case Kind::Object: return "object";
+      case Kind::Array: return "array";
+      case Kind::Absent: break;
+    }
+    return "discarded";
+  }
+
+  static Member MemberOf(std::string_view name) {
+    for (int m = 0; m < kMemberCount; ++m)
+      if (name == kMemberKeys[m]) return Member(m);
+    return kOther;
+  }
+
+  bool Open(Kind kind) {
+    if (skip_ > 0) {
+      ++skip_;
+      return true;
+    }
+    return Value(kind);
+  }
+
+  bool Close() {
+    if (skip_ > 0) {
+      --skip_;
+      return true;
+    }
+    switch (level_) {
+      case Level::Node:
+        EndNode();
+        level_ = Level::List;
+        break;
+      case Level::List: level_ = Level::Root; break;
+      case Level::Root: level_ = Level::Outside; break;
+      case Level::Outside: break;
+    }
+    return true;
+  }
+
+  // A value (a scalar, or the start of a container) at the parser's current place.
+  bool Value(Kind kind) {
+    if (skip_ > 0) return true;
+    const bool container = kind == Kind::Object || kind == Kind::Array;
+    bool enter = false;
+    switch (level_) {
+      case Level::Outside:
+        if (kind == Kind::Object) enter = true;
+        else root_error_ = Fault("node table", "an object", kind);
+        break;
+      case Level::Root:
+        if (!list_key_) break;
+        // A repeated list member replaces the earlier one, with its errors.
+        table_.simple_detail.clear();
+        list_error_.clear();
+        index_ = 0;
+        if (kind == Kind::Array) enter = true;
+        else list_error_ = Fault("simple_detail", "an array", kind);
+        break;
+      case Level::List:
+        if (kind == Kind::Object) {
+          enter = true;
+          node_ = Detail{};
+          slots_ = {};
+        } else {
+          if (list_error_.empty()) list_error_ = "simple_detail[" + std::to_string(index_) + "]." + Fault("node", "an object", kind);
+          ++index_;
+        }
+        break;
+      case Level::Node:
+        if (member_ != kOther) {
+          slots_[member_].kind = kind;
+          if (kind == Kind::Integer) slots_[member_].signed_value = signed_;
+          else if (kind == Kind::Unsigned) slots_[member_].unsigned_value = unsigned_;
+          else if (kind == Kind::String && member_ == kName) node_.name = *string_;
+          else if (kind == Kind::String && member_ == kLinkIds) node_.link_ids = *string_;
+        }
+        break;
+    }
+    if (enter) level_ = Level(int(level_) + 1);
+    else if (container) skip_ = 1;
+    return true;
+  }
+
+  static std::string Fault(const char* what, const char* expected, Kind found) {
+    return table_json::WrongKind(what, expected, KindName(found));
+  }
+
+  void EndNode() {
+    try {
+      ReadInt(kId, node_.id);
+      ReadString(kName);
+      ReadInt(kPosX, node_.pos_x);
+      ReadInt(kPosY, node_.pos_y);
+      ReadString(kLinkIds);
+      ReadInt(kCount, node_.count);
+      // The kind is written as its integer value; any 32-bit value is kept as it is.
+      int32_t type = static_cast<int32_t>(node_.type);
+      ReadInt(kType, type);
+      node_.type = static_cast<ElementType>(type);
+      if (list_error_.empty()) table_.simple_detail.push_back(std::move(node_));
+    } catch (const TableError& e) {
+      if (list_error_.empty()) list_error_ = "simple_detail[" + std::to_string(index_) + "]." + e.what();
+    }
+    ++index_;
+  }
+
+  void ReadInt(Member m, int32_t& out) const {
+    const Slot& slot = slots_[m];
+    switch (slot.kind) {
+      case Kind::Absent: return;
+      case Kind::Unsigned: out = table_json::CheckedInt(kMemberNames[m], slot.unsigned_value); return;
+      case Kind::Integer: out = table_json::CheckedInt(kMemberNames[m], slot.signed_value); return;
+      default: table_json::ThrowWrongKind(kMemberNames[m], "an integer", KindName(slot.kind));
+    }
+  }
+
+  // The string itself is already in the record.
+  void ReadString(Member m) const {
+    const Slot& slot = slots_[m];
+    if (slot.kind != Kind::Absent && slot.kind != Kind::String)
+      table_json::ThrowWrongKind(kMemberNames[m], "a string", KindName(slot.kind));
+  }
+
+  Details table_;
+  std::string parse_error_, root_error_, list_error_;
+  Level level_ = Level::Outside;
+  int skip_ = 0;  // depth inside a value that maps onto nothing
+  bool list_key_ = false;
+  Member member_ = kOther;
+  size_t index_ = 0;  // position of the next entry in the node list
+  Detail node_;
+  std::array<Slot, kMemberCount> slots_{};
+  // The scalar being delivered to Value.
+  int64_t signed_ = 0;
+  uint64_t unsigned_ = 0;
+  const std::string* string_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<Details> ReadeData::ParseNodeTable(std::string_view text, std::string* error) {
+  NodeTableReader reader;
+  try {
+    nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+  return reader.Take(error);
+}
 
 std::optional<std::string> ReadeData::LoadTable(std::string_view name) {
   // Resources refuses names that would leave the assets root ("..", a leading "/"), so such a

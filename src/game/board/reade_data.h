@@ -11,8 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "game/board/detail.h"
 
 class ReadeData {
 public:
@@ -47,6 +50,17 @@ public:
   // The same without a log line: the error text goes to *error.
   template <typename T>
   static std::optional<T> Parse(std::string_view text, std::string* error) {
+    // Board loading reads a node table on every board, so that one is mapped as it is parsed,
+    // without building a document first; it gives the same records and the same errors.
+    if constexpr (std::is_same_v<T, Details>) return ParseNodeTable(text, error);
+    else return ParseDocument<T>(text, error);
+  }
+
+  static constexpr const char* kMissingTable = "没有该文件,请检查配置表";
+
+private:
+  template <typename T>
+  static std::optional<T> ParseDocument(std::string_view text, std::string* error) {
     auto json = ParseJson(text, error);
     if (!json) return std::nullopt;
     try {
@@ -57,9 +71,7 @@ public:
     }
   }
 
-  static constexpr const char* kMissingTable = "没有该文件,请检查配置表";
-
-private:
+  static std::optional<Details> ParseNodeTable(std::string_view text, std::string* error);
   static std::optional<std::string> LoadTable(std::string_view name);
   static std::optional<std::string> LoadStreamingFile(std::string_view name);
   static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error);

@@ -19,9 +19,31 @@ struct TableError : std::runtime_error {
 
 namespace table_json {
 
+// The messages for a member of the wrong kind or range, shared by the member readers below and
+// by the node table's streaming reader, so both name a fault in the same words.
+inline std::string WrongKind(const char* member, const char* expected, const char* found) {
+  return std::string(member) + ": expected " + expected + ", found " + found;
+}
+
+[[noreturn]] inline void ThrowWrongKind(const char* member, const char* expected, const char* found) {
+  throw TableError(WrongKind(member, expected, found));
+}
+
+inline int32_t CheckedInt(const char* member, uint64_t v) {
+  if (v > uint64_t(std::numeric_limits<int32_t>::max()))
+    throw TableError(std::string(member) + ": " + std::to_string(v) + " does not fit a 32-bit integer");
+  return int32_t(v);
+}
+
+inline int32_t CheckedInt(const char* member, int64_t v) {
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    throw TableError(std::string(member) + ": " + std::to_string(v) + " does not fit a 32-bit integer");
+  return int32_t(v);
+}
+
 template <typename Json>
 const Json& RequireObject(const Json& j, const char* what) {
-  if (!j.is_object()) throw TableError(std::string(what) + ": expected an object, found " + j.type_name());
+  if (!j.is_object()) ThrowWrongKind(what, "an object", j.type_name());
   return j;
 }
 
@@ -32,27 +54,21 @@ void ReadInt(const Json& j, const char* member, int32_t& out) {
   auto it = j.find(member);
   if (it == j.end()) return;
   if (it->is_number_unsigned()) {
-    auto v = it->template get<uint64_t>();
-    if (v > uint64_t(std::numeric_limits<int32_t>::max()))
-      throw TableError(std::string(member) + ": " + std::to_string(v) + " does not fit a 32-bit integer");
-    out = int32_t(v);
+    out = CheckedInt(member, it->template get<uint64_t>());
     return;
   }
   if (it->is_number_integer()) {
-    auto v = it->template get<int64_t>();
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-      throw TableError(std::string(member) + ": " + std::to_string(v) + " does not fit a 32-bit integer");
-    out = int32_t(v);
+    out = CheckedInt(member, it->template get<int64_t>());
     return;
   }
-  throw TableError(std::string(member) + ": expected an integer, found " + it->type_name());
+  ThrowWrongKind(member, "an integer", it->type_name());
 }
 
 template <typename Json>
 void ReadString(const Json& j, const char* member, std::string& out) {
   auto it = j.find(member);
   if (it == j.end()) return;
-  if (!it->is_string()) throw TableError(std::string(member) + ": expected a string, found " + it->type_name());
+  if (!it->is_string()) ThrowWrongKind(member, "a string", it->type_name());
   out = it->template get<std::string>();
 }
 
@@ -62,7 +78,7 @@ template <typename Json, typename Record>
 void ReadList(const Json& j, const char* member, std::vector<Record>& out) {
   auto it = j.find(member);
   if (it == j.end()) return;
-  if (!it->is_array()) throw TableError(std::string(member) + ": expected an array, found " + it->type_name());
+  if (!it->is_array()) ThrowWrongKind(member, "an array", it->type_name());
   out.clear();
   out.reserve(it->size());
   for (size_t i = 0; i < it->size(); ++i) {

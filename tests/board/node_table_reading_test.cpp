@@ -1,0 +1,114 @@
+// The node table is mapped onto its records while it is parsed; these check that this gives what
+// mapping the parsed document with from_json gives, record for record and error for error, on
+// texts built to tell the two apart (repeated members, members out of order, nesting, faults
+// after a bad member).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/board/detail.h"
+#include "game/board/reade_data.h"
+
+namespace {
+
+// The document route: the whole text parsed first, then from_json.
+std::optional<Details> ThroughDocument(const std::string& text, std::string* error) {
+  try {
+    return nlohmann::json::parse(text).get<Details>();
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return std::nullopt;
+  }
+}
+
+void ExpectSameRecords(const Details& a, const Details& b, const std::string& text) {
+  ASSERT_EQ(a.simple_detail.size(), b.simple_detail.size()) << text;
+  for (size_t i = 0; i < a.simple_detail.size(); ++i) {
+    const Detail& x = a.simple_detail[i];
+    const Detail& y = b.simple_detail[i];
+    EXPECT_EQ(x.id, y.id) << text << " #" << i;
+    EXPECT_EQ(x.name, y.name) << text << " #" << i;
+    EXPECT_EQ(x.pos_x, y.pos_x) << text << " #" << i;
+    EXPECT_EQ(x.pos_y, y.pos_y) << text << " #" << i;
+    EXPECT_EQ(x.link_ids, y.link_ids) << text << " #" << i;
+    EXPECT_EQ(x.count, y.count) << text << " #" << i;
+    EXPECT_EQ(x.type, y.type) << text << " #" << i;
+  }
+}
+
+void ExpectSameOutcome(const std::string& text) {
+  std::string expected_error, error;
+  auto expected = ThroughDocument(text, &expected_error);
+  auto got = ReadeData::Parse<Details>(text, &error);
+  ASSERT_EQ(bool(got), bool(expected)) << text << "\n  document: " << expected_error << "\n  streamed: " << error;
+  if (expected) ExpectSameRecords(*got, *expected, text);
+  else EXPECT_EQ(error, expected_error) << text;
+}
+
+TEST(NodeTableReading, GivesTheRecordsAndErrorsOfTheDocumentRoute) {
+  const char* texts[] = {
+      // Records.
+      R"({"simple_detail": []})",
+      R"({})",
+      R"({"simple_detail": [{}]})",
+      R"({"simple_detail": [{"id": 1, "name": "起点", "pos_x": -3, "pos_y": 4, "link_ids": "2, 3", "count": 7, "type": 0},
+                            {"type": 5, "count": -12, "link_ids": "1", "name": "终点", "id": 2}]})",
+      R"({"note": {"simple_detail": 5}, "simple_detail": [{"id": 1, "extra": [1, {"a": [2]}], "more": {"id": "x"}}]})",
+      R"({"simple_detail": [{"name": "a", "name": "bb", "count": "x", "count": 3}]})",
+      R"({"simple_detail": [{"name": 5, "name": "long enough to leave the small buffer"}]})",
+      R"({"simple_detail": 1, "simple_detail": [{"id": 9}]})",
+      R"({"simple_detail": [{"id": 9}], "simple_detail": [{"id": 10}, {"id": 11}]})",
+      R"({"simple_detail": [{"count": -2147483648, "pos_x": 2147483647, "type": 9}]})",
+      R"({"simple_detail": [{"id": -0, "name": "\u4e58\u6cd5\n"}]})",
+      // Member errors: the first bad node, and in it the first bad member in record order.
+      R"({"simple_detail": [{"count": "x", "id": "y"}]})",
+      R"({"simple_detail": [{"type": null, "link_ids": 4}]})",
+      R"({"simple_detail": [{"name": 1, "id": "x"}]})",
+      R"({"simple_detail": [{"type": "t", "count": [], "link_ids": 2, "pos_y": {}, "pos_x": false}]})",
+      R"({"simple_detail": [{"id": 1}, {"pos_y": 1.0}, {"id": "late"}]})",
+      R"({"simple_detail": [{"id": 1}, 7, {"id": "late"}]})",
+      R"({"simple_detail": [[1], {"id": "late"}]})",
+      R"({"simple_detail": [{"count": 4294967296}]})",
+      R"({"simple_detail": [{"count": -9223372036854775808}]})",
+      R"({"simple_detail": [{"count": 18446744073709551616}]})",
+      R"({"simple_detail": [{"count": true}, {"count": {}}]})",
+      R"({"simple_detail": [{"name": []}]})",
+      R"({"simple_detail": [{"id": "x"}], "simple_detail": [{"id": 1}]})",
+      R"({"simple_detail": [{"id": 1}], "simple_detail": [{"id": "x"}]})",
+      R"({"simple_detail": {"id": 1}})",
+      R"({"simple_detail": "nodes"})",
+      R"([{"simple_detail": []}])",
+      R"("table")",
+      R"(12)",
+      R"(null)",
+      // Not JSON: the parser's error wins over a member error earlier in the text.
+      R"({"simple_detail": [{"count": "x"}, {"id": 1,}]})",
+      R"({"simple_detail": [{"id": 1}] )",
+      R"({"simple_detail": [{"id": 1}]} trailing)",
+      R"({"simple_detail": [{"name": "bad \x escape"}]})",
+      "{\"simple_detail\": [{\"name\": \"\xff\"}]}",
+      R"()",
+      R"(   )",
+      R"({"a": [[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]})",
+      R"({"a": [[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]})",
+  };
+  for (const char* text : texts) ExpectSameOutcome(text);
+}
+
+TEST(NodeTableReading, EveryShippedNodeTableReadsAsTheDocumentRouteReadsIt) {
+  const auto tables = std::filesystem::path(NUMPATH_SOURCE_DIR) / "assets" / "Tables";
+  size_t seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(tables)) {
+    if (entry.path().extension() != ".json" || entry.path().stem() == "simple_chapter") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ExpectSameOutcome(text.str());
+    ++seen;
+  }
+  EXPECT_GT(seen, 0u);
+}
+
+}  // namespace
