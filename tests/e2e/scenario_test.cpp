@@ -132,7 +132,9 @@ TEST_P(Scenario, PrintsWhatItExpects) {
   if (std::getenv("NUMPATH_SCENARIO_PRINT")) std::cout << output.str() << std::flush;
   std::string on_disk = saved.empty() ? "" : ReadProgress(data);
   fs::remove_all(data);
-  if (!saved.empty()) EXPECT_EQ(on_disk, saved) << "the save file after the run";
+  if (!saved.empty()) {
+    EXPECT_EQ(on_disk, saved) << "the save file after the run";
+  }
 
   std::vector<std::string> printed;
   std::istringstream out(output.str());
