@@ -1,9 +1,15 @@
 // Benchmarks of drawing: the draw list of a 500-object scene (part of the one-frame budget of
-// 0.17 ms), and a whole board frame through the software renderer at 720 x 1280.
+// 0.17 ms), and whole frames through the software renderer at 720 x 1280: a crowded synthetic
+// board and the shipped game's own screens.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include <filesystem>
+#include <sstream>
+
+#include "app/game_session.h"
+#include "app/headless_driver.h"
 #include "backend/headless/software_fonts.h"
 #include "backend/headless/software_renderer.h"
 #include "runtime/core/debug.h"
@@ -114,6 +120,51 @@ void BM_SoftwareFrameOfABoard(benchmark::State& state) {
   Text::SetLayouter(nullptr);
 }
 BENCHMARK(BM_SoftwareFrameOfABoard)->Unit(benchmark::kMillisecond);
+
+// The shipped game's own screens, reached through the headless driver as a player would:
+// the tier choice (0), the easy level list (1) and the first easy board (2).
+void BM_SoftwareFrameOfAGameScreen(benchmark::State& state) {
+  Debug::SetEcho(false);
+  static const char* const kScripts[] = {"frames 10\n", "frames 10\nclick Choice_Hard/Easy\nframes 60\n",
+                                         "frames 10\nclick Choice_Hard/Easy\nframes 60\nlevel 1\nframes 60\n"};
+  const std::string data = "/tmp/numpath-bench-render";
+  std::filesystem::remove_all(data);
+  SessionOptions options;
+  options.assets = NUMPATH_SOURCE_DIR "/assets";
+  options.data_dir = data;
+  GameSession session(options);
+  if (!session.Start()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  static const bool registered = [] {
+    RegisterRuntimeDriverCommands();
+    RegisterGameDriverCommands();
+    return true;
+  }();
+  (void)registered;
+  LogCapture log;
+  std::ostringstream out;
+  Driver driver(session, out, log);
+  InstallSoftwareTextLayouter(&session.runtime().root());
+  std::istringstream script(kScripts[state.range(0)]);
+  if (driver.Run(script) != 0) {
+    state.SkipWithError(("the driver failed: " + out.str()).c_str());
+    return;
+  }
+  SoftwareFonts& fonts = SoftwareFonts::Shared();
+  DrawList list;
+  SoftwareRenderer renderer(720, 1280, {720, 1280});
+  for (auto _ : state) {
+    list.Build(session.runtime().root());
+    renderer.Clear({0, 0, 0, 1});
+    renderer.Draw(list, &fonts);
+    benchmark::DoNotOptimize(renderer.pixels().data());
+  }
+  state.counters["items"] = double(list.items().size());
+  Text::SetLayouter(nullptr);
+}
+BENCHMARK(BM_SoftwareFrameOfAGameScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

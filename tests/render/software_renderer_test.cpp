@@ -87,6 +87,33 @@ TEST(SoftwareRenderer, SpriteShowsUprightAndTinted) {
   EXPECT_EQ(r.At(18, 18), (Px{255, 0, 0, 255}));   // red
 }
 
+TEST(SoftwareRenderer, NineSlicedSpriteKeepsItsBorderAtAnySize) {
+  // 3 x 3: a red ring of one texel around a green middle.
+  Sprite sprite;
+  sprite.width = sprite.height = 3;
+  for (int i = 0; i < 9; ++i) {
+    bool middle = i == 4;
+    sprite.rgba.insert(sprite.rgba.end(), {uint8_t(middle ? 0 : 255), uint8_t(middle ? 255 : 0), 0, 255});
+  }
+  SceneObject root;
+  SceneObject& o = Box(root, {0, 0}, {36, 20}, {1, 1, 1, 1});
+  o.GetComponent<Image>()->sprite = &sprite;
+  o.GetComponent<Image>()->slice = 4;  // four units of border for each texel of it
+  for (float turn : {0.0f, 90.0f}) {
+    o.transform().localRotation = turn;
+    SoftwareRenderer r = Render(root, 40);
+    // Upright the box spans x 2..37, y 10..29; turned a quarter, x 10..29, y 2..37.
+    auto at = [&](int along, int across) { return turn == 0 ? r.At(along, across) : r.At(across, along); };
+    // Filtering mixes a little of the neighbouring texel in, as on a graphics card.
+    auto red = [](Px p) { return p[0] > 200 && p[1] < 50; };
+    auto green = [](Px p) { return p[1] > 200 && p[0] < 50; };
+    EXPECT_TRUE(red(at(3, 20))) << turn;    // the left border
+    EXPECT_TRUE(red(at(20, 11))) << turn;   // the border along the long side
+    EXPECT_TRUE(green(at(20, 20))) << turn;  // the stretched middle
+    EXPECT_TRUE(green(at(9, 20))) << turn;   // just inside the border
+  }
+}
+
 TEST(SoftwareRenderer, RotatedQuadIsADiamondWithoutASeam) {
   SceneObject root;
   SceneObject& o = Box(root, {0, 0}, {20, 20}, {1, 1, 1, 0.5f});

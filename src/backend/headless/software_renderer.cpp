@@ -106,7 +106,9 @@ void SoftwareRenderer::Draw(const DrawList& list, SoftwareFonts* fonts) {
     for (uint32_t q = 0; q < item.quad_count; ++q) {
       const DrawVertex* v = &vertices[item.first_vertex + q * 4];
       if (item.kind == DrawItem::Kind::Image) {
-        if (!(sprite && DrawUpright(v, *item.sprite, *sprite, item.color))) DrawQuad(v, sprite, item.color);
+        if (sprite && (DrawUpright(v, *item.sprite, *sprite, item.color) || DrawTurned(v, *item.sprite, *sprite, item.color)))
+          continue;
+        DrawQuad(v, sprite, item.color);
         continue;
       }
       char32_t cp = codepoints[item.first_codepoint + q];
@@ -117,35 +119,30 @@ void SoftwareRenderer::Draw(const DrawList& list, SoftwareFonts* fonts) {
       }
       const SoftwareFonts::RasterGlyph& g = fonts->Rasterise(cp, item.text->fontSize());
       if (g.width == 0 || g.height == 0) continue;
+      if (DrawUprightGlyph(v, g.coverage.data(), g.width, g.height, item.color)) continue;
       Texture t{nullptr, g.coverage.data(), g.width, g.height};
       DrawQuad(v, &t, item.color);
     }
   }
 }
 
-bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint) {
-  auto px = [&](const DrawVertex& d) {
-    return Vector2{(d.position.x + half_reference_.x) * scale_x_, (half_reference_.y - d.position.y) * scale_y_};
-  };
-  const Vector2 p0 = px(v[0]), p1 = px(v[1]), p2 = px(v[2]), p3 = px(v[3]);
-  const bool upright = p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x && p0.x < p1.x && p0.y < p3.y;
-  const bool whole = v[0].uv == Vector2{0, 0} && v[1].uv == Vector2{1, 0} && v[2].uv == Vector2{1, 1} && v[3].uv == Vector2{0, 1};
-  if (!upright || !whole) return false;
-  // The pixels whose centres the rectangle covers, by the same rule as the triangles.
-  const int xb = int(std::ceil(p0.x - 0.5f)), xe = int(std::ceil(p1.x - 0.5f));
-  const int yb = int(std::ceil(p0.y - 0.5f)), ye = int(std::ceil(p3.y - 0.5f));
-  const int w = xe - xb, h = ye - yb;
-  if (w <= 0 || h <= 0) return true;
-  if (int64_t(w) * h > int64_t(4096) * 4096) return false;  // absurdly large: no copy of that size
+bool SoftwareRenderer::UvRect(const DrawVertex* v, Vector2& uv0, Vector2& uv1) {
+  uv0 = v[0].uv;
+  uv1 = v[2].uv;
+  return v[1].uv == Vector2{uv1.x, uv0.y} && v[3].uv == Vector2{uv0.x, uv1.y} && uv0.x < uv1.x && uv0.y < uv1.y;
+}
 
-  auto [it, fresh] = sized_.try_emplace(SizedKey{&sprite, w, h});
+const std::vector<uint32_t>& SoftwareRenderer::Sized(const Sprite& sprite, const Texture& texture, int w, int h, Vector2 uv0,
+                                                     Vector2 uv1) {
+  const SizedKey key{&sprite, w, h, uv0, uv1};
+  auto [it, fresh] = sized_.try_emplace(key);
   if (fresh) {
     // Resized sprites are kept for the sizes in use; an animation that passes through many
     // sizes would otherwise grow this without end.
-    if (sized_texels_ > size_t(32) << 20) {
+    if (sized_texels_ > size_t(4) << 20) {  // 16 MB of texels
       sized_.clear();
       sized_texels_ = 0;
-      it = sized_.try_emplace(SizedKey{&sprite, w, h}).first;
+      it = sized_.try_emplace(key).first;
     }
     std::vector<uint32_t>& t = it->second;
     t.resize(size_t(w) * size_t(h));
@@ -153,13 +150,15 @@ bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, co
     const int tw = texture.width, th = texture.height;
     for (int j = 0; j < h; ++j) {
       // Texel position of the pixel centre, minus half a texel, 8 bits of fraction.
-      const int fy = int(std::floor(((float(j) + 0.5f) / float(h) * float(th) - 0.5f) * 256));
+      const float sv = uv0.y + (float(j) + 0.5f) / float(h) * (uv1.y - uv0.y);
+      const int fy = int(std::floor((sv * float(th) - 0.5f) * 256));
       const int iy = fy >> 8;
       const uint32_t wy = uint32_t(fy & 255);
       const uint32_t* r0 = texture.rgba + size_t(std::clamp(iy, 0, th - 1)) * size_t(tw);
       const uint32_t* r1 = texture.rgba + size_t(std::clamp(iy + 1, 0, th - 1)) * size_t(tw);
       for (int i = 0; i < w; ++i) {
-        const int fx = int(std::floor(((float(i) + 0.5f) / float(w) * float(tw) - 0.5f) * 256));
+        const float su = uv0.x + (float(i) + 0.5f) / float(w) * (uv1.x - uv0.x);
+        const int fx = int(std::floor((su * float(tw) - 0.5f) * 256));
         const int ix = fx >> 8;
         const uint32_t wx = uint32_t(fx & 255);
         const size_t x0 = size_t(std::clamp(ix, 0, tw - 1)), x1 = size_t(std::clamp(ix + 1, 0, tw - 1));
@@ -170,7 +169,75 @@ bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, co
       }
     }
   }
-  const std::vector<uint32_t>& t = it->second;
+  return it->second;
+}
+
+bool SoftwareRenderer::DrawTurned(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint) {
+  Vector2 uv0, uv1;
+  if (!UvRect(v, uv0, uv1)) return false;
+  auto px = [&](const DrawVertex& d) {
+    return Vector2{(d.position.x + half_reference_.x) * scale_x_, (half_reference_.y - d.position.y) * scale_y_};
+  };
+  const Vector2 p0 = px(v[0]), p1 = px(v[1]), p3 = px(v[3]);
+  const float side_u = std::hypot(p1.x - p0.x, p1.y - p0.y), side_v = std::hypot(p3.x - p0.x, p3.y - p0.y);
+  const int w = std::max(1, int(std::lround(side_u))), h = std::max(1, int(std::lround(side_v)));
+  if (int64_t(w) * h > int64_t(4096) * 4096) return false;
+  const std::vector<uint32_t>& texels = Sized(sprite, texture, w, h, uv0, uv1);
+  Texture sized{texels.data(), nullptr, w, h, true};
+  // The copy holds only the part shown, so the quad maps onto all of it.
+  const DrawVertex whole[4] = {{v[0].position, {0, 0}}, {v[1].position, {1, 0}}, {v[2].position, {1, 1}}, {v[3].position, {0, 1}}};
+  DrawQuad(whole, &sized, tint);
+  return true;
+}
+
+bool SoftwareRenderer::UprightRect(const DrawVertex* v, int& x0, int& x1, int& y0, int& y1) const {
+  auto px = [&](const DrawVertex& d) {
+    return Vector2{(d.position.x + half_reference_.x) * scale_x_, (half_reference_.y - d.position.y) * scale_y_};
+  };
+  const Vector2 p0 = px(v[0]), p1 = px(v[1]), p2 = px(v[2]), p3 = px(v[3]);
+  const bool upright = p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x && p0.x < p1.x && p0.y < p3.y;
+  if (!upright) return false;
+  // The pixels whose centres the rectangle covers, by the same rule as the triangles.
+  x0 = int(std::ceil(p0.x - 0.5f));
+  x1 = int(std::ceil(p1.x - 0.5f));
+  y0 = int(std::ceil(p0.y - 0.5f));
+  y1 = int(std::ceil(p3.y - 0.5f));
+  return true;
+}
+
+bool SoftwareRenderer::DrawUprightGlyph(const DrawVertex* v, const uint8_t* coverage, int gw, int gh, Color tint) {
+  int xb, xe, yb, ye;
+  Vector2 uv0, uv1;
+  if (!UprightRect(v, xb, xe, yb, ye) || xe - xb != gw || ye - yb != gh) return false;
+  if (!UvRect(v, uv0, uv1) || uv0 != Vector2{0, 0} || uv1 != Vector2{1, 1}) return false;
+  const uint32_t ta = ToByte(tint.a);
+  if (ta == 0) return true;
+  const uint32_t se_full = ToByte(tint.r * tint.a) | (uint32_t(ToByte(tint.b * tint.a)) << 16);
+  const uint32_t so_full = ToByte(tint.g * tint.a) | (ta << 16);
+  const int x_from = std::max(xb, 0), x_to = std::min(xe, width_);
+  const int y_from = std::max(yb, 0), y_to = std::min(ye, height_);
+  for (int y = y_from; y < y_to; ++y) {
+    const uint8_t* src = coverage + size_t(y - yb) * size_t(gw) + size_t(x_from - xb);
+    uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(x_from)) * 4];
+    for (int x = x_from; x < x_to; ++x, ++src, out += 4) {
+      const uint32_t cov = *src;
+      if (cov == 0) continue;
+      if (cov == 255 && ta == 255) Store(out, se_full | (so_full << 8));
+      else Store(out, Over(MulDiv255(se_full, cov), MulDiv255(so_full, cov), Load(out)));
+    }
+  }
+  return true;
+}
+
+bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint) {
+  int xb, xe, yb, ye;
+  Vector2 uv0, uv1;
+  if (!UprightRect(v, xb, xe, yb, ye) || !UvRect(v, uv0, uv1)) return false;
+  const int w = xe - xb, h = ye - yb;
+  if (w <= 0 || h <= 0) return true;
+  if (int64_t(w) * h > int64_t(4096) * 4096) return false;  // absurdly large: no copy of that size
+
+  const std::vector<uint32_t>& t = Sized(sprite, texture, w, h, uv0, uv1);
 
   const uint32_t ta = ToByte(tint.a);
   if (ta == 0) return true;
@@ -229,11 +296,12 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
   const float dvdx = ((p[1].v - p[0].v) * e2y - (p[2].v - p[0].v) * e1y) / det * th;
   const float dvdy = ((p[2].v - p[0].v) * e1x - (p[1].v - p[0].v) * e2x) / det * th;
   const int64_t step_u = int64_t(dudx), step_v = int64_t(dvdx);
+  const float u_origin = p[0].u * tw, v_origin = p[0].v * th;
 
   // Edges with their ends in a fixed order (top first, then left), so an edge shared by two
   // triangles yields bit-identical crossings in both.
   struct Edge {
-    float xa, ya, xb, yb;
+    float xa, ya, xb, yb, slope;  // slope: x per row
   };
   Edge edges[3];
   int edge_count = 0;
@@ -241,7 +309,7 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
     P a = p[i], b = p[(i + 1) % 3];
     if (a.y == b.y) continue;
     if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
-    edges[edge_count++] = {a.x, a.y, b.x, b.y};
+    edges[edge_count++] = {a.x, a.y, b.x, b.y, (b.x - a.x) / (b.y - a.y)};
   }
   const float min_y = std::min({p[0].y, p[1].y, p[2].y}), max_y = std::max({p[0].y, p[1].y, p[2].y});
   const int y_begin = std::max(0, int(std::ceil(min_y - 0.5f)));
@@ -256,7 +324,7 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
     for (int i = 0; i < edge_count; ++i) {
       const Edge& e = edges[i];
       if (yc < e.ya || yc >= e.yb) continue;  // rows cover [top, bottom)
-      float x = e.xa + (yc - e.ya) * (e.xb - e.xa) / (e.yb - e.ya);
+      float x = e.xa + (yc - e.ya) * e.slope;
       xl = std::min(xl, x);
       xr = std::max(xr, x);
     }
@@ -278,8 +346,8 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
     // integer part is the left / upper texel of the bilinear footprint.
     const float dx = float(x_begin) + 0.5f - p[0].x, dy = yc - p[0].y;
     // (A plain conversion, not llround: this runs for every row of every glyph and line.)
-    int64_t u = int64_t(double(p[0].u) * tw + double(dudx) * dx + double(dudy) * dy) - 32768;
-    int64_t v = int64_t(double(p[0].v) * th + double(dvdx) * dx + double(dvdy) * dy) - 32768;
+    int64_t u = int64_t(u_origin + dudx * dx + dudy * dy) - 32768;
+    int64_t v = int64_t(v_origin + dvdx * dx + dvdy * dy) - 32768;
     if (texture->rgba) {
       const int w = texture->width, h = texture->height;
       const uint32_t* row0 = nullptr;
@@ -292,6 +360,24 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
         row0 = texture->rgba + size_t(std::clamp<int64_t>(iy, 0, h - 1)) * size_t(w);
         row1 = texture->rgba + size_t(std::clamp<int64_t>(iy + 1, 0, h - 1)) * size_t(w);
       };
+      if (texture->nearest) {
+        for (int x = x_begin; x < x_end; ++x, out += 4, u += step_u, v += step_v) {
+          // Back up the half texel taken off above, then the texel the centre falls in.
+          const size_t tx = size_t(std::clamp<int64_t>((u + 32768) >> 16, 0, w - 1));
+          const size_t ty = size_t(std::clamp<int64_t>((v + 32768) >> 16, 0, h - 1));
+          const uint32_t texel = texture->rgba[ty * size_t(w) + tx];
+          if (texel == 0) continue;
+          uint32_t se = Even(texel), so = Odd(texel);
+          if (!plain_tint) {
+            se = (((se & 0xFF) * tr + 127) / 255) | ((((se >> 16) * tb + 127) / 255) << 16);
+            so = (((so & 0xFF) * tg + 127) / 255) | ((((so >> 16) * ta + 127) / 255) << 16);
+          }
+          const uint32_t alpha = so >> 16;
+          if (alpha == 255) Store(out, se | (so << 8));
+          else if (alpha != 0) Store(out, Over(se, so, Load(out)));
+        }
+        continue;
+      }
       rows(v);
       for (int x = x_begin; x < x_end; ++x, out += 4, u += step_u, v += step_v) {
         if (step_v != 0) rows(v);

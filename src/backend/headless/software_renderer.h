@@ -39,6 +39,8 @@ private:
     const uint32_t* rgba = nullptr;
     const uint8_t* coverage = nullptr;
     int width = 0, height = 0;
+    // Already resampled to about one texel a pixel: the nearest texel is sampled, unfiltered.
+    bool nearest = false;
   };
   const Texture* TextureOf(const Sprite& sprite);
   void DrawQuad(const DrawVertex* v, const Texture* texture, Color tint);
@@ -54,21 +56,37 @@ private:
     Texture texture;
   };
   std::unordered_map<const Sprite*, Premultiplied> sprites_;
-  // Upright sprites drawn whole are resampled once to the size they are shown at and then
-  // copied pixel for pixel: by far the most common quad (nodes, buttons, backgrounds).
+  // Sprites (or the part a nine-slice piece shows) are resampled once to the size they are
+  // shown at; upright ones are then copied pixel for pixel: by far the most common quads
+  // (nodes, buttons, backgrounds, connecting lines).
   struct SizedKey {
     const Sprite* sprite;
     int width, height;
+    Vector2 uv0, uv1;  // the part of the sprite (nine-slice pieces show a part)
     bool operator==(const SizedKey&) const = default;
   };
   struct SizedHash {
     size_t operator()(const SizedKey& k) const {
-      return std::hash<const void*>()(k.sprite) ^ (size_t(k.width) * 0x9E3779B1u) ^ (size_t(k.height) << 20);
+      size_t h = std::hash<const void*>()(k.sprite) ^ (size_t(k.width) * 0x9E3779B1u) ^ (size_t(k.height) << 20);
+      for (float f : {k.uv0.x, k.uv0.y, k.uv1.x, k.uv1.y}) h = h * 31 + std::hash<float>()(f);
+      return h;
     }
   };
   std::unordered_map<SizedKey, std::vector<uint32_t>, SizedHash> sized_;
   size_t sized_texels_ = 0;
   bool DrawUpright(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint);
+  // A turned or stretched whole sprite, drawn from a copy resampled to its shown size.
+  bool DrawTurned(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint);
+  // The sprite resampled to w x h texels (made once per size and kept).
+  const std::vector<uint32_t>& Sized(const Sprite& sprite, const Texture& texture, int w, int h, Vector2 uv0, Vector2 uv1);
+  // A glyph shown upright at its own size is copied coverage for coverage, unfiltered.
+  bool DrawUprightGlyph(const DrawVertex* v, const uint8_t* coverage, int width, int height, Color tint);
+  // The pixel rectangle [x0, x1) x [y0, y1) an upright quad covers, or false when it is turned,
+  // mirrored or not a rectangle.
+  bool UprightRect(const DrawVertex* v, int& x0, int& x1, int& y0, int& y1) const;
+  // Whether the quad shows an upright rectangle of its texture, uv0 at its first corner and uv1
+  // at its third.
+  static bool UvRect(const DrawVertex* v, Vector2& uv0, Vector2& uv1);
 };
 
 // Draws the scene below root at the reference size and writes it as a PNG: what `shot FILE`
