@@ -30,7 +30,7 @@ bool GameSession::Start() {
     return false;
   }
   if (!GameStarted(runtime_->root())) {
-    Debug::LogError("scene " + scene.string() + ": the game controller did not start");
+    Debug::LogError(options_.scene + ": the game controller did not start");
     return false;
   }
   return true;
