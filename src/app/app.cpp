@@ -11,6 +11,9 @@
 #include "runtime/core/debug.h"
 #ifdef NUMPATH_HAVE_SDL
 #include "backend/sdl/windowed.h"
+#include "game/ads/ad_test_panel.h"
+#include "runtime/platform/ad_platform.h"
+#include "runtime/platform/network_reachability.h"
 #endif
 
 namespace {
@@ -80,8 +83,13 @@ int RunApp(int argc, char** argv) {
     std::fprintf(stderr, "numpath: the game could not start (see the lines above)\n");
     return 1;
   }
+  // On a real device a full-screen ad covers the game and needs its close button, and the
+  // network's state is the machine's own; F2 opens the ad test panel.
+  AdPlatform::Instance().SetOverlay(true);
+  NetworkReachability::UseDeviceState();
   WindowOptions window;
   window.fullscreen = fullscreen;
+  window.on_debug_key = [] { AdTestPanel::Toggle(); };
   return RunWindowed(session.runtime(), window);
 #else
   std::fprintf(stderr, "numpath: built without a window backend; run it with --headless\n");

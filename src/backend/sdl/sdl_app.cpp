@@ -111,6 +111,7 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
     }
   }
   screenshot_file_ = options.screenshot_file;
+  on_debug_key_ = options.on_debug_key;
   last_counter_ = 0;
   quit_ = false;
   return true;
@@ -169,6 +170,7 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
       else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+      else if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat && on_debug_key_) on_debug_key_();
       else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) capture_requested_ = save_capture_ = true;
       break;
     // The left mouse button is the primary pointer. Mouse events SDL makes up from touches are

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,7 @@ private:
   bool capture_requested_ = false;
   bool save_capture_ = false;
   std::string screenshot_file_;
+  std::function<void()> on_debug_key_;
   std::vector<uint8_t> capture_;
   int capture_w_ = 0, capture_h_ = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class Runtime;
@@ -20,6 +21,8 @@ struct WindowOptions {
   int64_t max_frames = 0;
   // Where F12 saves a PNG of the window as it is shown.
   std::string screenshot_file = "numpath-window.png";
+  // What F2 does: the app opens its debug panel with it (the backend knows nothing of the game).
+  std::function<void()> on_debug_key;
 };
 
 // Opens the window and runs the game until the player quits; the exit status (non-zero, with
