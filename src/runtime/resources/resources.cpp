@@ -1,8 +1,13 @@
+// Resources by path under the assets root; see resources.h. Text is read afresh on every call,
+// sprites and clips are decoded once and kept until the root changes.
 #include "runtime/resources/resources.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
-#include <sstream>
 
 #include "runtime/core/debug.h"
 
@@ -53,13 +58,49 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
-  auto file = Resolve(path, {".json", ".txt", ""});
-  if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // Text is read on every board load, so the file is found by opening it (no separate existence
+  // check) and read with plain reads into one buffer sized from the file.
+  if (!IsSafePath(path)) return std::nullopt;
+  const std::string& root = Root().native();
+  std::string file = root;
+  if (!file.empty() && file.back() != '/') file += '/';
+  file += path;
+  const size_t stem = file.size();
+  for (std::string_view ext : {".json", ".txt", ""}) {
+    file.resize(stem);
+    file += ext;
+    // Non-blocking, so a FIFO under the root cannot hang the game; it is skipped below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0) {
+      // A regular file that is there but cannot be opened is the answer, not a reason to try
+      // the next extension.
+      if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return std::nullopt;
+      continue;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      continue;
+    }
+    // One byte more than the size, so the read that finds the end needs no bigger buffer; a
+    // file that grows meanwhile is still read to its end.
+    std::string text(size_t(st.st_size) + 1, '\0');
+    size_t got = 0;
+    bool ok = true;
+    for (;;) {
+      if (got == text.size()) text.resize(text.size() * 2);
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    text.resize(got);
+    return text;
+  }
+  return std::nullopt;
 }
 
 const Sprite* Resources::LoadSprite(std::string_view path) {
