@@ -16,7 +16,17 @@ void Line::AddElement(Element* element_1, Element* element_2) {
 void Line::Reset() { elements.clear(); }
 
 void Line::SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, int32_t scale) {
-  AddElement(self_trf.gameObject().GetComponent<Element>(), target_trf.gameObject().GetComponent<Element>());
+  Place(self_trf, self_trf.gameObject().GetComponent<Element>(), target_trf, target_trf.gameObject().GetComponent<Element>(),
+        scale);
+}
+
+void Line::SetLineShowPos(Element& self, Element& target, int32_t scale) {
+  // A node's first Element is the one found on its object; board loading passes exactly that.
+  Place(self.gameObject().transform(), &self, target.gameObject().transform(), &target, scale);
+}
+
+void Line::Place(RectTransform& self_trf, Element* self, RectTransform& target_trf, Element* target, int32_t scale) {
+  AddElement(self, target);
 
   RectTransform& trf = gameObject().transform();
   const Vector3 from = self_trf.position();
@@ -43,7 +53,8 @@ void Line::SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, in
 }
 
 void Line::SetAlpha(float alpha) {
-  if (Image* image = gameObject().GetComponent<Image>()) {
+  if (!image_) image_ = gameObject().GetComponent<Image>();
+  if (Image* image = image_) {
     Color c = image->color;
     c.a = alpha;
     image->color = c;

@@ -9,6 +9,7 @@
 #include "runtime/scene/behaviour.h"
 
 class Element;
+class Image;
 class RectTransform;
 
 class Line : public Behaviour {
@@ -25,11 +26,18 @@ public:
   // Records the two nodes, places, turns and stretches the line from the first node's centre to
   // the second's at the level's scale (a percentage), dims it and makes it visible.
   void SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, int32_t scale);
+  // The same for two nodes whose Element is at hand (board loading).
+  void SetLineShowPos(Element& self, Element& target, int32_t scale);
   void SetLineShowActive();
   void SetLineShowUnActive();
   // Whether this line joins the two nodes, in either order.
   bool IsHaveThisLine(const Element* self, const Element* target) const;
 
 private:
+  void Place(RectTransform& self_trf, Element* self, RectTransform& target_trf, Element* target, int32_t scale);
   void SetAlpha(float alpha);
+
+  // The object's first Image once found. Components are never removed from an object, so it
+  // stays the first one; while there is none, each call looks again.
+  Image* image_ = nullptr;
 };

@@ -21,6 +21,8 @@
 class SceneObject;
 class RectTransform;
 class Button;
+class Element;
+class Line;
 
 class GameMgr : public Behaviour {
 public:
@@ -134,4 +136,24 @@ private:
   static void ClearPath();
   // Ends a challenge run whose band has no level left: the lose-style result without Next.
   void EndRunWithoutLevel();
+
+  // Board loading visits every pooled object on every load; these remember each pooled
+  // object's component so the loops need not search the object's components each time. An
+  // entry counts only while it names the object at the same place in the public pool list, so
+  // a list changed from outside is simply looked up again. Components are never removed from
+  // an object, so a remembered one stays valid as long as its object.
+  template <typename T>
+  struct Pooled {
+    SceneObject* object = nullptr;
+    T* component = nullptr;
+  };
+  std::vector<Pooled<Element>> element_pool_;
+  std::vector<Pooled<Line>> line_pool_;
+  std::vector<Element*> board_elements_;  // the Element of each entry of element_gos_used, while loading
+  // The component of entry i of a pool list, through its remembered copy.
+  template <typename T>
+  static T* PooledComponent(const std::vector<SceneObject*>& list, std::vector<Pooled<T>>& memo, size_t i);
+  // GetElement and GetLine with the component of the object they return.
+  Pooled<Element> TakeElement();
+  Pooled<Line> TakeLine();
 };

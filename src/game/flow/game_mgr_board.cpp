@@ -21,15 +21,17 @@ Routine GameMgr::InitElements(std::string chaper_name) {
   }
 
   // 2, 3. Every pooled object is returned to the pool.
-  for (SceneObject* node : element_gos_unuse) {
-    Element* element = node->GetComponent<Element>();
+  for (size_t i = 0; i < element_gos_unuse.size(); ++i) {
+    SceneObject* node = element_gos_unuse[i];
+    Element* element = PooledComponent(element_gos_unuse, element_pool_, i);
     element->Reset();
     element->IsUnsed();
     node->transform().localScale = Vector3::One();
     node->SetActive(false);
   }
-  for (SceneObject* line : line_gos_unuse) {
-    line->GetComponent<Line>()->Reset();
+  for (size_t i = 0; i < line_gos_unuse.size(); ++i) {
+    SceneObject* line = line_gos_unuse[i];
+    PooledComponent(line_gos_unuse, line_pool_, i)->Reset();
     line->transform().localScale = {0.02f, 0.02f, 0.02f};
     line->SetActive(false);
   }
@@ -44,26 +46,26 @@ Routine GameMgr::InitElements(std::string chaper_name) {
   if (!table) co_return;
 
   // 6. One node per record, in table order.
+  board_elements_.clear();
   for (const Detail& detail : table->simple_detail) {
-    SceneObject* node = GetElement();
-    node->GetComponent<Element>()->InitMes(detail, scale, offset_x, offset_y);
-    element_gos_used.push_back(node);
+    Pooled<Element> node = TakeElement();
+    node.component->InitMes(detail, scale, offset_x, offset_y);
+    element_gos_used.push_back(node.object);
+    board_elements_.push_back(node.component);
   }
 
   // 7. Links both ways, one line per unordered pair, drawn from the node that listed it first.
   const auto node_count = int32_t(element_gos_used.size());
   for (size_t i = 0; i < element_gos_used.size(); ++i) {
-    SceneObject* node_i = element_gos_used[i];
-    Element* element_i = node_i->GetComponent<Element>();
+    Element* element_i = board_elements_[i];
     NumberList::Prefix links = NumberList::ReadLinkIds(element_i->GetDetail().link_ids, node_count);
     for (int32_t n : links.numbers) {
-      SceneObject* node_j = element_gos_used[size_t(n - 1)];
-      Element* element_j = node_j->GetComponent<Element>();
+      Element* element_j = board_elements_[size_t(n - 1)];
       if (!element_i->AddElementLink(element_j)) continue;
       Debug::Log("绘制路线");
-      SceneObject* line = GetLine();
-      line_gos_used.push_back(line);
-      line->GetComponent<Line>()->SetLineShowPos(node_i->transform(), node_j->transform(), scale);
+      Pooled<Line> line = TakeLine();
+      line_gos_used.push_back(line.object);
+      line.component->SetLineShowPos(*element_i, *element_j, scale);
       element_j->AddElementLink(element_i);
     }
     if (!links.ok()) {
@@ -81,22 +83,36 @@ Routine GameMgr::InitElements(std::string chaper_name) {
   co_await NextFrame{};
 }
 
-SceneObject* GameMgr::GetElement() {
-  for (SceneObject* node : element_gos_unuse)
-    if (!node->activeSelf()) return node;
+template <typename T>
+T* GameMgr::PooledComponent(const std::vector<SceneObject*>& list, std::vector<Pooled<T>>& memo, size_t i) {
+  SceneObject* object = list[i];
+  if (memo.size() < list.size()) memo.resize(list.size());
+  Pooled<T>& entry = memo[i];
+  if (entry.object != object || !entry.component) entry = {object, object->template GetComponent<T>()};
+  return entry.component;
+}
+
+SceneObject* GameMgr::GetElement() { return TakeElement().object; }
+
+SceneObject* GameMgr::GetLine() { return TakeLine().object; }
+
+GameMgr::Pooled<Element> GameMgr::TakeElement() {
+  for (size_t i = 0; i < element_gos_unuse.size(); ++i)
+    if (!element_gos_unuse[i]->activeSelf()) return {element_gos_unuse[i], PooledComponent(element_gos_unuse, element_pool_, i)};
   SceneObject& clone = SceneObject::Instantiate(*element_prefab, element_trf->gameObject());
   clone.AddComponent<Element>();
   element_gos_unuse.push_back(&clone);
-  return &clone;
+  // Looked up rather than taken from AddComponent: a template that brings its own comes first.
+  return {&clone, clone.GetComponent<Element>()};
 }
 
-SceneObject* GameMgr::GetLine() {
-  for (SceneObject* line : line_gos_unuse)
-    if (!line->activeSelf()) return line;
+GameMgr::Pooled<Line> GameMgr::TakeLine() {
+  for (size_t i = 0; i < line_gos_unuse.size(); ++i)
+    if (!line_gos_unuse[i]->activeSelf()) return {line_gos_unuse[i], PooledComponent(line_gos_unuse, line_pool_, i)};
   SceneObject& clone = SceneObject::Instantiate(*line_prefab, line_trf->gameObject());
   clone.AddComponent<Line>();
   line_gos_unuse.push_back(&clone);
-  return &clone;
+  return {&clone, clone.GetComponent<Line>()};
 }
 
 void GameMgr::ShowFullAD() {
