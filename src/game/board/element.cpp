@@ -22,13 +22,6 @@ SceneObject* Part(const SceneObject& node, const char* name) {
   return part;
 }
 
-void SetPartText(const SceneObject& node, const char* name, const std::string& text) {
-  SceneObject* part = Part(node, name);
-  if (!part) return;
-  if (Text* t = part->GetComponent<Text>()) t->SetText(text);
-  else Debug::LogError(std::string("node child \"") + name + "\" has no Text");
-}
-
 // Table values are any 32-bit integers; the position is their sum with the level's offset,
 // wrapping as 32-bit integer arithmetic does rather than overflowing.
 int32_t WrappingSum(int32_t a, int32_t b) {
@@ -36,6 +29,18 @@ int32_t WrappingSum(int32_t a, int32_t b) {
 }
 
 }  // namespace
+
+Text* Element::PartText(SceneObject* part, PartMemo& memo) {
+  if (memo.part != part) memo = {part, nullptr, nullptr};
+  if (!memo.text) memo.text = part->GetComponent<Text>();
+  return memo.text;
+}
+
+Image* Element::PartImage(SceneObject* part, PartMemo& memo) {
+  if (memo.part != part) memo = {part, nullptr, nullptr};
+  if (!memo.image) memo.image = part->GetComponent<Image>();
+  return memo.image;
+}
 
 void Element::InitMes(const Detail& d, int32_t scale, int32_t offset_x, int32_t offset_y) {
   SceneObject& node = gameObject();
@@ -46,50 +51,40 @@ void Element::InitMes(const Detail& d, int32_t scale, int32_t offset_x, int32_t 
   const float factor = static_cast<float>(scale) / 100.0f;
   trf.localScale = {trf.localScale.x * factor, trf.localScale.y * factor, trf.localScale.z * factor};
 
-  if (Image* image = node.GetComponent<Image>()) image->color = Tools::GetElementColor(d.type);
+  if (!image_) image_ = node.GetComponent<Image>();
+  if (image_) image_->color = Tools::GetElementColor(d.type);
 
   SceneObject* name = Part(node, "Name");
   if (name) name->SetActive(false);
 
-  const std::string number = std::to_string(d.count);  // a negative count keeps its own "-"
-  std::string icon;
-  auto show_name = [&](const char* title) {
-    if (!name) return;
-    if (Text* t = name->GetComponent<Text>()) t->SetText(title);
-    name->SetActive(true);
-  };
+  // The label is the kind's sign and the count; a negative count keeps its own "-".
+  const char* sign = "";
+  const char* title = nullptr;  // shown on the start and end nodes
+  std::string_view sprite = "Elements/";  // an unknown kind has no icon name
+  bool known = true;
   switch (d.type) {
-    case ElementType::起点:
-      SetPartText(node, "Count", number);
-      show_name("起点");
-      icon = "1000";
-      break;
-    case ElementType::加法:
-      SetPartText(node, "Count", "+" + number);
-      icon = "1001";
-      break;
-    case ElementType::减法:
-      SetPartText(node, "Count", "-" + number);
-      icon = "1002";
-      break;
-    case ElementType::乘法:
-      SetPartText(node, "Count", "x" + number);
-      icon = "1003";
-      break;
-    case ElementType::除法:
-      SetPartText(node, "Count", "÷" + number);
-      icon = "1004";
-      break;
-    case ElementType::终点:
-      SetPartText(node, "Count", "=" + number);
-      show_name("终点");
-      icon = "1000";
-      break;
+    case ElementType::起点: title = "起点", sprite = "Elements/1000"; break;
+    case ElementType::加法: sign = "+", sprite = "Elements/1001"; break;
+    case ElementType::减法: sign = "-", sprite = "Elements/1002"; break;
+    case ElementType::乘法: sign = "x", sprite = "Elements/1003"; break;
+    case ElementType::除法: sign = "÷", sprite = "Elements/1004"; break;
+    case ElementType::终点: sign = "=", title = "终点", sprite = "Elements/1000"; break;
+    default: known = false;
+  }
+  if (known) {
+    if (SceneObject* count = Part(node, "Count")) {
+      if (Text* t = PartText(count, count_)) t->SetText(sign + std::to_string(d.count));
+      else Debug::LogError("node child \"Count\" has no Text");
+    }
+  }
+  if (title && name) {
+    if (Text* t = PartText(name, name_)) t->SetText(title);
+    name->SetActive(true);
   }
 
-  if (SceneObject* icon_go = Part(node, "Icon")) {
-    // An unknown kind has no icon name: "Elements/" finds nothing and the icon is cleared.
-    if (Image* image = icon_go->GetComponent<Image>()) image->sprite = Resources::LoadSprite("Elements/" + icon);
+  if (SceneObject* icon = Part(node, "Icon")) {
+    // An unknown kind asks for "Elements/", which finds nothing, and the icon is cleared.
+    if (Image* image = PartImage(icon, icon_)) image->sprite = Resources::LoadSprite(sprite);
   }
 
   detail = d;

@@ -9,6 +9,10 @@
 #include "game/board/detail.h"
 #include "runtime/scene/behaviour.h"
 
+class Image;
+class SceneObject;
+class Text;
+
 class Element : public Behaviour, public PointerHandler {
 public:
   std::string_view TypeName() const override { return "Element"; }
@@ -32,4 +36,18 @@ public:
   bool WantsPointerClick() const override { return true; }
   void OnPointerEnter() override;
   void OnPointerClick() override;
+
+private:
+  // Board loading shows every node on every load; these remember the components it sets. A
+  // part's components count only while the part found by name is the one remembered, and
+  // components are never removed from an object, so a remembered first one stays the first.
+  struct PartMemo {
+    SceneObject* part = nullptr;
+    Text* text = nullptr;
+    Image* image = nullptr;
+  };
+  static Text* PartText(SceneObject* part, PartMemo& memo);
+  static Image* PartImage(SceneObject* part, PartMemo& memo);
+  Image* image_ = nullptr;  // the node's own, once found
+  PartMemo name_, count_, icon_;
 };

@@ -2,6 +2,7 @@
 #include "game/board/reade_data.h"
 
 #include <array>
+#include <cstring>
 
 #include "runtime/core/debug.h"
 #include "runtime/platform/streaming_assets.h"
@@ -49,7 +50,7 @@ public:
 
   bool key(json::string_t& name) {
     if (skip_ > 0) return true;
-    if (level_ == Level::Root) list_key_ = std::string_view(name) == "simple_detail";
+    if (level_ == Level::Root) list_key_ = Is(name, "simple_detail");
     else if (level_ == Level::Node) member_ = MemberOf(name);
     return true;
   }
@@ -66,7 +67,6 @@ private:
   enum Member { kId, kName, kPosX, kPosY, kLinkIds, kCount, kType, kMemberCount, kOther = kMemberCount };
 
   static constexpr const char* kMemberNames[kMemberCount] = {"id", "name", "pos_x", "pos_y", "link_ids", "count", "type"};
-  static constexpr std::string_view kMemberKeys[kMemberCount] = {"id", "name", "pos_x", "pos_y", "link_ids", "count", "type"};
 
   // The last value each member had in the current node; strings go straight into the record.
   struct Slot {
@@ -92,10 +92,20 @@ private:
     return "discarded";
   }
 
+  template <size_t N>
+  static bool Is(std::string_view name, const char (&key)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), key, N - 1) == 0;
+  }
+
+  // Every key of every node passes through here, so it is sorted by length first.
   static Member MemberOf(std::string_view name) {
-    for (int m = 0; m < kMemberCount; ++m)
-      if (name == kMemberKeys[m]) return Member(m);
-    return kOther;
+    switch (name.size()) {
+      case 2: return Is(name, "id") ? kId : kOther;
+      case 4: return Is(name, "name") ? kName : Is(name, "type") ? kType : kOther;
+      case 5: return Is(name, "pos_x") ? kPosX : Is(name, "pos_y") ? kPosY : Is(name, "count") ? kCount : kOther;
+      case 8: return Is(name, "link_ids") ? kLinkIds : kOther;
+      default: return kOther;
+    }
   }
 
   bool Open(Kind kind) {
