@@ -145,6 +145,28 @@ TEST(Window, FrameReadBackShowsTheSceneInTheLetterbox) {
   EXPECT_GT(white, 200);
 }
 
+TEST(Window, AStillSceneIsNotDrawnAgainButAChangeIs) {
+  Scene scene;
+  SdlApp app(scene.runtime);
+  WindowOptions options;
+  options.audio = false;
+  std::string error;
+  ASSERT_TRUE(app.Open(options, &error)) << error;
+  Steps(app, 40);  // past the frames drawn anyway after the window appeared
+  const uint64_t drawn = app.framesDrawn();
+  Steps(app, 20);
+  EXPECT_EQ(app.framesDrawn(), drawn);
+  scene.button->GetComponent<Image>()->color = {0, 1, 0, 1};
+  Steps(app, 1);
+  EXPECT_EQ(app.framesDrawn(), drawn + 1);
+  // And what was drawn is the change.
+  app.CaptureNextFrame();
+  Steps(app, 1);
+  SDL_Point b = WindowPoint(app, scene.button->transform().WorldCenter(), scene.runtime.referenceSize());
+  EXPECT_EQ(At(app, b.x, b.y)[1], 255);
+  EXPECT_EQ(At(app, b.x, b.y)[0], 0);
+}
+
 TEST(Window, TextsAreLaidOutWithTheWindowsFontsWhileItIsOpen) {
   Scene scene;
   Text& text = *scene.runtime.root().Find("Label")->GetComponent<Text>();
