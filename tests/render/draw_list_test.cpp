@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/scene/animator.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"
@@ -175,4 +177,30 @@ TEST(DrawList, TextMeshIsPlacedInTheWorldWithTheCurrentColour) {
   Affine m = label.transform().LocalToWorld();
   for (size_t i = 0; i < mesh.vertices.size(); ++i)
     ExpectNear(list.vertices()[item.first_vertex + i].position, m.Apply(mesh.vertices[i].position), "text vertex");
+}
+
+TEST(DrawList, SameAsTellsAStillSceneFromAChangedOne) {
+  SceneObject root;
+  SceneObject& box = Box(root, "Box", {0, 0}, {10, 10});
+  SceneObject& label = root.AddChild("Label");
+  auto& text = label.AddComponent<Text>();
+  text.SetText("7");
+  DrawList before, after;
+  before.Build(root);
+  after.Build(root);
+  EXPECT_TRUE(after.SameAs(before));
+
+  const std::function<void()> changes[] = {
+      [&] { box.transform().localPosition.x += 0.5f; },
+      [&] { box.GetComponent<Image>()->color.a = 0.5f; },
+      [&] { text.SetText("8"); },
+      [&] { text.color = {1, 0, 0, 1}; },
+      [&] { box.SetActive(false); },
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    before.Build(root);
+    changes[i]();
+    after.Build(root);
+    EXPECT_FALSE(after.SameAs(before)) << "change " << i;
+  }
 }

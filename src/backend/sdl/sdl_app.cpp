@@ -47,7 +47,8 @@ void ReplayPlaying(SceneObject& o, AudioOutput& out) {
 }
 }  // namespace
 
-SdlApp::SdlApp(Runtime& runtime) : runtime_(runtime), draw_list_(std::make_unique<DrawList>()) {
+SdlApp::SdlApp(Runtime& runtime)
+    : runtime_(runtime), draw_list_(std::make_unique<DrawList>()), shown_list_(std::make_unique<DrawList>()) {
   fingers_.resize(PointerInput::kMaxPointers);
 }
 
@@ -114,6 +115,7 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
   on_debug_key_ = options.on_debug_key;
   last_counter_ = 0;
   quit_ = false;
+  redraw_frames_ = 10;
   return true;
 }
 
@@ -166,6 +168,11 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      else redraw_frames_ = 10;  // shown, exposed, resized, moved to another screen: draw it again
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redraw_frames_ = 10;
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
@@ -233,33 +240,43 @@ bool SdlApp::Step() {
   runtime_.Frame(dt);
 
   draw_list_->Build(runtime_.root());
-  scene_renderer_->Draw(*draw_list_, letterbox());
-  if (capture_requested_) {
-    capture_requested_ = false;
-    SDL_GetRendererOutputSize(renderer_, &capture_w_, &capture_h_);
-    capture_.assign(size_t(capture_w_) * size_t(capture_h_) * 4, 0);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, capture_.data(), capture_w_ * 4) != 0) {
-      Debug::LogError(std::string("cannot read the window's pixels: ") + SDL_GetError());
-      capture_.clear();
-      capture_w_ = capture_h_ = 0;
+  const Letterbox box = letterbox();
+  const bool same_box = box.scale == shown_box_.scale && box.offset == shown_box_.offset;
+  if (!same_box) redraw_frames_ = std::max(redraw_frames_, 10);
+  if (redraw_frames_ > 0 || capture_requested_ || !draw_list_->SameAs(*shown_list_)) {
+    scene_renderer_->Draw(*draw_list_, box);
+    if (capture_requested_) {
+      capture_requested_ = false;
+      SDL_GetRendererOutputSize(renderer_, &capture_w_, &capture_h_);
+      capture_.assign(size_t(capture_w_) * size_t(capture_h_) * 4, 0);
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, capture_.data(), capture_w_ * 4) != 0) {
+        Debug::LogError(std::string("cannot read the window's pixels: ") + SDL_GetError());
+        capture_.clear();
+        capture_w_ = capture_h_ = 0;
+      }
+      // The window is opaque whatever the back buffer's alpha says.
+      for (size_t i = 3; i < capture_.size(); i += 4) capture_[i] = 255;
+      if (save_capture_ && !capture_.empty()) {
+        std::string why;
+        if (Png::Write(screenshot_file_, capture_w_, capture_h_, capture_, &why)) Debug::Log("window screenshot saved to " + screenshot_file_);
+        else Debug::LogError("cannot save the window screenshot: " + why);
+      }
+      save_capture_ = false;
     }
-    // The window is opaque whatever the back buffer's alpha says.
-    for (size_t i = 3; i < capture_.size(); i += 4) capture_[i] = 255;
-    if (save_capture_ && !capture_.empty()) {
-      std::string why;
-      if (Png::Write(screenshot_file_, capture_w_, capture_h_, capture_, &why)) Debug::Log("window screenshot saved to " + screenshot_file_);
-      else Debug::LogError("cannot save the window screenshot: " + why);
-    }
-    save_capture_ = false;
+    SDL_RenderPresent(renderer_);
+    ++frames_drawn_;
+    if (first_present_ == 0) first_present_ = double(SDL_GetPerformanceCounter() - open_counter_) / freq;
+    std::swap(draw_list_, shown_list_);
+    shown_box_ = box;
+    if (redraw_frames_ > 0) --redraw_frames_;
   }
-  SDL_RenderPresent(renderer_);
-  if (first_present_ == 0) first_present_ = double(SDL_GetPerformanceCounter() - open_counter_) / freq;
 
   // Vsync makes the present wait for the screen. Where it does not (no vsync, a hidden window,
-  // a virtual display) the rest of the frame is slept away, so the loop never spins.
+  // a virtual display, a still frame that was not drawn) the rest of the frame is waited out,
+  // waking at once for input.
   double spent = double(SDL_GetPerformanceCounter() - now) / freq;
   double left = frame_interval_ - spent;
-  if (left > 0.002) SDL_Delay(Uint32(left * 1000));
+  if (left > 0.002) SDL_WaitEventTimeout(nullptr, int(left * 1000));
   return !quit_;
 }
 

@@ -47,6 +47,8 @@ public:
   Letterbox letterbox() const;
   bool vsync() const { return vsync_; }
   SdlAudioOutput* audio() const { return audio_.get(); }
+  // Frames drawn and presented so far (still frames are not drawn again).
+  uint64_t framesDrawn() const { return frames_drawn_; }
   // Seconds from Open to the first presented frame (0 before it).
   double firstPresentSeconds() const { return first_present_; }
 
@@ -62,6 +64,14 @@ private:
   std::unique_ptr<SdlSceneRenderer> scene_renderer_;
   std::unique_ptr<SdlAudioOutput> audio_;
   std::unique_ptr<DrawList> draw_list_;
+  // The last frame drawn; a frame whose list is the same (and the same letterbox) is not drawn
+  // again, so a still screen costs almost nothing.
+  std::unique_ptr<DrawList> shown_list_;
+  Letterbox shown_box_;
+  // Frames still to draw whatever the list says: after the window was shown, exposed or
+  // resized (the back buffer may follow a new size a few frames late).
+  int redraw_frames_ = 10;
+  uint64_t frames_drawn_ = 0;
   bool vsync_ = false;
   bool quit_ = false;
   bool video_started_ = false;

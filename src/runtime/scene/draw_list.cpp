@@ -129,3 +129,15 @@ void DrawList::AddText(Text& text, const Affine& world, float alpha) {
   codepoints_.insert(codepoints_.end(), mesh.codepoints.begin(), mesh.codepoints.begin() + long(quads));
   items_.push_back(item);
 }
+
+// (The other list may be an older frame's: its pointers are compared, never followed.)
+bool DrawList::SameAs(const DrawList& other) const {
+  auto same_item = [](const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.sprite == b.sprite && a.text == b.text && a.color == b.color &&
+           a.first_vertex == b.first_vertex && a.quad_count == b.quad_count && a.first_codepoint == b.first_codepoint;
+  };
+  auto same_vertex = [](const DrawVertex& a, const DrawVertex& b) { return a.position == b.position && a.uv == b.uv; };
+  return items_.size() == other.items_.size() && vertices_.size() == other.vertices_.size() &&
+         codepoints_ == other.codepoints_ && std::equal(items_.begin(), items_.end(), other.items_.begin(), same_item) &&
+         std::equal(vertices_.begin(), vertices_.end(), other.vertices_.begin(), same_vertex);
+}

@@ -47,6 +47,10 @@ public:
   const std::vector<DrawVertex>& vertices() const { return vertices_; }
   const std::vector<char32_t>& codepoints() const { return codepoints_; }
 
+  // Whether the two lists draw exactly the same picture (same items, corners, colours,
+  // textures and characters): a window can skip drawing a frame that shows nothing new.
+  bool SameAs(const DrawList& other) const;
+
 private:
   void Visit(SceneObject& object, const Affine& parent, float group_alpha);
   void AddImage(const Image& image, const Affine& world, Vector2 lo, Vector2 hi, float alpha);
