@@ -13,6 +13,12 @@
 #include "backend/headless/software_fonts.h"
 #include "backend/headless/software_renderer.h"
 #include "runtime/core/debug.h"
+#if NUMPATH_HAVE_SDL
+#include <chrono>
+#include <cstdlib>
+
+#include "backend/sdl/sdl_app.h"
+#endif
 #include "runtime/scene/animator.h"
 #include "runtime/scene/draw_list.h"
 #include "runtime/scene/image.h"
@@ -165,6 +171,37 @@ void BM_SoftwareFrameOfAGameScreen(benchmark::State& state) {
   Text::SetLayouter(nullptr);
 }
 BENCHMARK(BM_SoftwareFrameOfAGameScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+#if NUMPATH_HAVE_SDL
+// From nothing to the game's first frame on screen in the window: the session (scene, tables,
+// save), the window, renderer, fonts and sound, and the first frame drawn and presented. Needs a
+// display (xvfb-run -a works); without one it reports why and skips.
+void BM_WindowedStartToFirstPresentedFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display (run under xvfb-run -a)");
+    return;
+  }
+  Debug::SetEcho(false);
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    SessionOptions options;
+    options.assets = NUMPATH_SOURCE_DIR "/assets";
+    options.data_dir = "/tmp/numpath-bench-window";
+    GameSession session(options);
+    session.Start();
+    SdlApp app(session.runtime());
+    std::string error;
+    if (!app.Open(WindowOptions{}, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    app.Step();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.counters["open_to_present_ms"] = app.firstPresentSeconds() * 1000;
+    app.Close();
+  }
+}
+BENCHMARK(BM_WindowedStartToFirstPresentedFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+#endif
 }  // namespace
 
 BENCHMARK_MAIN();
