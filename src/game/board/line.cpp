@@ -16,21 +16,18 @@ void Line::AddElement(Element* element_1, Element* element_2) {
 void Line::Reset() { elements.clear(); }
 
 void Line::SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, int32_t scale) {
-  Place(self_trf, self_trf.gameObject().GetComponent<Element>(), target_trf, target_trf.gameObject().GetComponent<Element>(),
-        scale);
+  Place(self_trf.gameObject().GetComponent<Element>(), self_trf.position(), target_trf.gameObject().GetComponent<Element>(),
+        target_trf.position(), scale);
 }
 
-void Line::SetLineShowPos(Element& self, Element& target, int32_t scale) {
-  // A node's first Element is the one found on its object; board loading passes exactly that.
-  Place(self.gameObject().transform(), &self, target.gameObject().transform(), &target, scale);
+void Line::SetLineShowPos(Element& self, Vector3 self_position, Element& target, Vector3 target_position, int32_t scale) {
+  Place(&self, self_position, &target, target_position, scale);
 }
 
-void Line::Place(RectTransform& self_trf, Element* self, RectTransform& target_trf, Element* target, int32_t scale) {
+void Line::Place(Element* self, Vector3 from, Element* target, Vector3 to, int32_t scale) {
   AddElement(self, target);
 
   RectTransform& trf = gameObject().transform();
-  const Vector3 from = self_trf.position();
-  const Vector3 to = target_trf.position();
   trf.SetPosition(from);
 
   // Turning the local up axis onto the direction points the line at the second node; a zero

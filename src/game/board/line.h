@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/core/math.h"
 #include "runtime/scene/behaviour.h"
 
 class Element;
@@ -26,15 +27,16 @@ public:
   // Records the two nodes, places, turns and stretches the line from the first node's centre to
   // the second's at the level's scale (a percentage), dims it and makes it visible.
   void SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, int32_t scale);
-  // The same for two nodes whose Element is at hand (board loading).
-  void SetLineShowPos(Element& self, Element& target, int32_t scale);
+  // The same for two nodes whose Element and world position are at hand (board loading, which
+  // places many lines between the same nodes).
+  void SetLineShowPos(Element& self, Vector3 self_position, Element& target, Vector3 target_position, int32_t scale);
   void SetLineShowActive();
   void SetLineShowUnActive();
   // Whether this line joins the two nodes, in either order.
   bool IsHaveThisLine(const Element* self, const Element* target) const;
 
 private:
-  void Place(RectTransform& self_trf, Element* self, RectTransform& target_trf, Element* target, int32_t scale);
+  void Place(Element* self, Vector3 from, Element* target, Vector3 to, int32_t scale);
   void SetAlpha(float alpha);
 
   // The object's first Image once found. Components are never removed from an object, so it

@@ -61,6 +61,9 @@ public:
   }
 
 private:
+  // Room for the node list before its size is known; boards have a few dozen nodes at most.
+  static constexpr size_t kListGuess = 32;
+
   enum class Kind { Absent, Null, Boolean, Integer, Unsigned, Float, String, Binary, Object, Array };
   // Where the parser is: outside the root, in the root object, in the node list, in a node.
   enum class Level { Outside, Root, List, Node };
@@ -149,8 +152,12 @@ private:
         table_.simple_detail.clear();
         list_error_.clear();
         index_ = 0;
-        if (kind == Kind::Array) enter = true;
-        else list_error_ = Fault("simple_detail", "an array", kind);
+        if (kind == Kind::Array) {
+          enter = true;
+          table_.simple_detail.reserve(kListGuess);
+        } else {
+          list_error_ = Fault("simple_detail", "an array", kind);
+        }
         break;
       case Level::List:
         if (kind == Kind::Object) {

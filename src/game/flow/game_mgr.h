@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/board/chaper.h"
+#include "runtime/core/math.h"
 #include "runtime/scene/behaviour.h"
 
 class SceneObject;
@@ -149,7 +150,9 @@ private:
   };
   std::vector<Pooled<Element>> element_pool_;
   std::vector<Pooled<Line>> line_pool_;
-  std::vector<Element*> board_elements_;  // the Element of each entry of element_gos_used, while loading
+  // While loading: the Element and the world position of each entry of element_gos_used.
+  std::vector<Element*> board_elements_;
+  std::vector<Vector3> board_positions_;
   // The component of entry i of a pool list, through its remembered copy.
   template <typename T>
   static T* PooledComponent(const std::vector<SceneObject*>& list, std::vector<Pooled<T>>& memo, size_t i);

@@ -55,6 +55,9 @@ Routine GameMgr::InitElements(std::string chaper_name) {
   }
 
   // 7. Links both ways, one line per unordered pair, drawn from the node that listed it first.
+  // Placing lines moves no node, so each node's world position is worked out once.
+  board_positions_.clear();
+  for (SceneObject* node : element_gos_used) board_positions_.push_back(node->transform().position());
   const auto node_count = int32_t(element_gos_used.size());
   for (size_t i = 0; i < element_gos_used.size(); ++i) {
     Element* element_i = board_elements_[i];
@@ -65,7 +68,7 @@ Routine GameMgr::InitElements(std::string chaper_name) {
       Debug::Log("绘制路线");
       Pooled<Line> line = TakeLine();
       line_gos_used.push_back(line.object);
-      line.component->SetLineShowPos(*element_i, *element_j, scale);
+      line.component->SetLineShowPos(*element_i, board_positions_[i], *element_j, board_positions_[size_t(n - 1)], scale);
       element_j->AddElementLink(element_i);
     }
     if (!links.ok()) {

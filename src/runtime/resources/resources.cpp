@@ -82,12 +82,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
       ::close(fd);
       continue;
     }
-    // One byte more than the size, so the read that finds the end needs no bigger buffer; a
-    // file that grows meanwhile is still read to its end.
-    std::string text(size_t(st.st_size) + 1, '\0');
+    // The size fstat gives is what is read; a file that reports none (some special files do)
+    // is read until its end instead.
+    const size_t size = size_t(st.st_size);
+    std::string text(size > 0 ? size : 4096, '\0');
     size_t got = 0;
     bool ok = true;
-    for (;;) {
+    while (size == 0 || got < size) {
       if (got == text.size()) text.resize(text.size() * 2);
       const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
       if (n < 0 && errno == EINTR) continue;
