@@ -200,9 +200,10 @@ TEST(Resources, PathsCannotLeaveTheRoot) {
   std::ofstream(dir / "root/Tables/a.json") << "{}";
   std::ofstream(dir / "secret.json") << "x";
   Resources::SetRoot(dir / "root");
+  const std::string absolute = (dir / "secret").string();  // kept alive for the cases below
   struct Case { const char* path; bool found; };
   for (Case c : {Case{"Tables/a", true}, Case{"Tables/../Tables/a", false}, Case{"../secret", false},
-                 Case{(dir / "secret").c_str(), false}, Case{"Tables\\a", false}, Case{"Tables/", false},
+                 Case{absolute.c_str(), false}, Case{"Tables\\a", false}, Case{"Tables/", false},
                  Case{"", false}, Case{"./Tables/a", false}, Case{"Tables/missing", false}})
     EXPECT_EQ(Resources::LoadText(c.path).has_value(), c.found) << c.path;
   Resources::SetRoot(".");
