@@ -1,7 +1,7 @@
 // Runs every scenario script under tests/scenarios through the headless driver, in-process, and
 // checks what it prints. A scenario is a driver script whose comments carry its expectations:
 //   #! assets DIR      assets root, relative to the source tree (default: assets)
-//   #! seed N          seed of the random source
+//   #! seed N          seed of the random source (default 1, so every run draws alike)
 //   #! status N        the exit status the run must end with (default 0)
 //   #! progress easy=1,2 medium= hard= record=N
 //                      a save file with this progress, written by the game's own save service
@@ -98,6 +98,7 @@ TEST_P(Scenario, PrintsWhatItExpects) {
 
   SessionOptions options;
   options.assets = (fs::path(NUMPATH_SOURCE_DIR) / "assets").string();
+  options.seed = 1;
   int expected_status = 0;
   std::string progress, saved;
   std::vector<std::string> expected;
