@@ -121,6 +121,27 @@ TEST(DrawList, AnimatorOpacityMultipliesDownTheTreeAndOffsetMovesTheSubtree) {
   EXPECT_NEAR((tl.y + br.y) / 2, 0, 1e-4);
 }
 
+TEST(DrawList, AnimatorScaleGrowsTheSubtreeAboutItsPosition) {
+  SceneObject root;
+  SceneObject& tip = root.AddChild("Tip");
+  tip.transform().localPosition = {100, 0, 0};
+  auto& animator = tip.AddComponent<Animator>();
+  animator.length = 1;
+  animator.keys = {{0, 1, 0, 0.5f}, {1, 1, 0, 1.5f}};
+  Box(tip, "Panel", {10, 0}, {20, 20});
+  for (float t : {0.0f, 0.5f, 1.0f}) {
+    animator.Restart();
+    animator.Advance(double(t));
+    DrawList list;
+    list.Build(root);
+    ASSERT_EQ(list.items().size(), 1u);
+    float s = 0.5f + t;  // the scale at time t
+    Vector2 tl = list.vertices()[0].position, br = list.vertices()[2].position;
+    EXPECT_NEAR(br.x - tl.x, 20 * s, 1e-3) << t;
+    EXPECT_NEAR((tl.x + br.x) / 2, 100 + 10 * s, 1e-3) << "the child's offset scales too, about the tip's position";
+  }
+}
+
 TEST(DrawList, NineSliceKeepsBordersAndStretchesTheMiddle) {
   Sprite sprite;
   sprite.width = 30;

@@ -25,7 +25,8 @@ Animator::Key Animator::Sample() const {
     const Key& b = keys[i];
     if (t <= b.time) {
       float f = b.time > a.time ? (t - a.time) / (b.time - a.time) : 1;
-      return {t, a.alpha + (b.alpha - a.alpha) * f, a.offset_y + (b.offset_y - a.offset_y) * f};
+      return {t, a.alpha + (b.alpha - a.alpha) * f, a.offset_y + (b.offset_y - a.offset_y) * f,
+              a.scale + (b.scale - a.scale) * f};
     }
   }
   return keys.back();
@@ -33,3 +34,4 @@ Animator::Key Animator::Sample() const {
 
 float Animator::alpha() const { return Sample().alpha; }
 float Animator::offsetY() const { return Sample().offset_y; }
+float Animator::scale() const { return Sample().scale; }

@@ -1,5 +1,6 @@
 // A one-clip animator: the clip (on layer 0) has a length in seconds and optional key frames of
-// an opacity and a vertical offset for the object's subtree. Its normalized time restarts from 0
+// an opacity, a vertical offset and a scale for the object's subtree (drawing only; the layout
+// itself does not move). Its normalized time restarts from 0
 // every time its object becomes active; 1 means one full play.
 #pragma once
 
@@ -13,6 +14,7 @@ public:
     float time = 0;   // seconds into the clip
     float alpha = 1;  // opacity multiplier of the subtree
     float offset_y = 0;
+    float scale = 1;
   };
 
   Animator() : Component(kAnimator) {}
@@ -28,6 +30,7 @@ public:
   // Values of the key frames at the present time (1 and 0 without keys).
   float alpha() const;
   float offsetY() const;
+  float scale() const;
 
   // Called by the runtime every frame with the frame's time step.
   void Advance(double dt);

@@ -11,8 +11,8 @@
 namespace {
 // The object's own placement in its parent's space, as RectTransform::LocalToWorld builds it,
 // with an animator's vertical offset added to the position.
-Affine LocalAffine(const RectTransform& rt, float offset_y) {
-  float sx = rt.localScale.x, sy = rt.localScale.y;
+Affine LocalAffine(const RectTransform& rt, float offset_y, float scale) {
+  float sx = rt.localScale.x * scale, sy = rt.localScale.y * scale;
   Affine local{sx, 0, 0, sy, rt.localPosition.x, rt.localPosition.y + offset_y};
   if (rt.localRotation != 0) {
     Vector3 x = Vector3::RotateZ({sx, 0, 0}, rt.localRotation);
@@ -41,7 +41,7 @@ void DrawList::Visit(SceneObject& object, const Affine& parent, float group_alph
   // cost of a dynamic_cast per component per frame.
   const Image* image = nullptr;
   Text* text = nullptr;
-  float offset_y = 0;
+  float offset_y = 0, scale = 1;
   for (const auto& c : object.components()) {
     const std::type_info& type = typeid(*c);
     if (type == typeid(Image)) {
@@ -52,13 +52,14 @@ void DrawList::Visit(SceneObject& object, const Affine& parent, float group_alph
       const auto* animator = static_cast<const Animator*>(c.get());
       group_alpha *= animator->alpha();
       offset_y += animator->offsetY();
+      scale *= animator->scale();
     }
   }
   // Opacity only multiplies down the tree, so nothing below a fully transparent group shows.
   if (group_alpha <= 0) return;
 
   const RectTransform& rt = object.transform();
-  const Affine world = LocalAffine(rt, offset_y).Then(parent);
+  const Affine world = LocalAffine(rt, offset_y, scale).Then(parent);
   if (image) AddImage(*image, world, rt.RectMin(), rt.RectMax(), group_alpha);
   if (text) AddText(*text, world, group_alpha);
   for (const auto& child : object.children()) Visit(*child, world, group_alpha);

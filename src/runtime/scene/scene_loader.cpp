@@ -128,10 +128,10 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
     a.length = Float(c, "length", 1, where);
     if (c.contains("keys")) {
       const json& keys = c["keys"];
-      if (!keys.is_array()) Fail(where + "/keys", "expected a list of [time, alpha, offset_y]");
+      if (!keys.is_array()) Fail(where + "/keys", "expected a list of [time, alpha, offset_y, scale]");
       for (size_t i = 0; i < keys.size(); ++i) {
-        auto v = Numbers(keys[i], 2, 3, where + "/keys/" + std::to_string(i));
-        a.keys.push_back({v[0], v[1], v.size() > 2 ? v[2] : 0});
+        auto v = Numbers(keys[i], 2, 4, where + "/keys/" + std::to_string(i));
+        a.keys.push_back({v[0], v[1], v.size() > 2 ? v[2] : 0, v.size() > 3 ? v[3] : 1});
       }
     }
   } else if (type == "AudioSource") {
