@@ -119,6 +119,18 @@ TEST(RememberedParts, PoolListsReorderedFromOutsideStillLoadTheBoard) {
       EXPECT_FALSE(node->activeSelf());
       EXPECT_TRUE(node->GetComponent<Element>()->GetElements().empty());
     }
+  // Board loading works out the lines' container once; each line sits exactly where placing it
+  // on its own, through its own parent chain, puts it.
+  for (SceneObject* line : mgr->line_gos_used) {
+    Line* l = line->GetComponent<Line>();
+    ASSERT_EQ(l->elements.size(), 2u);
+    const Vector3 loaded = line->transform().localPosition;
+    Element* from = l->elements[0];
+    Element* to = l->elements[1];
+    l->Reset();
+    l->SetLineShowPos(from->gameObject().transform(), to->gameObject().transform(), mgr->scale);
+    EXPECT_EQ(line->transform().localPosition, loaded);
+  }
   std::filesystem::remove_all(options.data_dir);
   Debug::SetEcho(true);
 }

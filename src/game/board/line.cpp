@@ -17,18 +17,25 @@ void Line::Reset() { elements.clear(); }
 
 void Line::SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, int32_t scale) {
   Place(self_trf.gameObject().GetComponent<Element>(), self_trf.position(), target_trf.gameObject().GetComponent<Element>(),
-        target_trf.position(), scale);
+        target_trf.position(), scale, nullptr);
 }
 
-void Line::SetLineShowPos(Element& self, Vector3 self_position, Element& target, Vector3 target_position, int32_t scale) {
-  Place(&self, self_position, &target, target_position, scale);
+void Line::SetLineShowPos(Element& self, Vector3 self_position, Element& target, Vector3 target_position, int32_t scale,
+                          const Placing& placing) {
+  Place(&self, self_position, &target, target_position, scale, &placing);
 }
 
-void Line::Place(Element* self, Vector3 from, Element* target, Vector3 to, int32_t scale) {
+void Line::Place(Element* self, Vector3 from, Element* target, Vector3 to, int32_t scale, const Placing* placing) {
   AddElement(self, target);
 
   RectTransform& trf = gameObject().transform();
-  trf.SetPosition(from);
+  if (placing && placing->parent && placing->parent == gameObject().parent()) {
+    // What SetPosition does, with the parent's transform worked out by the caller.
+    const Vector3 local = placing->world_to_parent.Apply(from);
+    trf.localPosition = {local.x, local.y, from.z};
+  } else {
+    trf.SetPosition(from);
+  }
 
   // Turning the local up axis onto the direction points the line at the second node; a zero
   // direction (a node linked to itself, or two nodes on one spot) gives a turn of 360.

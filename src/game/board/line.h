@@ -8,10 +8,11 @@
 
 #include "runtime/core/math.h"
 #include "runtime/scene/behaviour.h"
+#include "runtime/scene/rect_transform.h"
 
 class Element;
 class Image;
-class RectTransform;
+class SceneObject;
 
 class Line : public Behaviour {
 public:
@@ -27,16 +28,23 @@ public:
   // Records the two nodes, places, turns and stretches the line from the first node's centre to
   // the second's at the level's scale (a percentage), dims it and makes it visible.
   void SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, int32_t scale);
-  // The same for two nodes whose Element and world position are at hand (board loading, which
-  // places many lines between the same nodes).
-  void SetLineShowPos(Element& self, Vector3 self_position, Element& target, Vector3 target_position, int32_t scale);
+  // The same for board loading, which places many lines between the same nodes under one
+  // parent and so works out once what every line needs: each node's Element and world position,
+  // and the inverse of the lines' parent's world transform. That transform is used only when
+  // `parent` is this line's parent; any other line works its own out.
+  struct Placing {
+    const SceneObject* parent = nullptr;
+    Affine world_to_parent;
+  };
+  void SetLineShowPos(Element& self, Vector3 self_position, Element& target, Vector3 target_position, int32_t scale,
+                      const Placing& placing);
   void SetLineShowActive();
   void SetLineShowUnActive();
   // Whether this line joins the two nodes, in either order.
   bool IsHaveThisLine(const Element* self, const Element* target) const;
 
 private:
-  void Place(Element* self, Vector3 from, Element* target, Vector3 to, int32_t scale);
+  void Place(Element* self, Vector3 from, Element* target, Vector3 to, int32_t scale, const Placing* placing);
   void SetAlpha(float alpha);
 
   // The object's first Image once found. Components are never removed from an object, so it

@@ -58,6 +58,13 @@ Routine GameMgr::InitElements(std::string chaper_name) {
   // Placing lines moves no node, so each node's world position is worked out once.
   board_positions_.clear();
   for (SceneObject* node : element_gos_used) board_positions_.push_back(node->transform().position());
+  // Lines are made under the lines' container, whose transform is worked out once here too; a
+  // line found under another parent works out its own.
+  Line::Placing placing;
+  if (line_trf) {
+    const SceneObject& lines = line_trf->gameObject();
+    placing = {&lines, lines.transform().LocalToWorld().Inverse()};
+  }
   const auto node_count = int32_t(element_gos_used.size());
   for (size_t i = 0; i < element_gos_used.size(); ++i) {
     Element* element_i = board_elements_[i];
@@ -68,7 +75,8 @@ Routine GameMgr::InitElements(std::string chaper_name) {
       Debug::Log("绘制路线");
       Pooled<Line> line = TakeLine();
       line_gos_used.push_back(line.object);
-      line.component->SetLineShowPos(*element_i, board_positions_[i], *element_j, board_positions_[size_t(n - 1)], scale);
+      line.component->SetLineShowPos(*element_i, board_positions_[i], *element_j, board_positions_[size_t(n - 1)], scale,
+                                     placing);
       element_j->AddElementLink(element_i);
     }
     if (!links.ok()) {
