@@ -43,6 +43,18 @@ Image* Element::PartImage(SceneObject* part, PartMemo& memo) {
 }
 
 void Element::InitMes(const Detail& d, int32_t scale, int32_t offset_x, int32_t offset_y) {
+  Show(d, scale, offset_x, offset_y);
+  detail = d;
+  gameObject().SetActive(true);
+}
+
+void Element::InitMes(Detail&& d, int32_t scale, int32_t offset_x, int32_t offset_y) {
+  Show(d, scale, offset_x, offset_y);
+  detail = std::move(d);
+  gameObject().SetActive(true);
+}
+
+void Element::Show(const Detail& d, int32_t scale, int32_t offset_x, int32_t offset_y) {
   SceneObject& node = gameObject();
   RectTransform& trf = node.transform();
   trf.localPosition = {static_cast<float>(WrappingSum(offset_x, d.pos_x)),
@@ -86,9 +98,6 @@ void Element::InitMes(const Detail& d, int32_t scale, int32_t offset_x, int32_t 
     // An unknown kind asks for "Elements/", which finds nothing, and the icon is cleared.
     if (Image* image = PartImage(icon, icon_)) image->sprite = Resources::LoadSprite(sprite);
   }
-
-  detail = d;
-  node.SetActive(true);
 }
 
 bool Element::AddElementLink(Element* element) {

@@ -47,9 +47,9 @@ Routine GameMgr::InitElements(std::string chaper_name) {
 
   // 6. One node per record, in table order.
   board_elements_.clear();
-  for (const Detail& detail : table->simple_detail) {
+  for (Detail& detail : table->simple_detail) {
     Pooled<Element> node = TakeElement();
-    node.component->InitMes(detail, scale, offset_x, offset_y);
+    node.component->InitMes(std::move(detail), scale, offset_x, offset_y);
     element_gos_used.push_back(node.object);
     board_elements_.push_back(node.component);
   }
