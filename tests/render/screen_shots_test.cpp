@@ -1,0 +1,72 @@
+// The game's screens as `shot` draws them, compared with reference pictures kept in
+// tests/data/shots: the tier choice, the easy level list and the first easy board with a path
+// drawn. A change to the scene, the renderer or the fonts that moves what a player sees shows up
+// here. NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/headless_driver.h"
+#include "runtime/resources/sprite.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Difference {
+  double mean = 255;      // mean absolute channel difference, 0 to 255
+  double far_share = 1;   // share of pixels off by more than a quarter in some channel
+};
+
+Difference Compare(const Sprite& a, const Sprite& b) {
+  Difference d;
+  if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return d;
+  double sum = 0;
+  size_t far = 0;
+  for (size_t p = 0; p < a.rgba.size(); p += 4) {
+    int worst = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      int diff = std::abs(int(a.rgba[p + c]) - int(b.rgba[p + c]));
+      sum += diff;
+      worst = std::max(worst, diff);
+    }
+    if (worst > 64) ++far;
+  }
+  size_t pixels = a.rgba.size() / 4;
+  d.mean = sum / double(pixels * 3);
+  d.far_share = double(far) / double(pixels);
+  return d;
+}
+}  // namespace
+
+TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
+  fs::path out = fs::temp_directory_path() / ("numpath-shots-" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  fs::create_directories(out);
+  std::stringstream script;
+  script << "frames 2\nshot " << (out / "tier_choice.png").string() << "\n"
+         << "click Choice_Hard/Easy\nframes 2\nshot " << (out / "level_list.png").string() << "\n"
+         << "level 1\nframes 2\nenter 3\nenter 1\nframes 2\nshot " << (out / "board.png").string() << "\n";
+  SessionOptions options;
+  options.assets = NUMPATH_SOURCE_DIR "/assets";
+  options.data_dir = (out / "data").string();
+  options.seed = 1;
+  std::ostringstream printed;
+  ASSERT_EQ(RunHeadless(options, script, printed), 0) << printed.str();
+
+  const bool update = std::getenv("NUMPATH_UPDATE_SHOTS") != nullptr;
+  const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
+  for (const char* name : {"tier_choice.png", "level_list.png", "board.png"}) {
+    if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
+    auto drawn = Png::Read(out / name);
+    auto reference = Png::Read(references / name);
+    ASSERT_TRUE(drawn) << name;
+    ASSERT_TRUE(reference) << "no reference picture " << (references / name) << "; NUMPATH_UPDATE_SHOTS=1 writes it";
+    Difference d = Compare(*drawn, *reference);
+    // Text edges may move a little with another version of the fonts; the screen may not.
+    EXPECT_LT(d.mean, 2.0) << name << " (kept in " << out << ")";
+    EXPECT_LT(d.far_share, 0.01) << name << " (kept in " << out << ")";
+  }
+  if (!HasFailure()) fs::remove_all(out);
+}
