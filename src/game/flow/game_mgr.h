@@ -135,6 +135,11 @@ private:
   static std::vector<int32_t>* ProgressList(int32_t tier);
   // Empties the player's path.
   static void ClearPath();
+  // The level stops being played: countdown stopped, release check off, answer button off,
+  // board and play frame hidden.
+  void LeavePlay();
+  // The result screen's loss group, with the loss sound; the retry only outside the hard tier.
+  void ShowLosePanel();
   // Ends a challenge run whose band has no level left: the lose-style result without Next.
   void EndRunWithoutLevel();
 

@@ -65,16 +65,9 @@ Routine GameMgr::TimerCount() {
 }
 
 void GameMgr::GameFinishLose() {
-  StopRoutine("TimerCount");
-  isStarGame = false;
-  SetAnswerInteractable(false);
-  if (Fight_Game_info) Fight_Game_info->SetActive(false);
-  if (Fight_info) Fight_info->SetActive(false);
+  LeavePlay();
   Show(Result_info, "Win/Btns/Close", true);
-  Show(Result_info, "Win", false);
-  Show(Result_info, "Lose", true);
-  AudioMgr::Instance().PlayEffect(AudioType::Lose);
-  Show(Result_info, "Lose/Btns/Restar", PlayerData::Instance().Chaper_type() != 2);
+  ShowLosePanel();
   if (Result_info) Result_info->SetActive(true);
 }
 
@@ -82,15 +75,8 @@ void GameMgr::EndRunWithoutLevel() {
   // The band has no level left that this run has not played. Rather than leave a countdown
   // running with no board, the run ends here: the countdown stops, the record earned so far is
   // already saved, and the result screen offers only the way back to the hard tier's screen.
-  StopRoutine("TimerCount");
-  isStarGame = false;
-  SetAnswerInteractable(false);
-  if (Fight_Game_info) Fight_Game_info->SetActive(false);
-  if (Fight_info) Fight_info->SetActive(false);
+  LeavePlay();
   if (Choice_Level_info) Choice_Level_info->SetActive(false);
-  Show(Result_info, "Win", false);
-  Show(Result_info, "Lose", true);
-  Show(Result_info, "Lose/Btns/Restar", false);
-  Show(Result_info, "Lose/Btns/Close", true);
+  ShowLosePanel();  // in the hard tier it offers no retry
   if (Result_info) Result_info->SetActive(true);
 }

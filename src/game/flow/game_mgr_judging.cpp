@@ -44,11 +44,7 @@ void GameMgr::UpdateLine() {
 }
 
 void GameMgr::OpenResult() {
-  StopRoutine("TimerCount");
-  isStarGame = false;
-  SetAnswerInteractable(false);
-  if (Fight_Game_info) Fight_Game_info->SetActive(false);
-  if (Fight_info) Fight_info->SetActive(false);
+  LeavePlay();
 
   // The starting number worked through the path, minus the target, in single precision.
   float value = 0.0f;
@@ -59,10 +55,7 @@ void GameMgr::OpenResult() {
   const int32_t tier = player.Chaper_type();
   Show(Result_info, "Win/Btns/Close", true);
   if (value != 0.0f) {  // a not-a-number is not 0 either
-    Show(Result_info, "Win", false);
-    Show(Result_info, "Lose", true);
-    AudioMgr::Instance().PlayEffect(AudioType::Lose);
-    Show(Result_info, "Lose/Btns/Restar", tier != 2);
+    ShowLosePanel();
   } else if (tier == 2) {
     Show(Result_info, "Win/Btns/Close", false);
     Show(Result_info, "Win/Btns/Next", chaper_hard_now <= 100);
@@ -82,6 +75,21 @@ void GameMgr::OpenResult() {
     WinGame(level_id);
   }
   if (Result_info) Result_info->SetActive(true);
+}
+
+void GameMgr::LeavePlay() {
+  StopRoutine("TimerCount");
+  isStarGame = false;
+  SetAnswerInteractable(false);
+  if (Fight_Game_info) Fight_Game_info->SetActive(false);
+  if (Fight_info) Fight_info->SetActive(false);
+}
+
+void GameMgr::ShowLosePanel() {
+  Show(Result_info, "Win", false);
+  Show(Result_info, "Lose", true);
+  AudioMgr::Instance().PlayEffect(AudioType::Lose);
+  Show(Result_info, "Lose/Btns/Restar", PlayerData::Instance().Chaper_type() != 2);
 }
 
 void GameMgr::WinGame(int32_t id) {

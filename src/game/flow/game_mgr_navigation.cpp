@@ -79,11 +79,7 @@ void GameMgr::CloseFight() {
 }
 
 void GameMgr::CloseFightCallBack() {
-  StopRoutine("TimerCount");
-  if (Fight_info) Fight_info->SetActive(false);
-  if (Fight_Game_info) Fight_Game_info->SetActive(false);
-  isStarGame = false;
-  SetAnswerInteractable(false);
+  LeavePlay();
   OpenChaperLevel(chaper_str);
 }
 
