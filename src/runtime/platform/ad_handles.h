@@ -8,10 +8,44 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/platform/ad_types.h"
 #include "runtime/platform/java_bridge.h"
+
+// A copy of state read, and a replacement written, under the lock that guards it, so no thread
+// ever sees it half written.
+template <typename T>
+T LockedRead(std::mutex& lock, const T& state) {
+  std::lock_guard guard(lock);
+  return state;
+}
+template <typename T>
+void LockedWrite(std::mutex& lock, T& state, std::type_identity_t<T> value) {
+  std::lock_guard guard(lock);
+  state = std::move(value);
+}
+
+template <typename Listener>
+struct InstalledListener {
+  std::shared_ptr<Listener> listener;
+  bool mainThread = true;
+};
+
+// One listener a handle keeps, with its delivery flag. It is guarded by the handle's own lock, so
+// a listener installed on one thread is seen whole by a report running on another.
+template <typename Listener>
+class ListenerSlot {
+public:
+  explicit ListenerSlot(std::mutex& lock) : lock_(lock) {}
+  void Install(std::shared_ptr<Listener> l, bool mainThread) { LockedWrite(lock_, installed_, {std::move(l), mainThread}); }
+  InstalledListener<Listener> Get() const { return LockedRead(lock_, installed_); }
+
+private:
+  std::mutex& lock_;
+  InstalledListener<Listener> installed_;
+};
 
 // What every handle has: the slot it was loaded for, disposal, and client bidding reports.
 class AdHandle {
@@ -41,6 +75,8 @@ protected:
   mutable std::mutex mutex_;
 
 private:
+  void NoteBidding(std::string report);
+
   std::string kind_;
   AdSlot slot_;
   JavaObject java_;
@@ -49,46 +85,46 @@ private:
   std::vector<std::string> bidding_reports_;
 };
 
-template <typename Listener>
-struct InstalledListener {
-  std::shared_ptr<Listener> listener;
-  bool mainThread = true;
-};
-
 class RewardVideoAd : public AdHandle, public std::enable_shared_from_this<RewardVideoAd> {
 public:
   explicit RewardVideoAd(AdSlot slot, std::map<std::string, std::string> extra);
-  void SetRewardAdInteractionListener(std::shared_ptr<IRewardAdInteractionListener> l, bool callbackOnMainThread);
-  void SetAgainRewardAdInteractionListener(std::shared_ptr<IRewardAdInteractionListener> l, bool callbackOnMainThread);
+  void SetRewardAdInteractionListener(std::shared_ptr<IRewardAdInteractionListener> l, bool callbackOnMainThread) {
+    interaction_.Install(std::move(l), callbackOnMainThread);
+  }
+  void SetAgainRewardAdInteractionListener(std::shared_ptr<IRewardAdInteractionListener> l, bool callbackOnMainThread) {
+    again_.Install(std::move(l), callbackOnMainThread);
+  }
   void SetDownloadListener(std::shared_ptr<IAppDownloadListener> l, bool callbackOnMainThread);
-  std::map<std::string, std::string> GetMediaExtraInfo() const;
+  std::map<std::string, std::string> GetMediaExtraInfo() const { return LockedRead(mutex_, extra_); }
   void ShowRewardVideoAd();
 
-  InstalledListener<IRewardAdInteractionListener> interaction() const;
-  InstalledListener<IRewardAdInteractionListener> againInteraction() const;
-  InstalledListener<IAppDownloadListener> download() const;
+  InstalledListener<IRewardAdInteractionListener> interaction() const { return interaction_.Get(); }
+  InstalledListener<IRewardAdInteractionListener> againInteraction() const { return again_.Get(); }
+  InstalledListener<IAppDownloadListener> download() const { return download_.Get(); }
 
 private:
   std::map<std::string, std::string> extra_;
-  InstalledListener<IRewardAdInteractionListener> interaction_, again_;
-  InstalledListener<IAppDownloadListener> download_;
+  ListenerSlot<IRewardAdInteractionListener> interaction_{mutex_}, again_{mutex_};
+  ListenerSlot<IAppDownloadListener> download_{mutex_};
 };
 
 class FullScreenVideoAd : public AdHandle, public std::enable_shared_from_this<FullScreenVideoAd> {
 public:
   explicit FullScreenVideoAd(AdSlot slot, std::map<std::string, std::string> extra);
-  void SetFullScreenVideoAdInteractionListener(std::shared_ptr<IFullScreenAdInteractionListener> l, bool callbackOnMainThread);
+  void SetFullScreenVideoAdInteractionListener(std::shared_ptr<IFullScreenAdInteractionListener> l, bool callbackOnMainThread) {
+    interaction_.Install(std::move(l), callbackOnMainThread);
+  }
   void SetDownloadListener(std::shared_ptr<IAppDownloadListener> l, bool callbackOnMainThread);
-  std::map<std::string, std::string> GetMediaExtraInfo() const;
+  std::map<std::string, std::string> GetMediaExtraInfo() const { return LockedRead(mutex_, extra_); }
   void ShowFullScreenVideoAd();
 
-  InstalledListener<IFullScreenAdInteractionListener> interaction() const;
-  InstalledListener<IAppDownloadListener> download() const;
+  InstalledListener<IFullScreenAdInteractionListener> interaction() const { return interaction_.Get(); }
+  InstalledListener<IAppDownloadListener> download() const { return download_.Get(); }
 
 private:
   std::map<std::string, std::string> extra_;
-  InstalledListener<IFullScreenAdInteractionListener> interaction_;
-  InstalledListener<IAppDownloadListener> download_;
+  ListenerSlot<IFullScreenAdInteractionListener> interaction_{mutex_};
+  ListenerSlot<IAppDownloadListener> download_{mutex_};
 };
 
 // Express (template-rendered) ads: banners, interstitials, feed ads.
@@ -100,29 +136,33 @@ public:
   void SetSlideIntervalTime(int milliseconds);
   int slideIntervalTime() const;
   void SetDownloadListener(std::shared_ptr<IAppDownloadListener> l);
-  void SetExpressInteractionListener(std::shared_ptr<IExpressAdInteractionListener> l, bool callbackOnMainThread);
-  InstalledListener<IExpressAdInteractionListener> interaction() const;
-  InstalledListener<IAppDownloadListener> download() const;
+  void SetExpressInteractionListener(std::shared_ptr<IExpressAdInteractionListener> l, bool callbackOnMainThread) {
+    interaction_.Install(std::move(l), callbackOnMainThread);
+  }
+  InstalledListener<IExpressAdInteractionListener> interaction() const { return interaction_.Get(); }
+  InstalledListener<IAppDownloadListener> download() const { return download_.Get(); }
 
 private:
   int slide_interval_ = 0;
-  InstalledListener<IExpressAdInteractionListener> interaction_;
-  InstalledListener<IAppDownloadListener> download_;
+  ListenerSlot<IExpressAdInteractionListener> interaction_{mutex_};
+  ListenerSlot<IAppDownloadListener> download_{mutex_};
 };
 
 class SplashAd : public AdHandle {
 public:
   SplashAd(AdSlot slot, int interaction_type);
-  void SetSplashInteractionListener(std::shared_ptr<ISplashAdInteractionListener> l, bool callbackOnMainThread);
+  void SetSplashInteractionListener(std::shared_ptr<ISplashAdInteractionListener> l, bool callbackOnMainThread) {
+    interaction_.Install(std::move(l), callbackOnMainThread);
+  }
   void SetDownloadListener(std::shared_ptr<IAppDownloadListener> l, bool callbackOnMainThread);
   int GetInteractionType() const { return interaction_type_; }
-  InstalledListener<ISplashAdInteractionListener> interaction() const;
-  InstalledListener<IAppDownloadListener> download() const;
+  InstalledListener<ISplashAdInteractionListener> interaction() const { return interaction_.Get(); }
+  InstalledListener<IAppDownloadListener> download() const { return download_.Get(); }
 
 private:
   int interaction_type_;
-  InstalledListener<ISplashAdInteractionListener> interaction_;
-  InstalledListener<IAppDownloadListener> download_;
+  ListenerSlot<ISplashAdInteractionListener> interaction_{mutex_};
+  ListenerSlot<IAppDownloadListener> download_{mutex_};
 };
 
 // The handle a native load reports beside its Java list of ads.
