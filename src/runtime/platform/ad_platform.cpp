@@ -118,20 +118,11 @@ void AdPlatform::Init(const AdPrivacyConfig& config, AdAppSettings settings, std
   if (callback) Deliver(true, [callback, ok, message] { callback(ok, message); });
 }
 
-bool AdPlatform::initialised() const {
-  std::lock_guard lock(mutex_);
-  return initialised_;
-}
+bool AdPlatform::initialised() const { return LockedRead(mutex_, initialised_); }
 
-AdPrivacyConfig AdPlatform::privacyConfig() const {
-  std::lock_guard lock(mutex_);
-  return config_;
-}
+AdPrivacyConfig AdPlatform::privacyConfig() const { return LockedRead(mutex_, config_); }
 
-AdAppSettings AdPlatform::settings() const {
-  std::lock_guard lock(mutex_);
-  return settings_;
-}
+AdAppSettings AdPlatform::settings() const { return LockedRead(mutex_, settings_); }
 
 std::shared_ptr<AdLoader> AdPlatform::CreateAdNative(const JavaObject&) { return std::make_shared<AdLoader>(); }
 
@@ -260,6 +251,14 @@ void AdLoader::LoadNativeExpressAd(const AdSlot& slot, std::shared_ptr<IExpressA
   LoadExpress("feed", slot, std::move(l), main);
 }
 
+namespace {
+// Both splash loads fill the same way: a splash of the interaction type set at the time of the fill.
+void FillSplash(AdPlatform& p, std::shared_ptr<ISplashAdListener> l, bool main, const AdSlot& slot) {
+  auto ad = std::make_shared<SplashAd>(slot, p.splashInteractionType());
+  p.Deliver(main, [l, ad] { l->OnSplashAdLoad(ad); });
+}
+}  // namespace
+
 void AdLoader::LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l, int timeout_ms, bool main) {
   AdPlatform& p = AdPlatform::Instance();
   // A splash that cannot arrive within its time-out reports the time-out instead.
@@ -269,17 +268,11 @@ void AdLoader::LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListene
     if (l) p.After(timeout_ms / 1000.0, [&p, l, main] { p.Deliver(main, [l] { l->OnTimeout(); }); });
     return;
   }
-  Load("splash", slot, std::move(l), main, [](AdPlatform& p, auto l, bool main, const AdSlot& slot) {
-    auto ad = std::make_shared<SplashAd>(slot, p.splashInteractionType());
-    p.Deliver(main, [l, ad] { l->OnSplashAdLoad(ad); });
-  }, timeout_ms);
+  Load("splash", slot, std::move(l), main, FillSplash, timeout_ms);
 }
 
 void AdLoader::LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l, bool main) {
-  Load("splash", slot, std::move(l), main, [](AdPlatform& p, auto l, bool main, const AdSlot& slot) {
-    auto ad = std::make_shared<SplashAd>(slot, p.splashInteractionType());
-    p.Deliver(main, [l, ad] { l->OnSplashAdLoad(ad); });
-  });
+  Load("splash", slot, std::move(l), main, FillSplash);
 }
 
 void AdLoader::LoadNativeAd(const AdSlot& slot, std::shared_ptr<INativeAdListener> l, bool main) {
@@ -338,10 +331,7 @@ double AdPlatform::VideoSecondsLeft() const {
 }
 
 void AdPlatform::SetOverlay(bool on) {
-  {
-    std::lock_guard lock(mutex_);
-    overlay_ = on;
-  }
+  LockedWrite(mutex_, overlay_, on);
   UpdateOverlay();
 }
 
@@ -432,31 +422,35 @@ void AdPlatform::ShowInline(std::string kind, std::shared_ptr<ExpressAd> ad, std
   });
 }
 
-static void AdNative_ShowMissing(AdPlatform& p, std::shared_ptr<IExpressAdInteractionListener> l, bool main) {
+namespace {
+// The express ad behind a Java object, when it can still be shown; otherwise its listener hears a
+// render error and the result is empty.
+std::shared_ptr<ExpressAd> ShowableExpress(AdPlatform& p, const JavaObject& java, const std::shared_ptr<IExpressAdInteractionListener>& l,
+                                           bool main) {
+  auto ad = p.FindExpress(java);
+  if (ad && !ad->disposed()) return ad;
   if (l) p.Deliver(main, [l] { l->OnAdViewRenderError(nullptr, 40004, "no such ad"); });
+  return nullptr;
 }
+}  // namespace
 
 void NativeAdManager::ShowExpressBannerAd(const JavaObject&, const JavaObject& java, std::shared_ptr<IExpressAdInteractionListener> l,
                                           std::shared_ptr<IDislikeInteractionCallback> dislike, bool main) {
   AdPlatform& p = AdPlatform::Instance();
-  auto ad = p.FindExpress(java);
-  if (!ad || ad->disposed()) return AdNative_ShowMissing(p, l, main);
-  p.ShowInline("banner", ad, l, dislike, main);
+  if (auto ad = ShowableExpress(p, java, l, main)) p.ShowInline("banner", ad, l, dislike, main);
 }
 
 void NativeAdManager::ShowExpressFeedAd(const JavaObject&, const JavaObject& java, std::shared_ptr<IExpressAdInteractionListener> l,
                                         std::shared_ptr<IDislikeInteractionCallback> dislike, bool main) {
   AdPlatform& p = AdPlatform::Instance();
-  auto ad = p.FindExpress(java);
-  if (!ad || ad->disposed()) return AdNative_ShowMissing(p, l, main);
-  p.ShowInline("feed", ad, l, dislike, main);
+  if (auto ad = ShowableExpress(p, java, l, main)) p.ShowInline("feed", ad, l, dislike, main);
 }
 
 void NativeAdManager::ShowExpressInterstitialAd(const JavaObject&, const JavaObject& java, std::shared_ptr<IExpressAdInteractionListener> l,
                                                 bool main) {
   AdPlatform& p = AdPlatform::Instance();
-  auto ad = p.FindExpress(java);
-  if (!ad || ad->disposed()) return AdNative_ShowMissing(p, l, main);
+  auto ad = ShowableExpress(p, java, l, main);
+  if (!ad) return;
   auto report = [&p, l, main, ad](auto call) {
     if (l) p.Deliver(main, [l, ad, call] { call(*l, ad.get()); });
   };
@@ -506,8 +500,7 @@ void AdPlatform::NoteShow(std::string what) {
 }
 
 void AdPlatform::NoteDownloadListener(std::shared_ptr<IAppDownloadListener> l, bool main) {
-  std::lock_guard lock(mutex_);
-  last_download_ = {std::move(l), main};
+  LockedWrite(mutex_, last_download_, {std::move(l), main});
 }
 
 bool AdPlatform::RaiseDislike(int index, const std::string& reason) {
@@ -528,11 +521,7 @@ bool AdPlatform::RaiseDislike(int index, const std::string& reason) {
 }
 
 bool AdPlatform::RaiseDownload(const std::string& stage) {
-  InstalledListener<IAppDownloadListener> d;
-  {
-    std::lock_guard lock(mutex_);
-    d = last_download_;
-  }
+  InstalledListener<IAppDownloadListener> d = LockedRead(mutex_, last_download_);
   if (!d.listener) return false;
   const std::string file = "app.apk", app = "app";
   std::function<void(IAppDownloadListener&)> call;
@@ -592,38 +581,14 @@ std::vector<std::string> AdPlatform::TakeNativeBiddingReports() {
 
 // --- Controls and state ---
 
-void AdPlatform::SetFillMode(AdFillMode mode) {
-  std::lock_guard lock(mutex_);
-  fill_ = mode;
-}
-AdFillMode AdPlatform::fillMode() const {
-  std::lock_guard lock(mutex_);
-  return fill_;
-}
-void AdPlatform::SetLoadDelay(double seconds) {
-  std::lock_guard lock(mutex_);
-  delay_ = seconds;
-}
-double AdPlatform::loadDelay() const {
-  std::lock_guard lock(mutex_);
-  return delay_;
-}
-void AdPlatform::SetVideoLength(double seconds) {
-  std::lock_guard lock(mutex_);
-  video_length_ = seconds;
-}
-void AdPlatform::SetLockstep(bool on) {
-  std::lock_guard lock(mutex_);
-  lockstep_ = on;
-}
-int AdPlatform::splashInteractionType() const {
-  std::lock_guard lock(mutex_);
-  return splash_interaction_type_;
-}
-void AdPlatform::SetSplashInteractionType(int type) {
-  std::lock_guard lock(mutex_);
-  splash_interaction_type_ = type;
-}
+void AdPlatform::SetFillMode(AdFillMode mode) { LockedWrite(mutex_, fill_, mode); }
+AdFillMode AdPlatform::fillMode() const { return LockedRead(mutex_, fill_); }
+void AdPlatform::SetLoadDelay(double seconds) { LockedWrite(mutex_, delay_, seconds); }
+double AdPlatform::loadDelay() const { return LockedRead(mutex_, delay_); }
+void AdPlatform::SetVideoLength(double seconds) { LockedWrite(mutex_, video_length_, seconds); }
+void AdPlatform::SetLockstep(bool on) { LockedWrite(mutex_, lockstep_, on); }
+int AdPlatform::splashInteractionType() const { return LockedRead(mutex_, splash_interaction_type_); }
+void AdPlatform::SetSplashInteractionType(int type) { LockedWrite(mutex_, splash_interaction_type_, type); }
 
 std::string AdPlatform::ShowingName() const {
   std::lock_guard lock(mutex_);
@@ -638,10 +603,7 @@ int AdPlatform::loadCount() const {
   return int(requests_.size());
 }
 
-std::vector<AdRequest> AdPlatform::requests() const {
-  std::lock_guard lock(mutex_);
-  return requests_;
-}
+std::vector<AdRequest> AdPlatform::requests() const { return LockedRead(mutex_, requests_); }
 
 std::vector<std::string> AdPlatform::TakeShowLog() {
   std::lock_guard lock(mutex_);
