@@ -12,6 +12,7 @@
 #include "app/headless_driver.h"
 #include "backend/headless/software_fonts.h"
 #include "backend/headless/software_renderer.h"
+#include "game/flow/game_mgr.h"
 #include "runtime/core/debug.h"
 #if NUMPATH_HAVE_SDL
 #include <chrono>
@@ -171,6 +172,49 @@ void BM_SoftwareFrameOfAGameScreen(benchmark::State& state) {
   Text::SetLayouter(nullptr);
 }
 BENCHMARK(BM_SoftwareFrameOfAGameScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The largest shipped board ("hard_096", 20 nodes) laid out by the game's own board loading with
+// its chapter's scale and offset, the play screens shown: the frame the one-millisecond budget is
+// about.
+void BM_SoftwareFrameOfTheLargestBoard(benchmark::State& state) {
+  Debug::SetEcho(false);
+  SessionOptions options;
+  options.assets = NUMPATH_SOURCE_DIR "/assets";
+  options.data_dir = "/tmp/numpath-bench-render-board";
+  std::filesystem::remove_all(options.data_dir);
+  GameSession session(options);
+  if (!session.Start()) return state.SkipWithError("the game did not start");
+  Runtime& runtime = session.runtime();
+  InstallSoftwareTextLayouter(&runtime.root());
+  runtime.Frame(1.0 / 60);
+  GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
+  const Chaper* chaper = nullptr;
+  for (const Chaper& c : mgr->chapers)
+    if (c.detail_id == "hard_096") chaper = &c;
+  if (!chaper) return state.SkipWithError("no hard_096 in the chapter table");
+  mgr->scale = chaper->scale;
+  mgr->offset_x = chaper->offset_x;
+  mgr->offset_y = chaper->offset_y;
+  mgr->StartRoutine("InitElements", mgr->InitElements(chaper->detail_id));
+  mgr->Fight_info->SetActive(true);
+  mgr->Fight_Game_info->SetActive(true);
+  mgr->Choice_Hard_info->SetActive(false);
+  mgr->isStarGame = true;
+  for (int i = 0; i < 60; ++i) runtime.Frame(1.0 / 60);
+  SoftwareFonts& fonts = SoftwareFonts::Shared();
+  DrawList list;
+  SoftwareRenderer renderer(720, 1280, {720, 1280});
+  for (auto _ : state) {
+    list.Build(runtime.root());
+    renderer.Clear({0, 0, 0, 1});
+    renderer.Draw(list, &fonts);
+    benchmark::DoNotOptimize(renderer.pixels().data());
+  }
+  state.counters["items"] = double(list.items().size());
+  state.counters["nodes"] = double(mgr->element_gos_used.size());
+  Text::SetLayouter(nullptr);
+}
+BENCHMARK(BM_SoftwareFrameOfTheLargestBoard)->Unit(benchmark::kMillisecond);
 #if NUMPATH_HAVE_SDL
 // From nothing to the game's first frame on screen in the window: the session (scene, tables,
 // save), the window, renderer, fonts and sound, and the first frame drawn and presented. Needs a
