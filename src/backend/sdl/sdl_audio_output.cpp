@@ -6,7 +6,9 @@
 #include "runtime/core/debug.h"
 
 SdlAudioOutput::SdlAudioOutput() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The game's clips are 22050 Hz; mixing at their own rate keeps each decoded clip small (the
+  // music loop would take four times the memory converted to 44100 Hz) and costs no quality.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
     Debug::Log(std::string("no audio device, playing silently: ") + SDL_GetError());
     return;
   }
