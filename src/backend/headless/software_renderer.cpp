@@ -45,6 +45,16 @@ uint32_t Over(uint32_t src_even, uint32_t src_odd, uint32_t dst) {
   return (src_even + MulDiv255(Even(dst), keep)) | ((src_odd + MulDiv255(Odd(dst), keep)) << 8);
 }
 
+// A premultiplied texel's lanes times a premultiplied tint, each channel rounded: r and b in
+// the even lanes, g and a in the odd ones.
+struct Tint {
+  uint32_t r, g, b, a;
+  void Apply(uint32_t& se, uint32_t& so) const {
+    se = (((se & 0xFF) * r + 127) / 255) | ((((se >> 16) * b + 127) / 255) << 16);
+    so = (((so & 0xFF) * g + 127) / 255) | ((((so >> 16) * a + 127) / 255) << 16);
+  }
+};
+
 // Bilinear sample of a coverage bitmap at texel coordinates in 24.8 fixed point (texel
 // centres at .5), edges clamped.
 uint32_t SampleCoverage(const uint8_t* data, int w, int h, int fx, int fy) {
@@ -69,15 +79,27 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Vector2 reference)
       pixels_(size_t(width_) * size_t(height_) * 4, 0) {}
 
 void SoftwareRenderer::Clear(Color c) {
-  const uint32_t px = Pack(ToByte(c.r * c.a), ToByte(c.g * c.a), ToByte(c.b * c.a), ToByte(c.a));
+  clear_pixel_ = Pack(ToByte(c.r * c.a), ToByte(c.g * c.a), ToByte(c.b * c.a), ToByte(c.a));
+  clear_pending_ = true;
+}
+
+void SoftwareRenderer::FinishClear() const {
+  if (!clear_pending_) return;
+  clear_pending_ = false;
   // One row by hand, the others copied from it.
   const size_t row = size_t(width_) * 4;
-  for (size_t i = 0; i < row; i += 4) Store(&pixels_[i], px);
+  for (size_t i = 0; i < row; i += 4) Store(&pixels_[i], clear_pixel_);
   for (size_t y = 1; y < size_t(height_); ++y) std::memcpy(&pixels_[y * row], pixels_.data(), row);
+}
+
+const std::vector<uint8_t>& SoftwareRenderer::pixels() const {
+  FinishClear();
+  return pixels_;
 }
 
 std::array<uint8_t, 4> SoftwareRenderer::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  FinishClear();
   const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
@@ -94,27 +116,54 @@ const SoftwareRenderer::Texture* SoftwareRenderer::TextureOf(const Sprite& s) {
     auto mul = [&](uint32_t c) { return (c * a + 127) / 255; };
     p.texels[i] = Pack(mul(t[0]), mul(t[1]), mul(t[2]), a);
   }
-  p.texture = {p.texels.data(), nullptr, s.width, s.height};
+  bool opaque = true;
+  for (size_t i = 0; i < n; ++i) opaque = opaque && s.rgba[i * 4 + 3] == 255;
+  p.texture = {p.texels.data(), nullptr, s.width, s.height, false, opaque};
   return &p.texture;
+}
+
+bool SoftwareRenderer::CoversImageOpaquely(const DrawItem& item, const DrawVertex* v) {
+  if (item.kind != DrawItem::Kind::Image || item.quad_count != 1 || ToByte(item.color.a) != 255) return false;
+  int x0, x1, y0, y1;
+  if (!UprightRect(v, x0, x1, y0, y1) || x0 > 0 || y0 > 0 || x1 < width_ || y1 < height_) return false;
+  const Texture* texture = item.sprite ? TextureOf(*item.sprite) : nullptr;
+  if (!texture) return true;  // plain colour (a broken sprite draws as its colour too)
+  Vector2 uv0, uv1;
+  return texture->opaque && UvRect(v, uv0, uv1);  // then drawn upright, every texel opaque
 }
 
 void SoftwareRenderer::Draw(const DrawList& list, SoftwareFonts* fonts) {
   const auto& vertices = list.vertices();
   const auto& codepoints = list.codepoints();
-  for (const DrawItem& item : list.items()) {
+  const auto& items = list.items();
+  // Whatever lies below an opaque full-image quad cannot show: drawing starts with it.
+  size_t first = 0;
+  for (size_t i = items.size(); i-- > 0;)
+    if (items[i].quad_count > 0 && CoversImageOpaquely(items[i], &vertices[items[i].first_vertex])) {
+      first = i;
+      clear_pending_ = false;
+      break;
+    }
+  FinishClear();
+  int x0, x1, y0, y1;
+  for (size_t i = first; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
     const Texture* sprite = item.kind == DrawItem::Kind::Image && item.sprite ? TextureOf(*item.sprite) : nullptr;
     for (uint32_t q = 0; q < item.quad_count; ++q) {
       const DrawVertex* v = &vertices[item.first_vertex + q * 4];
       if (item.kind == DrawItem::Kind::Image) {
         if (sprite && (DrawUpright(v, *item.sprite, *sprite, item.color) || DrawTurned(v, *item.sprite, *sprite, item.color)))
           continue;
-        DrawQuad(v, sprite, item.color);
+        if (!sprite && UprightRect(v, x0, x1, y0, y1)) FillRect(x0, x1, y0, y1, item.color);
+        else DrawQuad(v, sprite, item.color);
         continue;
       }
       char32_t cp = codepoints[item.first_codepoint + q];
       if (cp == U'\n' || cp == U' ') continue;
       if (!fonts || fonts->empty()) {
-        DrawQuad(v, nullptr, item.color);  // no font: the character's box
+        // No font: the character's box.
+        if (UprightRect(v, x0, x1, y0, y1)) FillRect(x0, x1, y0, y1, item.color);
+        else DrawQuad(v, nullptr, item.color);
         continue;
       }
       const SoftwareFonts::RasterGlyph& g = fonts->Rasterise(cp, item.text->fontSize());
@@ -132,7 +181,7 @@ bool SoftwareRenderer::UvRect(const DrawVertex* v, Vector2& uv0, Vector2& uv1) {
   return v[1].uv == Vector2{uv1.x, uv0.y} && v[3].uv == Vector2{uv0.x, uv1.y} && uv0.x < uv1.x && uv0.y < uv1.y;
 }
 
-const std::vector<uint32_t>& SoftwareRenderer::Sized(const Sprite& sprite, const Texture& texture, int w, int h, Vector2 uv0,
+const SoftwareRenderer::SizedCopy& SoftwareRenderer::Sized(const Sprite& sprite, const Texture& texture, int w, int h, Vector2 uv0,
                                                      Vector2 uv1) {
   const SizedKey key{&sprite, w, h, uv0, uv1};
   auto [it, fresh] = sized_.try_emplace(key);
@@ -144,7 +193,8 @@ const std::vector<uint32_t>& SoftwareRenderer::Sized(const Sprite& sprite, const
       sized_texels_ = 0;
       it = sized_.try_emplace(key).first;
     }
-    std::vector<uint32_t>& t = it->second;
+    SizedCopy& copy = it->second;
+    std::vector<uint32_t>& t = copy.texels;
     t.resize(size_t(w) * size_t(h));
     sized_texels_ += t.size();
     const int tw = texture.width, th = texture.height;
@@ -168,6 +218,24 @@ const std::vector<uint32_t>& SoftwareRenderer::Sized(const Sprite& sprite, const
         t[size_t(j) * size_t(w) + size_t(i)] = e | (o << 8);
       }
     }
+    copy.row_runs.reserve(size_t(h) + 1);
+    for (int j = 0; j < h; ++j) {
+      copy.row_runs.push_back(uint32_t(copy.runs.size()));
+      const uint32_t* row = &t[size_t(j) * size_t(w)];
+      for (int i = 0; i < w;) {
+        const uint32_t alpha = row[i] >> 24 & 255;
+        int end = i + 1;
+        if (alpha == 0) {
+          while (end < w && (row[end] >> 24 & 255) == 0) ++end;
+        } else {
+          const bool opaque = alpha == 255;
+          while (end < w && (row[end] >> 24 & 255) != 0 && ((row[end] >> 24 & 255) == 255) == opaque) ++end;
+          copy.runs.push_back({uint32_t(i), uint32_t(end - i), opaque});
+        }
+        i = end;
+      }
+    }
+    copy.row_runs.push_back(uint32_t(copy.runs.size()));
   }
   return it->second;
 }
@@ -182,7 +250,7 @@ bool SoftwareRenderer::DrawTurned(const DrawVertex* v, const Sprite& sprite, con
   const float side_u = std::hypot(p1.x - p0.x, p1.y - p0.y), side_v = std::hypot(p3.x - p0.x, p3.y - p0.y);
   const int w = std::max(1, int(std::lround(side_u))), h = std::max(1, int(std::lround(side_v)));
   if (int64_t(w) * h > int64_t(4096) * 4096) return false;
-  const std::vector<uint32_t>& texels = Sized(sprite, texture, w, h, uv0, uv1);
+  const std::vector<uint32_t>& texels = Sized(sprite, texture, w, h, uv0, uv1).texels;
   Texture sized{texels.data(), nullptr, w, h, true};
   // The copy holds only the part shown, so the quad maps onto all of it.
   const DrawVertex whole[4] = {{v[0].position, {0, 0}}, {v[1].position, {1, 0}}, {v[2].position, {1, 1}}, {v[3].position, {0, 1}}};
@@ -237,31 +305,71 @@ bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, co
   if (w <= 0 || h <= 0) return true;
   if (int64_t(w) * h > int64_t(4096) * 4096) return false;  // absurdly large: no copy of that size
 
-  const std::vector<uint32_t>& t = Sized(sprite, texture, w, h, uv0, uv1);
+  const SizedCopy& copy = Sized(sprite, texture, w, h, uv0, uv1);
 
   const uint32_t ta = ToByte(tint.a);
   if (ta == 0) return true;
-  const uint32_t tr = ToByte(tint.r * tint.a), tg = ToByte(tint.g * tint.a), tb = ToByte(tint.b * tint.a);
-  const bool plain_tint = (tr & tg & tb & ta) == 255;
-  const int x_from = std::max(xb, 0), x_to = std::min(xe, width_);
+  const Tint t{ToByte(tint.r * tint.a), ToByte(tint.g * tint.a), ToByte(tint.b * tint.a), ta};
+  const bool plain_tint = (t.r & t.g & t.b & t.a) == 255;
+  // The part of the copy on screen, in the copy's columns.
+  const int i_from = std::max(xb, 0) - xb, i_to = std::min(xe, width_) - xb;
   const int y_from = std::max(yb, 0), y_to = std::min(ye, height_);
   for (int y = y_from; y < y_to; ++y) {
-    const uint32_t* src = &t[size_t(y - yb) * size_t(w) + size_t(x_from - xb)];
-    uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(x_from)) * 4];
-    for (int x = x_from; x < x_to; ++x, ++src, out += 4) {
-      const uint32_t texel = *src;
-      if (texel == 0) continue;
-      uint32_t se = Even(texel), so = Odd(texel);
-      if (!plain_tint) {
-        se = (((se & 0xFF) * tr + 127) / 255) | ((((se >> 16) * tb + 127) / 255) << 16);
-        so = (((so & 0xFF) * tg + 127) / 255) | ((((so >> 16) * ta + 127) / 255) << 16);
+    const size_t j = size_t(y - yb);
+    const uint32_t* row = &copy.texels[j * size_t(w)];
+    for (uint32_t r = copy.row_runs[j]; r < copy.row_runs[j + 1]; ++r) {
+      const Run& run = copy.runs[r];
+      const int b = std::max(int(run.begin), i_from), e = std::min(int(run.begin + run.length), i_to);
+      if (b >= e) continue;
+      const uint32_t* src = row + b;
+      uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(xb + b)) * 4];
+      const size_t n = size_t(e - b);
+      if (run.opaque && plain_tint) {
+        std::memcpy(out, src, n * 4);
+        continue;
       }
-      const uint32_t alpha = so >> 16;
-      if (alpha == 255) Store(out, se | (so << 8));
-      else if (alpha != 0) Store(out, Over(se, so, Load(out)));
+      if (run.opaque && ta == 255) {  // tinted, still opaque: no blending
+        for (size_t k = 0; k < n; ++k, out += 4) {
+          uint32_t se = Even(src[k]), so = Odd(src[k]);
+          t.Apply(se, so);
+          Store(out, se | (so << 8));
+        }
+        continue;
+      }
+      for (size_t k = 0; k < n; ++k, out += 4) {
+        uint32_t se = Even(src[k]), so = Odd(src[k]);
+        if (!plain_tint) t.Apply(se, so);
+        const uint32_t alpha = so >> 16;
+        if (alpha == 255) Store(out, se | (so << 8));
+        else if (alpha != 0) Store(out, Over(se, so, Load(out)));
+      }
     }
   }
   return true;
+}
+
+void SoftwareRenderer::FillRect(int x0, int x1, int y0, int y1, Color tint) {
+  const uint32_t ta = ToByte(tint.a);
+  if (ta == 0) return;
+  const uint32_t tr = ToByte(tint.r * tint.a), tg = ToByte(tint.g * tint.a), tb = ToByte(tint.b * tint.a);
+  x0 = std::max(x0, 0), x1 = std::min(x1, width_);
+  y0 = std::max(y0, 0), y1 = std::min(y1, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t n = size_t(x1 - x0);
+  auto row = [&](int y) { return &pixels_[(size_t(y) * size_t(width_) + size_t(x0)) * 4]; };
+  if (ta == 255) {
+    // One row by hand, the others copied from it.
+    const uint32_t solid = Pack(tr, tg, tb, ta);
+    uint8_t* first = row(y0);
+    for (size_t k = 0; k < n; ++k) Store(first + k * 4, solid);
+    for (int y = y0 + 1; y < y1; ++y) std::memcpy(row(y), first, n * 4);
+    return;
+  }
+  const uint32_t se = tr | (tb << 16), so = tg | (ta << 16);
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* out = row(y);
+    for (size_t k = 0; k < n; ++k, out += 4) Store(out, Over(se, so, Load(out)));
+  }
 }
 
 void SoftwareRenderer::DrawQuad(const DrawVertex* v, const Texture* texture, Color tint) {

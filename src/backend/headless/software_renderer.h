@@ -22,13 +22,16 @@ public:
   // rectangle centred on the origin).
   SoftwareRenderer(int width, int height, Vector2 reference_size);
 
+  // Fills the image with a colour. The fill is held back until the pixels are needed, so a
+  // frame whose list begins with an opaque full-screen backdrop never pays for it.
   void Clear(Color color);
   // Draws the list's items in order; `fonts` gives the glyphs (boxes are drawn without it).
+  // Items hidden below the last opaque quad that covers the whole image are not drawn.
   void Draw(const DrawList& list, SoftwareFonts* fonts);
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }  // RGBA, rows top to bottom
+  const std::vector<uint8_t>& pixels() const;  // RGBA, rows top to bottom
   // The colour at a pixel, channels 0..255.
   std::array<uint8_t, 4> At(int x, int y) const;
 
@@ -41,6 +44,8 @@ private:
     int width = 0, height = 0;
     // Already resampled to about one texel a pixel: the nearest texel is sampled, unfiltered.
     bool nearest = false;
+    // Every texel fully opaque (so is any filtered sample of it).
+    bool opaque = false;
   };
   const Texture* TextureOf(const Sprite& sprite);
   void DrawQuad(const DrawVertex* v, const Texture* texture, Color tint);
@@ -49,7 +54,15 @@ private:
   int width_, height_;
   float scale_x_, scale_y_;
   Vector2 half_reference_;
-  std::vector<uint8_t> pixels_;  // premultiplied; opaque once cleared with an opaque colour
+  mutable std::vector<uint8_t> pixels_;  // premultiplied; opaque once cleared with an opaque colour
+  // A Clear not yet written into pixels_ (see Clear).
+  mutable bool clear_pending_ = false;
+  uint32_t clear_pixel_ = 0;
+  void FinishClear() const;
+  // Whether the item is one upright quad that paints every pixel of the image opaquely.
+  bool CoversImageOpaquely(const DrawItem& item, const DrawVertex* v);
+  // An upright quad of plain colour: rows filled (opaque) or blended, no triangle set-up.
+  void FillRect(int x0, int x1, int y0, int y1, Color tint);
   // Sprites premultiplied once, by sprite address (sprites do not change once loaded).
   struct Premultiplied {
     std::vector<uint32_t> texels;
@@ -72,13 +85,25 @@ private:
       return h;
     }
   };
-  std::unordered_map<SizedKey, std::vector<uint32_t>, SizedHash> sized_;
+  // A resampled copy and, for each of its rows, the runs of texels that are not fully
+  // transparent, each either all opaque (copied) or all translucent (blended): transparent
+  // corners are skipped without a look and opaque middles are copied whole.
+  struct Run {
+    uint32_t begin, length;
+    bool opaque;
+  };
+  struct SizedCopy {
+    std::vector<uint32_t> texels;
+    std::vector<Run> runs;
+    std::vector<uint32_t> row_runs;  // runs of row j: runs[row_runs[j] .. row_runs[j + 1])
+  };
+  std::unordered_map<SizedKey, SizedCopy, SizedHash> sized_;
   size_t sized_texels_ = 0;
   bool DrawUpright(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint);
   // A turned or stretched whole sprite, drawn from a copy resampled to its shown size.
   bool DrawTurned(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint);
   // The sprite resampled to w x h texels (made once per size and kept).
-  const std::vector<uint32_t>& Sized(const Sprite& sprite, const Texture& texture, int w, int h, Vector2 uv0, Vector2 uv1);
+  const SizedCopy& Sized(const Sprite& sprite, const Texture& texture, int w, int h, Vector2 uv0, Vector2 uv1);
   // A glyph shown upright at its own size is copied coverage for coverage, unfiltered.
   bool DrawUprightGlyph(const DrawVertex* v, const uint8_t* coverage, int width, int height, Color tint);
   // The pixel rectangle [x0, x1) x [y0, y1) an upright quad covers, or false when it is turned,
