@@ -31,6 +31,7 @@ uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 constexpr uint32_t kLanes = 0x00FF00FF;
 uint32_t Even(uint32_t p) { return p & kLanes; }
 uint32_t Odd(uint32_t p) { return (p >> 8) & kLanes; }
+uint32_t Alpha(uint32_t p) { return Odd(p) >> 16; }
 // x * f / 255, rounded, in both lanes (f 0..255).
 uint32_t MulDiv255(uint32_t lanes, uint32_t f) {
   uint32_t t = lanes * f + 0x00800080;
@@ -218,26 +219,56 @@ const SoftwareRenderer::SizedCopy& SoftwareRenderer::Sized(const Sprite& sprite,
         t[size_t(j) * size_t(w) + size_t(i)] = e | (o << 8);
       }
     }
-    copy.row_runs.reserve(size_t(h) + 1);
-    for (int j = 0; j < h; ++j) {
-      copy.row_runs.push_back(uint32_t(copy.runs.size()));
-      const uint32_t* row = &t[size_t(j) * size_t(w)];
-      for (int i = 0; i < w;) {
-        const uint32_t alpha = row[i] >> 24 & 255;
-        int end = i + 1;
-        if (alpha == 0) {
-          while (end < w && (row[end] >> 24 & 255) == 0) ++end;
-        } else {
-          const bool opaque = alpha == 255;
-          while (end < w && (row[end] >> 24 & 255) != 0 && ((row[end] >> 24 & 255) == 255) == opaque) ++end;
-          copy.runs.push_back({uint32_t(i), uint32_t(end - i), opaque});
-        }
-        i = end;
-      }
-    }
-    copy.row_runs.push_back(uint32_t(copy.runs.size()));
+    FindRuns(copy, w, h);
   }
   return it->second;
+}
+
+void SoftwareRenderer::FindRuns(SizedCopy& copy, int w, int h) {
+  copy.runs.clear();
+  copy.row_runs.clear();
+  copy.row_runs.reserve(size_t(h) + 1);
+  for (int j = 0; j < h; ++j) {
+    copy.row_runs.push_back(uint32_t(copy.runs.size()));
+    const uint32_t* row = &copy.texels[size_t(j) * size_t(w)];
+    for (int i = 0; i < w;) {
+      const uint32_t alpha = Alpha(row[i]);
+      int end = i + 1;
+      if (alpha == 0) {
+        while (end < w && (Alpha(row[end])) == 0) ++end;
+      } else {
+        const bool opaque = alpha == 255;
+        while (end < w && (Alpha(row[end])) != 0 && ((Alpha(row[end])) == 255) == opaque) ++end;
+        copy.runs.push_back({uint32_t(i), uint32_t(end - i), opaque});
+      }
+      i = end;
+    }
+  }
+  copy.row_runs.push_back(uint32_t(copy.runs.size()));
+}
+
+const SoftwareRenderer::SizedCopy& SoftwareRenderer::Shown(const Sprite& sprite, const Texture& texture, int w, int h,
+                                                           Vector2 uv0, Vector2 uv1, const uint8_t tint[4]) {
+  if ((tint[0] & tint[1] & tint[2] & tint[3]) == 255) return Sized(sprite, texture, w, h, uv0, uv1);
+  const TintedKey key{{&sprite, w, h, uv0, uv1}, Pack(tint[0], tint[1], tint[2], tint[3])};
+  if (auto found = tinted_.find(key); found != tinted_.end()) return found->second;
+  // A fade passes through many tints: the tinted copies are bounded like the untinted ones.
+  if (tinted_texels_ > size_t(4) << 20) {
+    tinted_.clear();
+    tinted_texels_ = 0;
+  }
+  const SizedCopy& base = Sized(sprite, texture, w, h, uv0, uv1);
+  SizedCopy& copy = tinted_[key];
+  const Tint t{tint[0], tint[1], tint[2], tint[3]};
+  copy.texels.resize(base.texels.size());
+  for (size_t k = 0; k < base.texels.size(); ++k) {
+    uint32_t se = Even(base.texels[k]), so = Odd(base.texels[k]);
+    t.Apply(se, so);
+    copy.texels[k] = se | (so << 8);
+  }
+  tinted_texels_ += copy.texels.size();
+  FindRuns(copy, w, h);
+  return copy;
 }
 
 bool SoftwareRenderer::DrawTurned(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint) {
@@ -250,11 +281,14 @@ bool SoftwareRenderer::DrawTurned(const DrawVertex* v, const Sprite& sprite, con
   const float side_u = std::hypot(p1.x - p0.x, p1.y - p0.y), side_v = std::hypot(p3.x - p0.x, p3.y - p0.y);
   const int w = std::max(1, int(std::lround(side_u))), h = std::max(1, int(std::lround(side_v)));
   if (int64_t(w) * h > int64_t(4096) * 4096) return false;
-  const std::vector<uint32_t>& texels = Sized(sprite, texture, w, h, uv0, uv1).texels;
+  const uint8_t t[4] = {ToByte(tint.r * tint.a), ToByte(tint.g * tint.a), ToByte(tint.b * tint.a), ToByte(tint.a)};
+  if (t[3] == 0) return true;
+  // The tint is in the copy's texels already.
+  const std::vector<uint32_t>& texels = Shown(sprite, texture, w, h, uv0, uv1, t).texels;
   Texture sized{texels.data(), nullptr, w, h, true};
   // The copy holds only the part shown, so the quad maps onto all of it.
   const DrawVertex whole[4] = {{v[0].position, {0, 0}}, {v[1].position, {1, 0}}, {v[2].position, {1, 1}}, {v[3].position, {0, 1}}};
-  DrawQuad(whole, &sized, tint);
+  DrawQuad(whole, &sized, {1, 1, 1, 1});
   return true;
 }
 
@@ -305,12 +339,10 @@ bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, co
   if (w <= 0 || h <= 0) return true;
   if (int64_t(w) * h > int64_t(4096) * 4096) return false;  // absurdly large: no copy of that size
 
-  const SizedCopy& copy = Sized(sprite, texture, w, h, uv0, uv1);
-
-  const uint32_t ta = ToByte(tint.a);
-  if (ta == 0) return true;
-  const Tint t{ToByte(tint.r * tint.a), ToByte(tint.g * tint.a), ToByte(tint.b * tint.a), ta};
-  const bool plain_tint = (t.r & t.g & t.b & t.a) == 255;
+  const uint8_t tint_bytes[4] = {ToByte(tint.r * tint.a), ToByte(tint.g * tint.a), ToByte(tint.b * tint.a), ToByte(tint.a)};
+  if (tint_bytes[3] == 0) return true;
+  // The tint is in the copy's texels already: opaque runs are copied, the others blended.
+  const SizedCopy& copy = Shown(sprite, texture, w, h, uv0, uv1, tint_bytes);
   // The part of the copy on screen, in the copy's columns.
   const int i_from = std::max(xb, 0) - xb, i_to = std::min(xe, width_) - xb;
   const int y_from = std::max(yb, 0), y_to = std::min(ye, height_);
@@ -324,25 +356,11 @@ bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, co
       const uint32_t* src = row + b;
       uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(xb + b)) * 4];
       const size_t n = size_t(e - b);
-      if (run.opaque && plain_tint) {
+      if (run.opaque) {
         std::memcpy(out, src, n * 4);
         continue;
       }
-      if (run.opaque && ta == 255) {  // tinted, still opaque: no blending
-        for (size_t k = 0; k < n; ++k, out += 4) {
-          uint32_t se = Even(src[k]), so = Odd(src[k]);
-          t.Apply(se, so);
-          Store(out, se | (so << 8));
-        }
-        continue;
-      }
-      for (size_t k = 0; k < n; ++k, out += 4) {
-        uint32_t se = Even(src[k]), so = Odd(src[k]);
-        if (!plain_tint) t.Apply(se, so);
-        const uint32_t alpha = so >> 16;
-        if (alpha == 255) Store(out, se | (so << 8));
-        else if (alpha != 0) Store(out, Over(se, so, Load(out)));
-      }
+      for (size_t k = 0; k < n; ++k, out += 4) Store(out, Over(Even(src[k]), Odd(src[k]), Load(out)));
     }
   }
   return true;

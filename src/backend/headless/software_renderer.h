@@ -99,6 +99,24 @@ private:
   };
   std::unordered_map<SizedKey, SizedCopy, SizedHash> sized_;
   size_t sized_texels_ = 0;
+  // Copies with a tint other than white already multiplied in (packed premultiplied tint
+  // bytes), so a coloured node is copied and blended like a white one. Kept apart from the
+  // untinted copies they are made from, so dropping them never drops those.
+  struct TintedKey {
+    SizedKey sized;
+    uint32_t tint;
+    bool operator==(const TintedKey&) const = default;
+  };
+  struct TintedHash {
+    size_t operator()(const TintedKey& k) const { return SizedHash()(k.sized) * 31 + k.tint; }
+  };
+  std::unordered_map<TintedKey, SizedCopy, TintedHash> tinted_;
+  size_t tinted_texels_ = 0;
+  // The copy to draw for a sprite part at w x h with a tint (0..255 premultiplied channels,
+  // alpha not 0): the untinted copy when the tint is white, else the tinted one.
+  const SizedCopy& Shown(const Sprite& sprite, const Texture& texture, int w, int h, Vector2 uv0, Vector2 uv1,
+                         const uint8_t tint[4]);
+  static void FindRuns(SizedCopy& copy, int w, int h);
   bool DrawUpright(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint);
   // A turned or stretched whole sprite, drawn from a copy resampled to its shown size.
   bool DrawTurned(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint);
