@@ -24,32 +24,30 @@ bool ADController::GetIsLoading() {
   return false;
 }
 
-void ADController::LoadFullScreenAd(CallBack callback) {
+bool ADController::BeginRequest(CallBack& stored, CallBack callback) {
   isStarLoadAd = false;
   if (!GetNetWork()) {
     ShowTip("当前设备无网络连接，请检查网络");
-    return;
+    return false;
   }
   // The loading flag was cleared just above, so this never refuses; a new request replaces the
   // pending one of its kind.
-  if (GetIsLoading()) return;
-  callBack_full = std::move(callback);
+  if (GetIsLoading()) return false;
+  stored = std::move(callback);
   StopRoutine("isLoadAdTime");
   StartRoutine("isLoadAdTime", isLoadAdTime());
+  return true;
+}
+
+void ADController::LoadFullScreenAd(CallBack callback) {
+  if (!BeginRequest(callBack_full, std::move(callback))) return;
   isStarLoadAd = true;
   if (adMgr) adMgr->LoadFullScreenVideoAd();
 }
 
 void ADController::LoadRewardAd(CallBack callback) {
-  isStarLoadAd = false;
-  if (!GetNetWork()) {
-    ShowTip("当前设备无网络连接，请检查网络");
-    return;
-  }
-  if (GetIsLoading()) return;
-  callBack_reward = std::move(callback);
-  StopRoutine("isLoadAdTime");
-  StartRoutine("isLoadAdTime", isLoadAdTime());
+  if (!BeginRequest(callBack_reward, std::move(callback))) return;
+  // Unlike the full-screen request, the load is asked before the loading flag is set.
   if (adMgr) adMgr->LoadRewardAd();
   isStarLoadAd = true;
 }

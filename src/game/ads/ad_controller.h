@@ -42,4 +42,9 @@ public:
 
   bool loading() const { return isStarLoadAd; }
   bool hasRewardCallback() const { return bool(callBack_reward); }
+
+private:
+  // What both requests do first: clear the loading flag, test the network (a tip and false when
+  // there is none), store the game's callback in its kind's place and restart "isLoadAdTime".
+  bool BeginRequest(CallBack& stored, CallBack callback);
 };

@@ -122,44 +122,47 @@ void ADMgr::ResetStatics() {
 
 std::string ADMgr::SlotId(std::string_view kind) const { return settings_ ? settings_->Slot(kind) : std::string(); }
 
-AdSlot ADMgr::VideoSlot(std::string_view kind) const {
+AdSlot ADMgr::SlotRequest(std::string_view kind, int imageWidth, int imageHeight) const {
   AdSlot slot;
   slot.codeId = SlotId(kind);
   slot.supportDeepLink = true;
-  slot.imageWidth = 2560;
-  slot.imageHeight = 1440;
-  slot.orientation = int(AdOrientation::HORIZONTAL);
+  slot.imageWidth = imageWidth;
+  slot.imageHeight = imageHeight;
   slot.downloadType = showDownloadConfirmDialog ? 1 : 0;
   return slot;
 }
 
-namespace {
-// With advertising off (no usable settings) nothing is requested; the log says so once per load.
-bool AdsOff(const ADMgr& m, const char* what) {
-  if (m.adsEnabled()) return false;
-  Debug::LogError(std::string("ADMgr: advertising is off; no ") + what + " is requested");
+AdSlot ADMgr::VideoSlot(std::string_view kind) const {
+  AdSlot slot = SlotRequest(kind, 2560, 1440);
+  slot.orientation = int(AdOrientation::HORIZONTAL);
+  return slot;
+}
+
+bool ADMgr::AdsOff(std::string_view what) const {
+  if (adsEnabled()) return false;
+  Debug::LogError("ADMgr: advertising is off; no " + std::string(what) + " is requested");
   return true;
 }
-}  // namespace
+
+void ADMgr::NothingHeld() {
+  Debug::LogError("请先加载广告");
+  SetStatus("请先加载广告");
+}
 
 void ADMgr::LoadFullScreenVideoAd() {
-  if (AdsOff(*this, "full-screen video")) return;
+  if (AdsOff("full-screen video")) return;
   fullScreenVideoAd.Take();
   AdSlot slot = VideoSlot("full_screen_video");
   AdNative()->LoadFullScreenVideoAd(slot, std::make_shared<FullScreenVideoAdListener>(this), callbackOnMainThread);
 }
 
 void ADMgr::ShowFullScreenVideoAd() {
-  if (std::shared_ptr<FullScreenVideoAd> ad = fullScreenVideoAd.Get()) {
-    ad->ShowFullScreenVideoAd();
-    return;
-  }
-  Debug::LogError("请先加载广告");
-  SetStatus("请先加载广告");
+  if (std::shared_ptr<FullScreenVideoAd> ad = fullScreenVideoAd.Get()) return ad->ShowFullScreenVideoAd();
+  NothingHeld();
 }
 
 void ADMgr::LoadRewardAd() {
-  if (AdsOff(*this, "rewarded video")) return;
+  if (AdsOff("rewarded video")) return;
   rewardAd.Take();
   AdSlot slot = VideoSlot("reward_video");
   slot.userId = "user123";
@@ -168,16 +171,12 @@ void ADMgr::LoadRewardAd() {
 }
 
 void ADMgr::ShowRewardAd() {
-  if (std::shared_ptr<RewardVideoAd> ad = rewardAd.Get()) {
-    ad->ShowRewardVideoAd();
-    return;
-  }
-  Debug::LogError("请先加载广告");
-  SetStatus("请先加载广告");
+  if (std::shared_ptr<RewardVideoAd> ad = rewardAd.Get()) return ad->ShowRewardVideoAd();
+  NothingHeld();
 }
 
 void ADMgr::LoadExpressBannerAd() {
-  if (AdsOff(*this, "express banner")) return;
+  if (AdsOff("express banner")) return;
   if (std::shared_ptr<ExpressAd> old = mExpressBannerAd.Take()) old->Dispose();
   int w = Screen::width();
   int h = ExpressBannerHeight(w);

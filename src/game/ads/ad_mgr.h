@@ -150,7 +150,14 @@ public:
 
 private:
   std::string SlotId(std::string_view kind) const;
+  // What every slot request but the splash ones carries: the slot id of its kind, the accepted
+  // image size, deep links and the download type.
+  AdSlot SlotRequest(std::string_view kind, int imageWidth, int imageHeight) const;
   AdSlot VideoSlot(std::string_view kind) const;
+  // With advertising off (no usable settings) nothing is requested; the log says so once per load.
+  bool AdsOff(std::string_view what) const;
+  // A show with nothing held: the error log and the status text say to load first.
+  void NothingHeld();
   bool FindSizeFields();
   void SizesFromPanel(int& w, int& h, int per, int ratio);
   InputField* PanelField(const std::string& path);

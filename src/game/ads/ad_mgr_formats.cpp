@@ -31,11 +31,6 @@ std::string_view Trim(std::string_view s) {
 
 std::string TrueFalse(bool b) { return b ? "True" : "False"; }
 
-void NothingHeld(ADMgr& m) {
-  Debug::LogError("请先加载广告");
-  m.SetStatus("请先加载广告");
-}
-
 // The splash slot shared by both splash loads.
 AdSlot SplashSlot(const ADMgr& m, std::string code) {
   AdSlot slot;
@@ -109,14 +104,14 @@ void ADMgr::SizesFromPanel(int& w, int& h, int per, int ratio) {
 
 void ADMgr::LoadSplashAd() {
   Debug::Log(Format("splashClickByDownloadBar={0}", {TrueFalse(splashClickByDownloadBar)}));
-  if (!adsEnabled()) return Debug::LogError("ADMgr: advertising is off; no splash is requested");
+  if (AdsOff("splash")) return;
   AdSlot slot = SplashSlot(*this, SlotId("splash"));
   auto listener = std::make_shared<SplashAdListener>(this, GetActivity(), GetSplashAdManager());
   AdNative()->LoadSplashAd(slot, listener, SPLASH_TIME_OUT, callbackOnMainThread);
 }
 
 void ADMgr::LoadExpressSplashAd() {
-  if (!adsEnabled()) return Debug::LogError("ADMgr: advertising is off; no express splash is requested");
+  if (AdsOff("express splash")) return;
   AdSlot slot = SplashSlot(*this, SlotId("express_splash"));
   slot.expressWidth = float(Screen::width());
   slot.expressHeight = float(Screen::height());
@@ -126,113 +121,78 @@ void ADMgr::LoadExpressSplashAd() {
 
 void ADMgr::LoadNativeBannerAd() {
   mBannerAd.Take();
-  if (!adsEnabled()) return Debug::LogError("ADMgr: advertising is off; no native banner is requested");
+  if (AdsOff("native banner")) return;
   // The size fields are found by the express interstitial's load; a banner asked for first finds
   // them itself, and without them nothing is requested.
   if ((!width || !height) && !FindSizeFields()) return;
   int w, h;
   SizesFromPanel(w, h, 600, 257);
-  AdSlot slot;
-  slot.codeId = SlotId("native_banner");
-  slot.imageWidth = w;
-  slot.imageHeight = h;
-  slot.supportDeepLink = true;
+  AdSlot slot = SlotRequest("native_banner", w, h);
   slot.nativeAdType = 0;
   slot.adCount = 1;
-  slot.downloadType = showDownloadConfirmDialog ? 1 : 0;
   AdNative()->LoadNativeAd(slot, std::make_shared<NativeAdListener>(this), callbackOnMainThread);
 }
 
 void ADMgr::LoadNativeIntersititialAd() {
   mIntersititialAd.Take();
-  if (!adsEnabled()) return Debug::LogError("ADMgr: advertising is off; no native interstitial is requested");
-  AdSlot slot;
-  slot.codeId = SlotId("native_interstitial");
-  slot.imageWidth = 600;
-  slot.imageHeight = 257;
-  slot.supportDeepLink = true;
+  if (AdsOff("native interstitial")) return;
+  AdSlot slot = SlotRequest("native_interstitial", 600, 257);
   slot.nativeAdType = 1;
   slot.adCount = 1;
-  slot.downloadType = showDownloadConfirmDialog ? 1 : 0;
   AdNative()->LoadNativeAd(slot, std::make_shared<NativeAdListener>(this), callbackOnMainThread);
 }
 
 void ADMgr::LoadExpressInterstitialAd() {
   if (std::shared_ptr<ExpressAd> old = mExpressInterstitialAd.Take()) old->Dispose();
   if (!FindSizeFields()) return;
-  if (!adsEnabled()) return Debug::LogError("ADMgr: advertising is off; no express interstitial is requested");
+  if (AdsOff("express interstitial")) return;
   int w, h;
   SizesFromPanel(w, h, 200, 300);
-  AdSlot slot;
-  slot.codeId = SlotId("express_interstitial");
-  slot.imageWidth = 1080;
-  slot.imageHeight = 1920;
+  AdSlot slot = SlotRequest("express_interstitial", 1080, 1920);
   slot.expressWidth = float(w);
   slot.expressHeight = float(h);
-  slot.supportDeepLink = true;
   slot.adCount = 1;
-  slot.downloadType = showDownloadConfirmDialog ? 1 : 0;
   AdNative()->LoadExpressInterstitialAd(slot, std::make_shared<ExpressAdListener>(this, 2), callbackOnMainThread);
 }
 
 void ADMgr::LoadExpressFeedAd() {
   if (std::shared_ptr<ExpressAd> old = mExpressFeedad.Take()) old->Dispose();
-  if (!adsEnabled()) return Debug::LogError("ADMgr: advertising is off; no express feed ad is requested");
-  AdSlot slot;
-  slot.codeId = SlotId("native_banner");
-  slot.imageWidth = 1080;
-  slot.imageHeight = 1920;
+  if (AdsOff("express feed ad")) return;
+  AdSlot slot = SlotRequest("native_banner", 1080, 1920);
   slot.expressWidth = 350;
   slot.expressHeight = 0;
-  slot.supportDeepLink = true;
   slot.orientation = int(AdOrientation::HORIZONTAL);
   slot.adCount = 1;
-  slot.downloadType = showDownloadConfirmDialog ? 1 : 0;
   AdNative()->LoadNativeExpressAd(slot, std::make_shared<ExpressAdListener>(this, 0), callbackOnMainThread);
 }
 
 void ADMgr::LoadExpressRewardAd() {
   rewardAd.Take();
-  if (!adsEnabled()) return Debug::LogError("ADMgr: advertising is off; no express rewarded video is requested");
-  AdSlot slot;
-  slot.codeId = SlotId("express_reward_video");
-  slot.imageWidth = 1080;
-  slot.imageHeight = 1920;
-  slot.supportDeepLink = true;
+  if (AdsOff("express rewarded video")) return;
+  AdSlot slot = SlotRequest("express_reward_video", 1080, 1920);
   slot.userId = "user123";
   slot.mediaExtra = "media_extra";
   slot.orientation = int(AdOrientation::HORIZONTAL);
-  slot.downloadType = showDownloadConfirmDialog ? 1 : 0;
   AdNative()->LoadRewardVideoAd(slot, std::make_shared<RewardVideoAdListener>(this), callbackOnMainThread);
 }
 
 void ADMgr::LoadExpressFullScreenVideoAd() {
-  if (!adsEnabled()) return Debug::LogError("ADMgr: advertising is off; no express full-screen video is requested");
-  AdSlot slot;
-  slot.codeId = SlotId("express_full_screen_video");
-  slot.imageWidth = 1080;
-  slot.imageHeight = 1920;
-  slot.supportDeepLink = true;
+  if (AdsOff("express full-screen video")) return;
+  AdSlot slot = SlotRequest("express_full_screen_video", 1080, 1920);
   slot.orientation = int(AdOrientation::HORIZONTAL);
-  slot.downloadType = showDownloadConfirmDialog ? 1 : 0;
   AdNative()->LoadFullScreenVideoAd(slot, std::make_shared<FullScreenVideoAdListener>(this), callbackOnMainThread);
 }
 
 // --- Shows ---
 
-void ADMgr::ShowExpressRewardAd() {
-  if (std::shared_ptr<RewardVideoAd> ad = rewardAd.Get()) return ad->ShowRewardVideoAd();
-  NothingHeld(*this);
-}
+// The express video variants fill the same handles as the plain videos, so they show the same way.
+void ADMgr::ShowExpressRewardAd() { ShowRewardAd(); }
 
-void ADMgr::ShowExpressFullScreenVideoAd() {
-  if (std::shared_ptr<FullScreenVideoAd> ad = fullScreenVideoAd.Get()) return ad->ShowFullScreenVideoAd();
-  NothingHeld(*this);
-}
+void ADMgr::ShowExpressFullScreenVideoAd() { ShowFullScreenVideoAd(); }
 
 void ADMgr::ShowExpressInterstitialAd() {
   std::shared_ptr<ExpressAd> ad = mExpressInterstitialAd.Get();
-  if (!ad) return NothingHeld(*this);
+  if (!ad) return NothingHeld();
   auto listener = std::make_shared<ExpressAdInteractionListener>(this, 1);
   ad->SetDownloadListener(std::make_shared<AppDownloadListener>(this));
   AdPlatform::Instance().nativeAdManager().ShowExpressInterstitialAd(GetActivity(), ad->handle(), listener, true);
@@ -240,7 +200,7 @@ void ADMgr::ShowExpressInterstitialAd() {
 
 void ADMgr::ShowExpressFeedAd() {
   std::shared_ptr<ExpressAd> ad = mExpressFeedad.Get();
-  if (!ad) return NothingHeld(*this);
+  if (!ad) return NothingHeld();
   auto listener = std::make_shared<ExpressAdInteractionListener>(this, 0);
   auto dislike = std::make_shared<ExpressAdDislikeCallback>(this, 0);
   ad->SetExpressInteractionListener(listener, callbackOnMainThread);
@@ -250,7 +210,7 @@ void ADMgr::ShowExpressFeedAd() {
 
 void ADMgr::ShowNativeBannerAd() {
   JavaObject ad = mBannerAd.Get();
-  if (!ad) return NothingHeld(*this);
+  if (!ad) return NothingHeld();
   if (!mNativeAdManager) mNativeAdManager.Set(GetNativeAdManager());
   if (!CallJavaMethod(mNativeAdManager.Get(), kShowNativeBanner, kShowNativeSignature, {activity.Get(), ad}))
     Debug::LogError("ADMgr: the Java native-ad manager could not show the native banner");
@@ -258,7 +218,7 @@ void ADMgr::ShowNativeBannerAd() {
 
 void ADMgr::ShowNativeIntersititialAd() {
   JavaObject ad = mIntersititialAd.Get();
-  if (!ad) return NothingHeld(*this);
+  if (!ad) return NothingHeld();
   if (!mNativeAdManager) mNativeAdManager.Set(GetNativeAdManager());
   Debug::Log(kShowNativeSignature);
   if (!CallJavaMethod(mNativeAdManager.Get(), kShowNativeInterstitial, kShowNativeSignature, {activity.Get(), ad}))
