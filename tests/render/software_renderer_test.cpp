@@ -32,6 +32,17 @@ SceneObject& Box(SceneObject& parent, Vector2 pos, Vector2 size, Color color) {
   return o;
 }
 
+// A hair of a turn: the corners are no longer axis-aligned, so the quad takes the general
+// (triangle) path, yet no pixel centre changes side.
+constexpr float kHairTurn = 0.001f;
+
+bool Upright(SceneObject& root) {
+  DrawList list;
+  list.Build(root);
+  const DrawVertex* v = &list.vertices()[list.items().back().first_vertex];
+  return v[0].position.y == v[1].position.y && v[0].position.x == v[3].position.x;
+}
+
 SoftwareRenderer Render(SceneObject& root, int size, SoftwareFonts* fonts = nullptr) {
   DrawList list;
   list.Build(root);
@@ -130,6 +141,134 @@ TEST(SoftwareRenderer, RotatedQuadIsADiamondWithoutASeam) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) seen.insert(r.At(x, y));
   EXPECT_EQ(seen, (std::set<Px>{inside, outside}));
+}
+
+// Upright quads have their own fast paths (row fills for plain rectangles, runs of a sprite
+// copy); each must draw what the general path draws, at the image's edges too.
+TEST(SoftwareRenderer, UprightFastPathsDrawWhatTheGeneralPathDraws) {
+  Sprite sprite;  // 4 x 4: opaque, transparent and translucent texels side by side
+  sprite.width = sprite.height = 4;
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t alpha[4] = {255, 0, 120, 255};
+    sprite.rgba.insert(sprite.rgba.end(), {uint8_t(60 * (i % 4)), uint8_t(200 - 10 * i), uint8_t(15 * i), alpha[(i + i / 4) % 4]});
+  }
+  struct Case {
+    Vector2 pos, size;
+    Color color;
+    bool textured;
+  };
+  const Case cases[] = {
+      {{0.3f, 0.2f}, {17.4f, 9.6f}, {0.9f, 0.3f, 0.1f, 1}, false},     // opaque fill
+      {{-1.7f, 2.3f}, {11.2f, 13.3f}, {0.2f, 0.6f, 1, 0.45f}, false},  // blended fill
+      {{-12.3f, 8.2f}, {20.6f, 12.4f}, {0.5f, 1, 0.5f, 1}, false},     // off the left and top
+      {{12.2f, -11.2f}, {20.6f, 12.4f}, {1, 1, 1, 0.7f}, false},       // off the right and bottom
+      {{0.2f, 0.3f}, {16, 16}, {1, 1, 1, 1}, true},                    // sprite, untinted
+      {{0.2f, 0.3f}, {24, 12}, {1, 0.5f, 0.25f, 1}, true},             // tinted, stretched
+      {{-1.8f, 0.3f}, {16, 20}, {0.3f, 0.9f, 1, 0.6f}, true},          // tinted and translucent
+      {{-13.8f, 5.3f}, {16, 16}, {1, 1, 1, 1}, true},                  // off the left
+      {{12.2f, -9.7f}, {16, 16}, {0.8f, 0.8f, 0.2f, 1}, true},         // off the right and bottom
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.pos.x << "," << c.pos.y << " textured " << c.textured);
+    SceneObject root;
+    // Something below to blend over: two colours side by side.
+    Box(root, {-10, 0}, {20, 40}, {0.1f, 0.2f, 0.7f, 1});
+    Box(root, {10, 0}, {20, 40}, {0.8f, 0.7f, 0.1f, 1});
+    SceneObject& o = Box(root, c.pos, c.size, c.color);
+    if (c.textured) o.GetComponent<Image>()->sprite = &sprite;
+    ASSERT_TRUE(Upright(root));
+    SoftwareRenderer fast = Render(root, 40);
+    o.transform().localRotation = kHairTurn;
+    ASSERT_FALSE(Upright(root));
+    SoftwareRenderer general = Render(root, 40);
+    int drawn = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        ASSERT_THAT(fast.At(x, y), Near(general.At(x, y))) << x << "," << y;
+        drawn += fast.At(x, y) != (x < 20 ? Px{26, 51, 179, 255} : Px{204, 179, 26, 255});
+      }
+    EXPECT_GT(drawn, 20);  // the quad did show
+  }
+}
+
+TEST(SoftwareRenderer, SpriteTexelsShownAtTheirOwnSizeAreExact) {
+  // One row of 8: opaque, transparent and translucent texels in runs; drawn texel for pixel over
+  // grey, whole and cut by the image's left and right edges, with and without a tint.
+  Sprite sprite;
+  sprite.width = 8, sprite.height = 1;
+  const uint8_t texels[8][4] = {{255, 0, 0, 255},   {0, 255, 0, 255}, {9, 9, 9, 0},       {0, 0, 255, 128},
+                                {255, 255, 255, 255}, {0, 0, 0, 0},   {255, 255, 255, 64}, {0, 0, 255, 255}};
+  for (const auto& t : texels) sprite.rgba.insert(sprite.rgba.end(), t, t + 4);
+  const Color tints[] = {{1, 1, 1, 1}, {1, 0.5f, 0, 1}, {1, 1, 1, 0.5f}, {0.2f, 0.4f, 0.6f, 0.8f}};
+  for (Color tint : tints)
+    for (float left : {2.0f, -3.0f, 7.0f}) {  // pixel column of the first texel in a 12-wide image
+      SCOPED_TRACE(testing::Message() << "tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a << " at " << left);
+      SceneObject root;
+      Box(root, {0, 0}, {12, 4}, {0.5f, 0.5f, 0.5f, 1});
+      SceneObject& o = Box(root, {left + 4 - 6, 0.5f}, {8, 1}, tint);  // row 1
+      o.GetComponent<Image>()->sprite = &sprite;
+      DrawList list;
+      list.Build(root);
+      SoftwareRenderer r(12, 4, {12, 4});
+      r.Clear({0, 0, 0, 1});
+      r.Draw(list, nullptr);
+      for (int x = 0; x < 12; ++x) {
+        const int i = x - int(left);
+        double want[4] = {128, 128, 128, 255};
+        if (i >= 0 && i < 8) {
+          const double a = texels[i][3] / 255.0 * tint.a;
+          const double c[3] = {texels[i][0] * tint.r, texels[i][1] * tint.g, texels[i][2] * tint.b};
+          for (int k = 0; k < 3; ++k) want[k] = c[k] * a + want[k] * (1 - a);
+        }
+        const Px got = r.At(x, 1);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[size_t(k)], want[k], 2.0) << "column " << x << " channel " << k;
+      }
+    }
+}
+
+// Drawing starts at the last opaque quad that covers the whole image, and the clear is only
+// written when something below can show.
+TEST(SoftwareRenderer, OnlyAWholeOpaqueCoverHidesWhatIsBelow) {
+  Sprite holed;  // 4 x 4 opaque blue but for a transparent bottom-right texel
+  holed.width = holed.height = 4;
+  for (int i = 0; i < 16; ++i) holed.rgba.insert(holed.rgba.end(), {0, 0, 255, uint8_t(i == 15 ? 0 : 255)});
+  Sprite solid = holed;
+  solid.rgba[63] = 255;
+  struct Case {
+    const char* what;
+    Vector2 size;
+    Color color;
+    const Sprite* sprite;
+    Px top_left, bottom_right;  // pixels (0, 0) and (19, 19) of a 20 x 20 image
+  };
+  // Below the cover: a red clear, a green square over the bottom-right quarter.
+  const Case cases[] = {
+      {"opaque plain cover", {20, 20}, {1, 1, 1, 1}, nullptr, {255, 255, 255, 255}, {255, 255, 255, 255}},
+      {"translucent cover", {20, 20}, {1, 1, 1, 0.5f}, nullptr, {255, 128, 128, 255}, {128, 255, 128, 255}},
+      {"a row short at both ends", {20, 18}, {1, 1, 1, 1}, nullptr, {255, 0, 0, 255}, {0, 255, 0, 255}},
+      {"opaque sprite", {20, 20}, {1, 1, 1, 1}, &solid, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {"sprite with a hole", {20, 20}, {1, 1, 1, 1}, &holed, {0, 0, 255, 255}, {0, 255, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject root;
+    Box(root, {5, -5}, {10, 10}, {0, 1, 0, 1});
+    SceneObject& cover = Box(root, {0, 0}, c.size, c.color);
+    cover.GetComponent<Image>()->sprite = c.sprite;
+    DrawList list;
+    list.Build(root);
+    SoftwareRenderer r(20, 20, {20, 20});
+    r.Clear({1, 0, 0, 1});
+    r.Draw(list, nullptr);
+    EXPECT_THAT(r.At(0, 0), Near(c.top_left));
+    EXPECT_THAT(r.At(19, 19), Near(c.bottom_right));
+    // Cleared again and drawn with nothing: the clear colour, as the pixels and as At.
+    r.Clear({0, 0, 1, 1});
+    EXPECT_EQ(r.At(3, 3), (Px{0, 0, 255, 255}));
+    r.Clear({0, 1, 0, 1});
+    EXPECT_EQ(r.pixels()[1], 255);
+    EXPECT_EQ(r.pixels()[0], 0);
+  }
 }
 
 TEST(SoftwareRenderer, TextGlyphsComeFromTheFontChain) {
