@@ -238,20 +238,24 @@ void ADMgr::DisposeAds() {
   splashAd.Take();
 }
 
+namespace {
+// One of the platform's Java managers: fetched through the manager class's static getter on first
+// need (with the activity taken first), then kept.
+JavaObject HeldManager(ADMgr& m, Guarded<JavaObject>& held, const char* getter, const char* signature) {
+  if (JavaObject manager = held.Get()) return manager;
+  if (!m.activity) m.GetActivity();
+  JavaObject manager = JavaBridge::CallStaticObject(ADMgr::kManagerClass, getter, signature);
+  held.Set(manager);
+  return manager;
+}
+}  // namespace
+
 JavaObject ADMgr::GetNativeAdManager() {
-  if (JavaObject m = mNativeAdManager.Get()) return m;
-  if (!activity) GetActivity();
-  JavaObject m = JavaBridge::CallStaticObject(kManagerClass, "getNativeAdManager", "()Lcom/adplatform/sim/NativeAdManager;");
-  mNativeAdManager.Set(m);
-  return m;
+  return HeldManager(*this, mNativeAdManager, "getNativeAdManager", "()Lcom/adplatform/sim/NativeAdManager;");
 }
 
 JavaObject ADMgr::GetSplashAdManager() {
-  if (JavaObject m = mSplashAdManager.Get()) return m;
-  if (!activity) GetActivity();
-  JavaObject m = JavaBridge::CallStaticObject(kManagerClass, "getSplashAdManager", "()Lcom/adplatform/sim/SplashAdManager;");
-  mSplashAdManager.Set(m);
-  return m;
+  return HeldManager(*this, mSplashAdManager, "getSplashAdManager", "()Lcom/adplatform/sim/SplashAdManager;");
 }
 
 bool ADMgr::CallJavaMethod(const JavaObject& object, const std::string& method, const std::string& signature, std::vector<JavaValue> args) {
