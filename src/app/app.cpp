@@ -19,7 +19,7 @@
 namespace {
 void Usage() {
   std::puts(
-      "usage: numpath [--fullscreen] [--assets DIR] [--data-dir DIR] [--seed N]\n"
+      "usage: numpath [--fullscreen] [--gpu] [--assets DIR] [--data-dir DIR] [--seed N]\n"
       "       numpath --headless [--script FILE] [--assets DIR] [--data-dir DIR] [--seed N]\n"
       "  --headless     run without a window or sound, reading driver commands from FILE\n"
       "                 (standard input without --script)\n"
@@ -27,6 +27,7 @@ void Usage() {
       "  --data-dir DIR where the save file lives (default: $XDG_DATA_HOME/numpath)\n"
       "  --seed N       seed of the random source\n"
       "  --fullscreen   start in full screen (F11 switches in the window)\n"
+      "  --gpu          draw with the GPU renderer (vsync) instead of SDL's software renderer\n"
       "  --echo         the headless driver prints each command before its output");
 }
 }  // namespace
@@ -36,6 +37,7 @@ int RunApp(int argc, char** argv) {
   options.assets = NUMPATH_DEFAULT_ASSETS;
   bool headless = false;
   bool fullscreen = false;
+  bool gpu = false;
   std::string script;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -50,6 +52,8 @@ int RunApp(int argc, char** argv) {
       headless = true;
     } else if (arg == "--fullscreen") {
       fullscreen = true;
+    } else if (arg == "--gpu") {
+      gpu = true;
     } else if (arg == "--echo") {
       options.echo = true;
     } else if (arg == "--script" || arg == "--assets" || arg == "--data-dir" || arg == "--seed") {
@@ -89,6 +93,7 @@ int RunApp(int argc, char** argv) {
   NetworkReachability::UseDeviceState();
   WindowOptions window;
   window.fullscreen = fullscreen;
+  window.gpu = gpu;
   window.on_debug_key = [] { AdTestPanel::Toggle(); };
   return RunWindowed(session.runtime(), window);
 #else

@@ -17,6 +17,10 @@ struct WindowOptions {
   // the fonts fontconfig finds.
   std::string fonts;
   bool audio = true;
+  // SDL's own software renderer by default: a 2D board redrawn only when it changes needs no
+  // GPU, and it keeps the game far inside its memory budget (a GL driver maps tens of MB before
+  // the first frame). The GPU renderer, with vsync, on request (--gpu).
+  bool gpu = false;
   // Stop after this many frames (0: run until the window is closed).
   int64_t max_frames = 0;
   // Where F12 saves a PNG of the window as it is shown.
