@@ -1,7 +1,8 @@
 // The software renderer: draws a frame's draw list into an RGBA pixel buffer with no window and
-// no GPU, for the headless driver's screenshots. Quads are split into two triangles with affine
-// texture mapping, sampled bilinearly and blended over what is below; text glyphs come from the
-// software fonts.
+// no GPU, for the headless driver's screenshots and the screen-picture tests. Quads are split into
+// two triangles with affine texture mapping, sampled bilinearly and blended over what is below;
+// the common upright ones (plain rectangles, sprites, glyphs) are filled or copied row by row
+// instead, to the same pixels. Text glyphs come from the software fonts.
 #pragma once
 
 #include <array>
