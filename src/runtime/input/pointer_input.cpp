@@ -72,7 +72,6 @@ void PointerInput::Process(SceneObject& root, Vector2 ref) {
   for (const Event& e : events) {
     if (e.pointer < 0 || e.pointer >= kMaxPointers) continue;
     PointerState& p = pointers_[size_t(e.pointer)];
-    p.position = e.screen;
     SceneObject* hit = HitTest(root, ScreenToWorld(e.screen, ref));
     switch (e.kind) {
       case Kind::Down: {

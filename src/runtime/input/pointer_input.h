@@ -47,8 +47,6 @@ public:
 
   bool PrimaryReleasedThisFrame() const { return released_this_frame_; }
   bool PrimaryIsDown() const { return pointers_[0].down; }
-  Vector2 PrimaryPosition() const { return pointers_[0].position; }
-  bool HasQueuedEvents() const { return !queue_.empty() || inject_release_; }
 
 private:
   enum class Kind { Down, Move, Up };
@@ -59,7 +57,6 @@ private:
   };
   struct PointerState {
     bool down = false;
-    Vector2 position;
     SceneObject* entered = nullptr;
     SceneObject* pressed = nullptr;
   };

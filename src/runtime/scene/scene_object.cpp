@@ -1,13 +1,7 @@
 #include "runtime/scene/scene_object.h"
 
-#include <atomic>
-
 #include "runtime/scene/animator.h"
 #include "runtime/scene/behaviour.h"
-
-namespace {
-std::atomic<uint64_t> activity_version{1};
-}
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<RectTransform>();
@@ -23,8 +17,6 @@ SceneObject::~SceneObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
-uint64_t SceneObject::ActivityVersion() { return activity_version.load(std::memory_order_relaxed); }
-
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)
     if (!o->active_) return false;
@@ -34,14 +26,16 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
-  activity_version.fetch_add(1, std::memory_order_relaxed);
-  if (active && activeInHierarchy()) {
-    // Animators below start their clip again from 0 the moment they become visible, so a
-    // reader in the same frame never sees the time of the previous play.
-    std::vector<Animator*> animators;
-    GetComponentsInChildren(animators);
-    for (Animator* a : animators) a->BecameActive();
-  }
+  // Animators below start their clip again from 0 the moment they become visible, so a reader
+  // in the same frame never sees the time of the previous play.
+  if (active && activeInHierarchy()) RestartAnimators(*this);
+}
+
+void SceneObject::RestartAnimators(SceneObject& o) {
+  if (!o.active_) return;
+  for (auto& c : o.components_)
+    if (c->traits() & Component::kAnimator) static_cast<Animator*>(c.get())->BecameActive();
+  for (auto& child : o.children_) RestartAnimators(*child);
 }
 
 SceneObject& SceneObject::AddChild(std::string name) { return AdoptChild(std::make_unique<SceneObject>(std::move(name))); }
@@ -49,15 +43,7 @@ SceneObject& SceneObject::AddChild(std::string name) { return AdoptChild(std::ma
 SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
-  activity_version.fetch_add(1, std::memory_order_relaxed);
   return *children_.back();
-}
-
-size_t SceneObject::SiblingIndex() const {
-  if (!parent_) return 0;
-  for (size_t i = 0; i < parent_->children_.size(); ++i)
-    if (parent_->children_[i].get() == this) return i;
-  return 0;
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

@@ -33,8 +33,6 @@ public:
   // Appends a new empty child and returns it.
   SceneObject& AddChild(std::string name);
   SceneObject& AdoptChild(std::unique_ptr<SceneObject> child);
-  // Index of this object among its parent's children.
-  size_t SiblingIndex() const;
 
   // The object at a slash-separated path below this one ("" is this object); nullptr if any
   // piece is missing. Names may contain spaces ("Scroll View/Viewport").
@@ -66,12 +64,6 @@ public:
     return nullptr;
   }
   template <typename T>
-  T* GetComponentInParent() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-      if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
-  }
-  template <typename T>
   void GetComponentsInChildren(std::vector<T*>& out, bool include_inactive = false) const {
     if (!include_inactive && !active_) return;
     for (auto& c : components_)
@@ -83,12 +75,9 @@ public:
   // Clones the template's subtree with its built-in components as the last child of parent.
   static SceneObject& Instantiate(const SceneObject& original, SceneObject& parent);
 
-  // Bumped whenever any object's own active flag changes, so the runtime can tell cheaply that
-  // the set of active objects may differ from the last frame.
-  static uint64_t ActivityVersion();
-
 private:
   void Attach(std::unique_ptr<Component> component);
+  static void RestartAnimators(SceneObject& o);
   std::unique_ptr<SceneObject> CloneTree() const;
 
   std::string name_;
