@@ -7,7 +7,7 @@
 //                      a save file with this progress, written by the game's own save service
 //                      before the run
 //   #! saved easy=1,2 medium= hard= record=N
-//                      what the save file must hold after the run, read back by the save service
+//                      what the save file must hold after the run, as the game reads it back
 //   #> LINE            LINE must be printed, after the line matched by the previous "#>"
 // Each scenario gets a fresh, empty data directory.
 #include <gtest/gtest.h>
@@ -65,26 +65,20 @@ void WriteProgress(const std::string& text, const fs::path& dir) {
   SaveDate::ResetInstance();
 }
 
-std::string Join(const std::vector<int32_t>& list) {
-  std::string s;
-  for (size_t i = 0; i < list.size(); ++i) s += (i ? "," : "") + std::to_string(list[i]);
-  return s;
-}
-
-// The progress in the save file of a data directory, as "easy=... medium=... hard=... record=N".
-std::string ReadProgress(const fs::path& dir) {
-  if (!fs::exists(dir / "PlayerData.data")) return "no save file";
-  PlayerData::ResetInstance();
-  SaveDate::ResetInstance();
-  DataDirectory::Set(dir);
-  SaveDate::Instance().LoadDate([] {});
-  const PlayerData& p = PlayerData::Instance();
-  std::string text = "easy=" + Join(p.chaper_easy) + " medium=" + Join(p.chaper_medium) + " hard=" +
-                     Join(p.chaper_hard) + " record=" + std::to_string(p.max_chaper_hard_count);
-  DataDirectory::Set({});
-  PlayerData::ResetInstance();
-  SaveDate::ResetInstance();
-  return text;
+// The progress in the save file of a data directory, as the game reads it back at its next
+// start: "easy=... medium=... hard=... record=N" (the driver's `progress` line).
+std::string ReadProgress(SessionOptions options) {
+  if (!fs::exists(fs::path(options.data_dir) / "PlayerData.data")) return "no save file";
+  options.echo = false;
+  std::istringstream script("progress\n");
+  std::ostringstream printed;
+  RunHeadless(options, script, printed);
+  std::string line = printed.str();
+  const std::string prefix = "progress ";
+  if (line.rfind(prefix, 0) != 0) return "unreadable: " + line;
+  line = line.substr(prefix.size());
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
 }
 
 class Scenario : public testing::TestWithParam<std::string> {};
@@ -131,7 +125,7 @@ TEST_P(Scenario, PrintsWhatItExpects) {
   int status = RunHeadless(options, input, output);
   // NUMPATH_SCENARIO_PRINT=1 shows what a scenario printed, for writing its expectations.
   if (std::getenv("NUMPATH_SCENARIO_PRINT")) std::cout << output.str() << std::flush;
-  std::string on_disk = saved.empty() ? "" : ReadProgress(data);
+  std::string on_disk = saved.empty() ? "" : ReadProgress(options);
   fs::remove_all(data);
   if (!saved.empty()) {
     EXPECT_EQ(on_disk, saved) << "the save file after the run";
