@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/game_session.h"
+#include "game_window.h"
 #include "game/board/number_list.h"
 #include "game/board/reade_data.h"
 #include "game/flow/game_mgr.h"
@@ -22,7 +23,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-int Shell(const std::string& command) { return std::system(command.c_str()); }
+using game_window::Shell;
 
 std::string Capture(const std::string& command) {
   std::string out;
@@ -69,15 +70,9 @@ TEST(GameWindow, DraggingTheFirstAnswerWinsAndSavesTheWin) {
   fs::create_directories(dir);
   std::vector<Vector2> path = AnswerCentres(dir / "layout");
   ASSERT_GE(path.size(), 2u);
-  const std::string game = NUMPATH_GAME_BINARY;
 
-  ASSERT_EQ(Shell("cd '" + dir.string() + "' && (SDL_AUDIODRIVER=dummy '" + game +
-                  "' --data-dir data > window.log 2>&1 & echo $! > pid) && "
-                  "W=$(timeout 10 xdotool search --sync --name '^numpath$' | head -1) && [ -n \"$W\" ] && echo $W > wid"),
-            0)
-      << "the window did not appear";
-  std::string wid;
-  std::ifstream(dir / "wid") >> wid;
+  const std::string wid = game_window::Start(dir, "data");
+  ASSERT_FALSE(wid.empty()) << "the window did not appear";
   // The default window shows the 720 x 1280 scene at three quarters, without bars.
   auto at = [](Vector2 p) { return std::to_string(int(p.x * 0.75f)) + " " + std::to_string(int(p.y * 0.75f)); };
   auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
@@ -98,12 +93,9 @@ TEST(GameWindow, DraggingTheFirstAnswerWinsAndSavesTheWin) {
   pause(120);
   Shell("xdotool mouseup 1");
   pause(600);
-  Shell("xdotool key --window " + wid + " Escape");
-  EXPECT_EQ(Shell("cd '" + dir.string() + "' && for i in $(seq 50); do kill -0 $(cat pid) 2>/dev/null || exit 0; sleep 0.1; done; "
-                  "kill $(cat pid); exit 1"),
-            0);
+  EXPECT_TRUE(game_window::Quit(dir, wid)) << "the game did not quit on Esc";
 
   // The save file, read by the game itself.
-  std::string progress = Capture("printf 'progress\\n' | '" + game + "' --headless --data-dir '" + (dir / "data").string() + "'");
+  std::string progress = Capture("printf 'progress\\n' | '" NUMPATH_GAME_BINARY "' --headless --data-dir '" + (dir / "data").string() + "'");
   EXPECT_EQ(progress, "progress easy=1 medium= hard= record=0\n");
 }

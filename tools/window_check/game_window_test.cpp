@@ -11,12 +11,13 @@
 #include <string>
 #include <thread>
 
+#include "game_window.h"
 #include "runtime/resources/sprite.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-int Shell(const std::string& command) { return std::system(command.c_str()); }
+using game_window::Shell;
 
 bool WaitForFile(const fs::path& file, double seconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -90,16 +91,8 @@ TEST(GameWindow, ClickingEasyShowsTheLevelListAsTheHeadlessDriverDrawsIt) {
 
   // The window: wait for it, picture, click where "Easy" is (reference pixel 360, 490 of the
   // shipped scene; the default window shows the scene at three quarters), picture, quit.
-  const std::string window_script =
-      "cd '" + dir.string() + "' && (SDL_AUDIODRIVER=dummy '" + game + "' --data-dir data_window > window.log 2>&1 & echo $! > pid) && "
-      "W=$(timeout 10 xdotool search --sync --name '^numpath$' | head -1) && [ -n \"$W\" ] && echo $W > wid";
-  ASSERT_EQ(Shell(window_script), 0) << "the window did not appear";
-  auto window_id = [&] {
-    std::ifstream f(dir / "wid");
-    std::string id;
-    f >> id;
-    return id;
-  }();
+  const std::string window_id = game_window::Start(dir, "data_window");
+  ASSERT_FALSE(window_id.empty()) << "the window did not appear";
   auto shot = [&](const std::string& name) {
     Shell("xdotool key --window " + window_id + " F12");
     bool ok = WaitForFile(dir / "numpath-window.png", 5);
@@ -111,11 +104,7 @@ TEST(GameWindow, ClickingEasyShowsTheLevelListAsTheHeadlessDriverDrawsIt) {
   Shell("xdotool mousemove --window " + window_id + " 270 367 click 1");
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   ASSERT_TRUE(shot("window_levels.png"));
-  Shell("xdotool key --window " + window_id + " Escape");
-  // The game ends on Esc; wait for it (and make sure it is gone whatever happened).
-  EXPECT_EQ(Shell("cd '" + dir.string() + "' && for i in $(seq 50); do kill -0 $(cat pid) 2>/dev/null || exit 0; sleep 0.1; done; "
-                "kill $(cat pid); exit 1"),
-            0)
+  EXPECT_TRUE(game_window::Quit(dir, window_id))
       << "the game did not quit on Esc";
 
   auto load = [&](const char* name) {

@@ -1,0 +1,35 @@
+// Starting and stopping the real game window from outside, for the checks that drive it with
+// xdotool as a player would: the game runs as its own process in a folder of the check's.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace game_window {
+
+inline int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// Starts the game in `dir` with its save folder `data_dir` (relative to `dir`) and waits for
+// its window; the window's X id, or empty when none appeared within ten seconds.
+inline std::string Start(const std::filesystem::path& dir, const std::string& data_dir) {
+  const std::string command =
+      "cd '" + dir.string() + "' && (SDL_AUDIODRIVER=dummy '" NUMPATH_GAME_BINARY "' --data-dir '" + data_dir +
+      "' > window.log 2>&1 & echo $! > pid) && "
+      "W=$(timeout 10 xdotool search --sync --name '^numpath$' | head -1) && [ -n \"$W\" ] && echo $W > wid";
+  if (Shell(command) != 0) return {};
+  std::string id;
+  std::ifstream(dir / "wid") >> id;
+  return id;
+}
+
+// Presses Esc and waits up to five seconds for the game to end; false (and the game killed)
+// when it did not.
+inline bool Quit(const std::filesystem::path& dir, const std::string& id) {
+  Shell("xdotool key --window " + id + " Escape");
+  return Shell("cd '" + dir.string() + "' && for i in $(seq 50); do kill -0 $(cat pid) 2>/dev/null || exit 0; sleep 0.1; done; "
+               "kill $(cat pid); exit 1") == 0;
+}
+
+}  // namespace game_window
