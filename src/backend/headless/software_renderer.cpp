@@ -444,6 +444,16 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
   const uint32_t solid_even = tr | (tb << 16), solid_odd = tg | (ta << 16);
   const uint32_t solid = Pack(tr, tg, tb, ta);
   const bool plain_tint = (tr & tg & tb & ta) == 255;
+  // A sampled texel (even lanes r and b, odd lanes g and a) tinted and put over the pixel.
+  const auto put_texel = [&](uint8_t* out, uint32_t se, uint32_t so) {
+    if (!plain_tint) {
+      se = (((se & 0xFF) * tr + 127) / 255) | ((((se >> 16) * tb + 127) / 255) << 16);
+      so = (((so & 0xFF) * tg + 127) / 255) | ((((so >> 16) * ta + 127) / 255) << 16);
+    }
+    const uint32_t alpha = so >> 16;
+    if (alpha == 255) Store(out, se | (so << 8));
+    else if (alpha != 0) Store(out, Over(se, so, Load(out)));
+  };
   for (int y = y_begin; y < y_end; ++y) {
     const float yc = float(y) + 0.5f;
     float xl = INFINITY, xr = -INFINITY;
@@ -493,14 +503,7 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
           const size_t ty = size_t(std::clamp<int64_t>((v + 32768) >> 16, 0, h - 1));
           const uint32_t texel = texture->rgba[ty * size_t(w) + tx];
           if (texel == 0) continue;
-          uint32_t se = Even(texel), so = Odd(texel);
-          if (!plain_tint) {
-            se = (((se & 0xFF) * tr + 127) / 255) | ((((se >> 16) * tb + 127) / 255) << 16);
-            so = (((so & 0xFF) * tg + 127) / 255) | ((((so >> 16) * ta + 127) / 255) << 16);
-          }
-          const uint32_t alpha = so >> 16;
-          if (alpha == 255) Store(out, se | (so << 8));
-          else if (alpha != 0) Store(out, Over(se, so, Load(out)));
+          put_texel(out, Even(texel), Odd(texel));
         }
         continue;
       }
@@ -520,14 +523,7 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
           se = Lerp(Lerp(Even(a), Even(b), wx), Lerp(Even(c), Even(d), wx), wy);
           so = Lerp(Lerp(Odd(a), Odd(b), wx), Lerp(Odd(c), Odd(d), wx), wy);
         }
-        if (!plain_tint) {
-          // Tint each channel: r and b in the even lanes, g and a in the odd ones.
-          se = (((se & 0xFF) * tr + 127) / 255) | ((((se >> 16) * tb + 127) / 255) << 16);
-          so = (((so & 0xFF) * tg + 127) / 255) | ((((so >> 16) * ta + 127) / 255) << 16);
-        }
-        const uint32_t alpha = so >> 16;
-        if (alpha == 255) Store(out, se | (so << 8));
-        else if (alpha != 0) Store(out, Over(se, so, Load(out)));
+        put_texel(out, se, so);
       }
       continue;
     }
