@@ -1,25 +1,9 @@
 // Board helpers; see tools.h.
 #include "game/board/tools.h"
 
-float Tools::GetElementCount(float count, const Detail& detail) {
-  // One single-precision operation per step, the count converted first: judging compares the
-  // final value exactly, so nothing here may be computed wider.
-  const float operand = static_cast<float>(detail.count);
-  const float value = count;
-  switch (detail.type) {
-    case ElementType::起点:
-    case ElementType::加法:
-      return operand + value;
-    case ElementType::减法:
-    case ElementType::终点:
-      return value - operand;
-    case ElementType::乘法:
-      return operand * value;
-    case ElementType::除法:
-      return value / operand;
-  }
-  return count;
-}
+#include "game/board/board.h"
+
+float Tools::GetElementCount(float count, const Detail& detail) { return puzzle::Step(count, detail); }
 
 Color Tools::GetElementColor(ElementType elementType) {
   const char* html = "#ffffff";

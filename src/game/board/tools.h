@@ -1,6 +1,6 @@
 // Static helpers of the board: the colour of a node kind, the turn that points a line from one
 // node to another, and the single judging step that works a running value through one node.
-// Nodes, lines, the judging of a path and the level tool all use these same functions.
+// The judging step is the puzzle model's own (board.h); nodes, lines and judging call it here.
 #pragma once
 
 #include "game/board/detail.h"
