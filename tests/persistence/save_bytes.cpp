@@ -59,6 +59,8 @@ std::vector<Damaged> DamagedFiles() {
   Bytes odd = Utf16Text::Encode(kFreshText).value();
   odd.pop_back();
   Bytes too_big = StreamOf(Bytes(SaveFile::kMaxBytes, 0x20));
+  // n arrays inside one another as the value of "isTouch": n + 1 levels with the object.
+  auto nested = [](size_t n) { return "{\"isTouch\":" + std::string(n, '[') + std::string(n, ']') + "}"; };
 
   return {
       {"empty file", {}, "shorter than the 28"},
@@ -101,6 +103,12 @@ std::vector<Damaged> DamagedFiles() {
       {"list null", StreamOfText(R"({"chaper_medium":null})"), "chaper_medium: expected an array of integers, found null"},
       {"list element a string", StreamOfText(R"({"chaper_hard":[1,"2"]})"), "chaper_hard[1]: expected a 32-bit integer, found \"2\""},
       {"list element a float", StreamOfText(R"({"chaper_easy":[2.0]})"), "chaper_easy[0]: expected a 32-bit integer, found 2.0"},
+      {"a number too large for a double", StreamOfText("[1e400]"), "number overflow parsing '1e400'"},
+      {"a count too large for a double", StreamOfText(R"({"isTouch":false,"lock_chaper_id":1e400})"),
+       "number overflow parsing '1e400'"},
+      {"64 levels deep", StreamOfText(nested(63)), "isTouch: expected true or false, found array"},
+      {"65 levels deep", StreamOfText(nested(64)), "nested deeper than 64 arrays and objects"},
+      {"100000 levels deep", StreamOfText(nested(100000)), "nested deeper than 64 arrays and objects"},
   };
 }
 

@@ -132,6 +132,12 @@ TEST(SaveFileReader, ReasonsQuoteAtMostAShortPieceOfTheFile) {
   // Cut on a character, not inside one: the quoted piece is still UTF-8.
   why = SaveFile::Decode(StreamOfText("{\"isTouch\":\"" + std::string(30, 'a') + "进进进进进进进\"}"), read);
   EXPECT_TRUE(Utf16Text::Encode(why).has_value()) << why;
+  // The parser's own messages quote the token it stopped at, however long it is.
+  for (std::string text : {"{\"isTouch\":1" + std::string(20000, '0') + "}", "{\"isTouch\":tru" + std::string(20000, 'e') + "}"}) {
+    why = SaveFile::Decode(StreamOfText(text), read);
+    EXPECT_NE(why.find("JSON"), std::string::npos) << why;
+    EXPECT_LT(why.size(), 200u) << why;
+  }
 }
 
 // Damaged files made by mutating real saves: the reader must refuse or read each one without

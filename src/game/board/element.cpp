@@ -7,6 +7,7 @@
 #include "game/board/player_data.h"
 #include "game/board/tools.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/wrapping.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"
@@ -20,12 +21,6 @@ SceneObject* Part(const SceneObject& node, const char* name) {
   SceneObject* part = node.Find(name);
   if (!part) Debug::LogError(std::string("node \"") + node.name() + "\" has no child \"" + name + "\"");
   return part;
-}
-
-// Table values are any 32-bit integers; the position is their sum with the level's offset,
-// wrapping as 32-bit integer arithmetic does rather than overflowing.
-int32_t WrappingSum(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 }  // namespace
@@ -57,8 +52,10 @@ void Element::InitMes(Detail&& d, int32_t scale, int32_t offset_x, int32_t offse
 void Element::Show(const Detail& d, int32_t scale, int32_t offset_x, int32_t offset_y) {
   SceneObject& node = gameObject();
   RectTransform& trf = node.transform();
-  trf.localPosition = {static_cast<float>(WrappingSum(offset_x, d.pos_x)),
-                       static_cast<float>(WrappingSum(offset_y, d.pos_y)), 0.0f};
+  // Table values are any 32-bit integers; the position is their sum with the level's offset,
+  // wrapping as 32-bit integer arithmetic does rather than overflowing.
+  trf.localPosition = {static_cast<float>(WrappingAdd(offset_x, d.pos_x)),
+                       static_cast<float>(WrappingAdd(offset_y, d.pos_y)), 0.0f};
   // Board loading has just set the scale to 1, so the node ends at `scale` percent.
   const float factor = static_cast<float>(scale) / 100.0f;
   trf.localScale = {trf.localScale.x * factor, trf.localScale.y * factor, trf.localScale.z * factor};

@@ -8,6 +8,7 @@
 #include "game/flow/game_mgr.h"
 #include "game/persistence/save_date.h"
 #include "game/ui/audio_mgr.h"
+#include "runtime/core/wrapping.h"
 #include "runtime/scene/runtime.h"
 #include "runtime/scene/scene_object.h"
 
@@ -62,7 +63,8 @@ void GameMgr::OpenResult() {
     Show(Result_info, "Win", true);
     Show(Result_info, "Lose", false);
     AudioMgr::Instance().PlayEffect(AudioType::Win);
-    player.max_chaper_hard_count += 1;
+    // The record is a 32-bit count that wraps: 2147483647 wins are followed by -2147483648.
+    player.max_chaper_hard_count = WrappingAdd(player.max_chaper_hard_count, 1);
     SaveDate::Instance().SavePlayerDate();
   } else {
     int32_t count = 0;

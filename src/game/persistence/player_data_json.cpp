@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/board/player_data.h"
+#include "runtime/core/bounded_json.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -16,16 +18,6 @@ using Json = nlohmann::json;
 struct ShapeError {
   std::string why;
 };
-
-// A value as it appears in an error line, cut short so a damaged file cannot flood the log.
-std::string Brief(const Json& v) {
-  std::string s = v.dump();
-  if (s.size() <= 40) return s;
-  size_t cut = 37;
-  while (cut > 0 && (uint8_t(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 sequence
-  return s.substr(0, cut) + "...";
-  return s;
-}
 
 bool ToInt32(const Json& v, int32_t& out) {
   // JSON integers only: 2.0 or 1e3 are not what the game writes, so they are not read as numbers.
@@ -47,14 +39,14 @@ bool ToInt32(const Json& v, int32_t& out) {
 void ReadBool(const Json& j, const char* key, bool& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (!it->is_boolean()) throw ShapeError{std::string(key) + ": expected true or false, found " + Brief(*it)};
+  if (!it->is_boolean()) throw ShapeError{std::string(key) + ": expected true or false, found " + BoundedJson::Brief(*it)};
   out = it->get<bool>();
 }
 
 void ReadInt(const Json& j, const char* key, int32_t& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (!ToInt32(*it, out)) throw ShapeError{std::string(key) + ": expected a 32-bit integer, found " + Brief(*it)};
+  if (!ToInt32(*it, out)) throw ShapeError{std::string(key) + ": expected a 32-bit integer, found " + BoundedJson::Brief(*it)};
 }
 
 void ReadList(const Json& j, const char* key, std::vector<int32_t>& out) {
@@ -67,7 +59,7 @@ void ReadList(const Json& j, const char* key, std::vector<int32_t>& out) {
     int32_t v;
     if (!ToInt32((*it)[i], v))
       throw ShapeError{std::string(key) + "[" + std::to_string(i) + "]: expected a 32-bit integer, found " +
-                       Brief((*it)[i])};
+                       BoundedJson::Brief((*it)[i])};
     list.push_back(v);
   }
   out = std::move(list);
@@ -87,12 +79,11 @@ std::string PlayerDataJson::Write(const PlayerData& data) {
 }
 
 std::string PlayerDataJson::Read(std::string_view text, PlayerData& out) {
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return std::string("not JSON: ") + e.what();
-  }
+  std::string error;
+  // The file's size is bounded before its text gets here.
+  std::optional<Json> parsed = BoundedJson::Parse(text, std::numeric_limits<size_t>::max(), error);
+  if (!parsed) return error;
+  const Json& j = *parsed;
   if (!j.is_object()) return std::string("not the progress record: a JSON ") + j.type_name() + ", not an object";
   try {
     ReadBool(j, "isTouch", out.isTouch);
@@ -103,6 +94,9 @@ std::string PlayerDataJson::Read(std::string_view text, PlayerData& out) {
     ReadInt(j, "max_chaper_hard_count", out.max_chaper_hard_count);
   } catch (const ShapeError& e) {
     return "not the progress record: " + e.why;
+  } catch (const Json::exception& e) {
+    // Not reached by the checks above; kept so no reader error can ever leave Read.
+    return "not the progress record: " + BoundedJson::Excerpt(e.what(), 160);
   }
   return {};
 }
