@@ -8,15 +8,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/board/chaper.h"
 #include "game/board/detail.h"
 #include "game/board/reade_data.h"
+#include "runtime/core/bounded_json.h"
 
 namespace {
 
-// The document route: the whole text parsed first, then from_json.
+// The document route: the whole text parsed first (with the same bounds), then from_json.
 std::optional<Details> ThroughDocument(const std::string& text, std::string* error) {
+  auto json = BoundedJson::Parse(text, ReadeData::kMaxTableBytes, *error);
+  if (!json) return std::nullopt;
   try {
-    return nlohmann::json::parse(text).get<Details>();
+    return json->get<Details>();
   } catch (const std::exception& e) {
     *error = e.what();
     return std::nullopt;
@@ -95,6 +99,42 @@ TEST(NodeTableReading, GivesTheRecordsAndErrorsOfTheDocumentRoute) {
       R"({"a": [[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]})",
   };
   for (const char* text : texts) ExpectSameOutcome(text);
+  // Nesting up to the limit, one level beyond it anywhere in the text, far beyond it, a number
+  // too large for a double, and a token far longer than an error may quote.
+  auto nested = [](size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+  for (const std::string& text : std::vector<std::string>{
+           R"({"simple_detail": [{"id": 1, "note": )" + nested(61) + "}]}",
+           R"({"simple_detail": [{"id": 1, "note": )" + nested(62) + "}]}",
+           R"({"note": )" + nested(63) + "}",
+           R"({"note": )" + nested(64) + "}",
+           R"({"simple_detail": [{"id": 1, "note": )" + nested(100000) + "}]}",
+           R"({"simple_detail": [{"count": 1e400}]})",
+           R"({"simple_detail": [{"count": 1)" + std::string(10000, '0') + "}]}",
+           R"({"simple_detail": [{"count": tru)" + std::string(10000, 'e') + "}]}",
+       })
+    ExpectSameOutcome(text);
+}
+
+TEST(NodeTableReading, RefusesWhatNoTableHasWithAShortReason) {
+  struct Case {
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"note": )" + std::string(64, '[') + std::string(64, ']') + "}", "nested deeper than 64 arrays and objects"},
+      {R"({"simple_detail": [{"count": 1e400}]})", "number overflow parsing '1e400'"},
+      {R"({"simple_detail": [{"count": 1)" + std::string(10000, '0') + "}]}", "number overflow"},
+      {std::string(ReadeData::kMaxTableBytes + 1, ' '), "more than the 4194304 a table may have"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ReadeData::Parse<Details>(c.text, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_LE(error.size(), 240u) << error;
+    error.clear();
+    EXPECT_FALSE(ReadeData::Parse<Chapers>(c.text, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
 }
 
 TEST(NodeTableReading, EveryShippedNodeTableReadsAsTheDocumentRouteReadsIt) {

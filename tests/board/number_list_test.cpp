@@ -71,12 +71,37 @@ TEST(NumberList, LinkIdsSkipBelowOneAndRefuseAboveTheNodeCount) {
   EXPECT_NE(NumberList::ReadLinkIds("5", 4).error.find("above the node count 4"), std::string::npos);
 }
 
-TEST(NumberList, AnswerIdsSkipEachBadEntryWithItsOwnError) {
-  auto r = NumberList::ReadAnswerIds("1, 3,,0,x,5,2", 4);
-  EXPECT_EQ(r.numbers, (std::vector<int32_t>{1, 3, 2}));
-  ASSERT_EQ(r.errors.size(), 4u);  // the empty piece, 0, x and 5
-  EXPECT_NE(r.errors[0].find("piece 3"), std::string::npos) << r.errors[0];
-  EXPECT_NE(r.errors[3].find("not a node number from 1 to 4"), std::string::npos) << r.errors[3];
+TEST(NumberList, AnswerIdsStopAtTheFirstBadEntry) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> shown;  // the entries before the first bad one
+    const char* error;           // a piece of its error; empty when the list is good
+  };
+  const Case cases[] = {
+      {"1, 3,2", {1, 3, 2}, ""},
+      {"1, 3,,0,x,5,2", {1, 3}, "piece 3 (\"\") is empty"},
+      {"2,0,1", {2}, "piece 2 (\"0\") is not a node number from 1 to 4"},
+      {"4,5", {4}, "piece 2 (\"5\") is not a node number from 1 to 4"},
+      {"x,1", {}, "piece 1 (\"x\") is not a number"},
+  };
+  for (const Case& c : cases) {
+    auto r = NumberList::ReadAnswerIds(c.text, 4);
+    EXPECT_EQ(r.numbers, c.shown) << c.text;
+    EXPECT_EQ(r.ok(), *c.error == 0) << c.text;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+}
+
+TEST(NumberList, ErrorsQuoteAShortPieceOfALongList) {
+  // A bad piece at the end of a list of 100000 good ones, and one long bad piece.
+  std::string list;
+  for (int i = 0; i < 100000; ++i) list += "1,";
+  for (const std::string& text : {list + "x", "1," + std::string(100000, '7')}) {
+    auto r = NumberList::ReadUntilBad(text);
+    ASSERT_FALSE(r.ok());
+    EXPECT_LT(r.error.size(), 160u) << r.error;
+    EXPECT_EQ(r.error.rfind("malformed number list \"1,", 0), 0u) << r.error;
+  }
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST(SaveFileReader, ReasonsQuoteAtMostAShortPieceOfTheFile) {
   for (std::string text : {"{\"isTouch\":1" + std::string(20000, '0') + "}", "{\"isTouch\":tru" + std::string(20000, 'e') + "}"}) {
     why = SaveFile::Decode(StreamOfText(text), read);
     EXPECT_NE(why.find("JSON"), std::string::npos) << why;
-    EXPECT_LT(why.size(), 200u) << why;
+    EXPECT_LE(why.size(), 240u) << why;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
 
 namespace {
@@ -60,6 +61,22 @@ TEST_F(ResourceText, WholeFileComesBackByteForByte) {
   Write("empty.json", "");
   EXPECT_EQ(Resources::LoadText("big"), big);
   EXPECT_EQ(Resources::LoadText("empty"), std::string());
+}
+
+TEST_F(ResourceText, FilesLargerThanTheLimitAreRefusedWithAnErrorLine) {
+  LogCapture log;
+  Write("big.json", std::string(100, 'x'));
+  Write("big.txt", "not tried: the larger file is the answer");
+  // A file that reports no size (as the kernel's own files do) is read up to the limit only.
+  fs::create_symlink("/proc/self/maps", dir_ / "endless.json");
+  EXPECT_EQ(Resources::LoadText("big", 100), std::string(100, 'x'));
+  EXPECT_EQ(Resources::LoadText("big", 99), std::nullopt);
+  EXPECT_EQ(Resources::LoadText("endless", 64), std::nullopt);
+  EXPECT_TRUE(Resources::LoadText("endless", size_t(1) << 20).has_value());
+  auto lines = log.Take();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "text resource big.json: it is 100 bytes, more than the 99 it may have");
+  EXPECT_EQ(lines[1].text, "text resource endless.json: it holds more than the 64 bytes it may have");
 }
 
 TEST_F(ResourceText, RegularFileThatCannotBeOpenedIsNotPassedOver) {

@@ -176,7 +176,7 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const SolveOpti
 
   // The answer must be the node set of a winning path.
   auto answers = NumberList::ReadAnswerIds(level.answer_ids, int32_t(board.nodes.size()));
-  for (const auto& e : answers.errors) problems.push_back("answer_ids: " + e);
+  if (!answers.ok()) problems.push_back("answer_ids: " + answers.error);
   std::set<int> answer_set;
   for (int32_t a : answers.numbers)
     if (!answer_set.insert(a - 1).second) problems.push_back("answer_ids names node " + Num(a) + " twice");

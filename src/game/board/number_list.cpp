@@ -3,6 +3,8 @@
 
 #include <limits>
 
+#include "runtime/core/excerpt.h"
+
 namespace NumberList {
 namespace {
 
@@ -12,6 +14,37 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// Reads the pieces in order, handing each to `check` (which may refuse a number by giving it an
+// error), and stops at the first bad one: nothing after it is read, so a long list costs no more
+// than the pieces before its fault. `keep` says which good numbers go into the result.
+template <typename Check, typename Keep>
+Prefix ReadPieces(std::string_view text, Check check, Keep keep) {
+  Prefix result;
+  size_t start = 0;
+  for (size_t index = 0;; ++index) {
+    const size_t comma = text.find(',', start);
+    const size_t end = comma == std::string_view::npos ? text.size() : comma;
+    Piece piece;
+    piece.index = index;
+    piece.text = text.substr(start, end - start);
+    piece.value = ReadPiece(piece.text, &piece.error);
+    if (piece.value) check(piece);
+    if (!piece.value) {
+      result.bad_piece = index;
+      result.error = Describe(text, piece);
+      return result;
+    }
+    if (keep(*piece.value)) result.numbers.push_back(*piece.value);
+    if (comma == std::string_view::npos) return result;
+    start = comma + 1;
+  }
+}
+
+void Refuse(Piece& piece, std::string why) {
+  piece.error = std::move(why);
+  piece.value.reset();
 }
 
 }  // namespace
@@ -42,74 +75,34 @@ std::optional<int32_t> ReadPiece(std::string_view piece, std::string* error) {
   return int32_t(negative ? -magnitude : magnitude);
 }
 
-std::vector<Piece> Pieces(std::string_view text) {
-  std::vector<Piece> pieces;
-  size_t start = 0;
-  for (size_t index = 0;; ++index) {
-    size_t comma = text.find(',', start);
-    size_t end = comma == std::string_view::npos ? text.size() : comma;
-    Piece piece;
-    piece.index = index;
-    piece.text = text.substr(start, end - start);
-    piece.value = ReadPiece(piece.text, &piece.error);
-    pieces.push_back(std::move(piece));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return pieces;
-}
-
 std::string Describe(std::string_view list, const Piece& piece) {
-  return "malformed number list \"" + std::string(list) + "\": piece " + std::to_string(piece.index + 1) + " (\"" +
-         std::string(piece.text) + "\") is " + (piece.error.empty() ? std::string("malformed") : piece.error);
+  // Both the list and the piece come from a table and may be of any length.
+  return "malformed number list \"" + Excerpt(list) + "\": piece " + std::to_string(piece.index + 1) + " (\"" +
+         Excerpt(piece.text, 20) + "\") is " + (piece.error.empty() ? std::string("malformed") : piece.error);
 }
 
 Prefix ReadUntilBad(std::string_view text) {
-  Prefix result;
-  for (const Piece& piece : Pieces(text)) {
-    if (!piece.value) {
-      result.bad_piece = piece.index;
-      result.error = Describe(text, piece);
-      break;
-    }
-    result.numbers.push_back(*piece.value);
-  }
-  return result;
+  return ReadPieces(text, [](Piece&) {}, [](int32_t) { return true; });
 }
 
 Prefix ReadLinkIds(std::string_view text, int32_t node_count) {
-  Prefix result;
-  for (const Piece& piece : Pieces(text)) {
-    Piece checked = piece;
-    if (checked.value && *checked.value > node_count) {
-      checked.error = "above the node count " + std::to_string(node_count);
-      checked.value.reset();
-    }
-    if (!checked.value) {
-      result.bad_piece = checked.index;
-      result.error = Describe(text, checked);
-      break;
-    }
-    // A node with no neighbour of its own writes "0"; numbers below 1 name no node.
-    if (*checked.value >= 1) result.numbers.push_back(*checked.value);
-  }
-  return result;
+  return ReadPieces(
+      text,
+      [node_count](Piece& piece) {
+        if (*piece.value > node_count) Refuse(piece, "above the node count " + std::to_string(node_count));
+      },
+      // A node with no neighbour of its own writes "0"; numbers below 1 name no node.
+      [](int32_t n) { return n >= 1; });
 }
 
-Entries ReadAnswerIds(std::string_view text, int32_t node_count) {
-  Entries result;
-  for (const Piece& piece : Pieces(text)) {
-    Piece checked = piece;
-    if (checked.value && (*checked.value < 1 || *checked.value > node_count)) {
-      checked.error = "not a node number from 1 to " + std::to_string(node_count);
-      checked.value.reset();
-    }
-    if (checked.value)
-      result.numbers.push_back(*checked.value);
-    else
-      result.errors.push_back(Describe(text, checked));
-  }
-  return result;
+Prefix ReadAnswerIds(std::string_view text, int32_t node_count) {
+  return ReadPieces(
+      text,
+      [node_count](Piece& piece) {
+        if (*piece.value < 1 || *piece.value > node_count)
+          Refuse(piece, "not a node number from 1 to " + std::to_string(node_count));
+      },
+      [](int32_t) { return true; });
 }
 
 }  // namespace NumberList

@@ -5,7 +5,8 @@
 // The text is split at every ","; each piece is one signed decimal integer ("+" or "-" allowed),
 // with blanks (space, tab, CR, LF) around it allowed. An empty piece (an empty text, ",,", a comma
 // at either end), a piece that is not a number and a number that does not fit 32 bits are
-// malformed. Nothing here throws.
+// malformed. Nothing here throws, and every reader stops at the first bad piece, so the rest of
+// a list is never read.
 #pragma once
 
 #include <cstddef>
@@ -24,10 +25,6 @@ struct Piece {
   std::optional<int32_t> value;  // the number, or nothing when the piece is malformed
   std::string error;       // why the piece is malformed (empty when it is a number)
 };
-
-// Every piece, in order, each read or marked malformed. The answer display walks these and
-// skips the bad ones.
-std::vector<Piece> Pieces(std::string_view text);
 
 // Reads one piece: the number, or nothing with the reason in *error.
 std::optional<int32_t> ReadPiece(std::string_view piece, std::string* error = nullptr);
@@ -48,16 +45,12 @@ Prefix ReadUntilBad(std::string_view text);
 // no neighbour of its own writes "0"), a number above node_count is malformed like a bad piece.
 Prefix ReadLinkIds(std::string_view text, int32_t node_count);
 
-// "answer_ids" of a level with node_count nodes: every good entry, in order, and one error
-// sentence per bad entry (malformed, or not a node number from 1 to node_count). The answer
-// display lights the good ones and logs the errors.
-struct Entries {
-  std::vector<int32_t> numbers;
-  std::vector<std::string> errors;
-};
-Entries ReadAnswerIds(std::string_view text, int32_t node_count);
+// "answer_ids" of a level with node_count nodes: the entries before the first bad one (malformed,
+// or not a node number from 1 to node_count). The answer display lights those and logs the error.
+Prefix ReadAnswerIds(std::string_view text, int32_t node_count);
 
-// The error sentence for a malformed piece of a list, as the game logs it.
+// The error sentence for a malformed piece of a list, as the game logs it; it quotes a short
+// piece of the list and of the bad piece.
 std::string Describe(std::string_view list, const Piece& piece);
 
 }  // namespace NumberList

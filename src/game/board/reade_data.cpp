@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "runtime/core/bounded_json.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/excerpt.h"
 #include "runtime/platform/streaming_assets.h"
 #include "runtime/resources/resources.h"
 
@@ -56,7 +58,8 @@ public:
   }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    parse_error_ = e.what();
+    // Worded as the document route words it; the message is cut short there.
+    parse_error_ = BoundedJson::Reason(e);
     return false;
   }
 
@@ -112,6 +115,11 @@ private:
   }
 
   bool Open(Kind kind) {
+    // Counted before anything else, so a table nested too deep stops the parser at once.
+    if (++depth_ > BoundedJson::kMaxDepth) {
+      parse_error_ = BoundedJson::TooDeepReason();
+      return false;
+    }
     if (skip_ > 0) {
       ++skip_;
       return true;
@@ -120,6 +128,7 @@ private:
   }
 
   bool Close() {
+    --depth_;
     if (skip_ > 0) {
       --skip_;
       return true;
@@ -227,7 +236,8 @@ private:
   Details table_;
   std::string parse_error_, root_error_, list_error_;
   Level level_ = Level::Outside;
-  int skip_ = 0;  // depth inside a value that maps onto nothing
+  int depth_ = 0;  // arrays and objects open around the parser
+  int skip_ = 0;   // depth inside a value that maps onto nothing
   bool list_key_ = false;
   Member member_ = kOther;
   size_t index_ = 0;  // position of the next entry in the node list
@@ -242,11 +252,15 @@ private:
 }  // namespace
 
 std::optional<Details> ReadeData::ParseNodeTable(std::string_view text, std::string* error) {
+  if (text.size() > kMaxTableBytes) {
+    if (error) *error = TooLong(text.size());
+    return std::nullopt;
+  }
   NodeTableReader reader;
   try {
     nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
   } catch (const std::exception& e) {
-    if (error) *error = e.what();
+    if (error) *error = Excerpt(e.what(), BoundedJson::kReasonBytes);
     return std::nullopt;
   }
   return reader.Take(error);
@@ -255,7 +269,7 @@ std::optional<Details> ReadeData::ParseNodeTable(std::string_view text, std::str
 std::optional<std::string> ReadeData::LoadTable(std::string_view name) {
   // Resources refuses names that would leave the assets root ("..", a leading "/"), so such a
   // name is simply a missing table.
-  auto text = Resources::LoadText("Tables/" + std::string(name));
+  auto text = Resources::LoadText("Tables/" + std::string(name), kMaxTableBytes);
   if (!text) Debug::LogError(kMissingTable);
   return text;
 }
@@ -267,18 +281,21 @@ std::optional<std::string> ReadeData::LoadStreamingFile(std::string_view name) {
 }
 
 std::optional<nlohmann::json> ReadeData::ParseJson(std::string_view text, std::string* error) {
-  // Parsed without exceptions first, so the common failure (not JSON) costs no throw; the
-  // second parse only runs to obtain the parser's own message.
-  auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (!json.is_discarded()) return json;
-  try {
-    [[maybe_unused]] auto unused = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    if (error) *error = e.what();
+  if (text.size() > kMaxTableBytes) {
+    if (error) *error = TooLong(text.size());
     return std::nullopt;
   }
-  if (error) *error = "not a JSON text";
-  return std::nullopt;
+  std::string why;
+  auto json = BoundedJson::Parse(text, kMaxTableBytes, why);
+  if (!json && error) *error = std::move(why);
+  return json;
 }
+
+std::string ReadeData::TooLong(size_t bytes) {
+  return "the table is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(kMaxTableBytes) +
+         " a table may have";
+}
+
+std::string ReadeData::ShortReason(std::string_view what) { return Excerpt(what, BoundedJson::kReasonBytes); }
 
 void ReadeData::LogParseError(const std::string& error) { Debug::LogError(error); }

@@ -57,6 +57,8 @@ public:
   }
 
   static constexpr const char* kMissingTable = "没有该文件,请检查配置表";
+  // The largest table text read: far above the whole chapter table of every tier.
+  static constexpr size_t kMaxTableBytes = size_t(4) << 20;
 
 private:
   template <typename T>
@@ -66,7 +68,8 @@ private:
     try {
       return json->template get<T>();
     } catch (const std::exception& e) {
-      if (error) *error = e.what();
+      // The members' own errors are short; a library error is cut like any other.
+      if (error) *error = ShortReason(e.what());
       return std::nullopt;
     }
   }
@@ -76,4 +79,6 @@ private:
   static std::optional<std::string> LoadStreamingFile(std::string_view name);
   static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error);
   static void LogParseError(const std::string& error);
+  static std::string TooLong(size_t bytes);
+  static std::string ShortReason(std::string_view what);
 };

@@ -18,10 +18,11 @@ void GameMgr::ShowAnswer() {
   isAddClickAnswer = true;
   const Chaper* chaper = FindChaper(level_id, PlayerData::Instance().Chaper_type());
   if (!chaper) return;
-  // Bad entries are level data faults: each is skipped with an error line, the rest still light.
-  NumberList::Entries answer = NumberList::ReadAnswerIds(chaper->answer_ids, int32_t(element_gos_used.size()));
-  for (const std::string& error : answer.errors) Debug::LogError(error);
+  // The list is walked in order and stops at its first bad entry (a level data fault): the
+  // entries before it light, and the error is logged.
+  NumberList::Prefix answer = NumberList::ReadAnswerIds(chaper->answer_ids, int32_t(element_gos_used.size()));
   for (int32_t n : answer.numbers) Show(element_gos_used[size_t(n - 1)], "IsActive", true);
+  if (!answer.ok()) Debug::LogError(answer.error);
 }
 
 void GameMgr::OnClickNextBtn() {

@@ -10,6 +10,7 @@
 
 #include "game/board/player_data.h"
 #include "runtime/core/bounded_json.h"
+#include "runtime/core/excerpt.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -96,7 +97,7 @@ std::string PlayerDataJson::Read(std::string_view text, PlayerData& out) {
     return "not the progress record: " + e.why;
   } catch (const Json::exception& e) {
     // Not reached by the checks above; kept so no reader error can ever leave Read.
-    return "not the progress record: " + BoundedJson::Excerpt(e.what(), 160);
+    return "not the progress record: " + Excerpt(e.what(), BoundedJson::kReasonBytes);
   }
   return {};
 }

@@ -1,7 +1,7 @@
 // Bounded JSON parsing; see bounded_json.h.
 #include "runtime/core/bounded_json.h"
 
-#include <cstdint>
+#include "runtime/core/excerpt.h"
 
 namespace {
 // Thrown by the parser callback to stop at the first level too deep; the parser keeps its own
@@ -27,23 +27,24 @@ std::optional<nlohmann::json> BoundedJson::Parse(std::string_view text, size_t m
   try {
     return json::parse(text.begin(), text.end(), limit);
   } catch (const TooDeep&) {
-    error = "nested deeper than " + std::to_string(max_depth) + " arrays and objects";
-  } catch (const json::parse_error& e) {
-    error = "not JSON: " + Excerpt(e.what(), 160);
+    error = TooDeepReason(max_depth);
   } catch (const json::exception& e) {
-    // A number too large for a double ("1e400") is an out_of_range error of the parser.
-    error = "not readable JSON: " + Excerpt(e.what(), 160);
+    error = Reason(e);
   } catch (const std::exception& e) {
-    error = "cannot be read: " + Excerpt(e.what(), 160);
+    error = "cannot be read: " + Excerpt(e.what(), kReasonBytes);
   }
   return std::nullopt;
 }
 
-std::string BoundedJson::Excerpt(std::string_view text, size_t max) {
-  if (text.size() <= max) return std::string(text);
-  size_t cut = max >= 3 ? max - 3 : 0;
-  while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 sequence
-  return std::string(text.substr(0, cut)) + "...";
+std::string BoundedJson::Reason(const nlohmann::json::exception& e) {
+  // The library numbers syntax errors 1xx; a number too large for a double ("1e400") is an
+  // out-of-range error (406) of the same parser.
+  const bool syntax = e.id >= 100 && e.id < 200;
+  return (syntax ? "not JSON: " : "not readable JSON: ") + Excerpt(e.what(), kReasonBytes);
+}
+
+std::string BoundedJson::TooDeepReason(int max_depth) {
+  return "nested deeper than " + std::to_string(max_depth) + " arrays and objects";
 }
 
 std::string BoundedJson::Brief(const nlohmann::json& value) {

@@ -15,8 +15,9 @@ class BoundedJson {
 public:
   // Arrays and objects inside one another; no file the game reads needs more than a dozen.
   static constexpr int kMaxDepth = 64;
-  // What a reason quotes of a text or a value, in bytes.
-  static constexpr size_t kExcerptBytes = 40;
+  // The longest reason: the library's messages run to about 170 characters before the token
+  // they quote, so the cut keeps the message and a piece of the token.
+  static constexpr size_t kReasonBytes = 200;
 
   // The document, or nothing with the reason in `error`: a text longer than `max_bytes`, nesting
   // deeper than `max_depth`, text that is not JSON, a number too large for a double. The
@@ -24,8 +25,10 @@ public:
   static std::optional<nlohmann::json> Parse(std::string_view text, size_t max_bytes, std::string& error,
                                              int max_depth = kMaxDepth);
 
-  // At most `max` bytes of `text`, cut on a UTF-8 character boundary, with "..." when cut.
-  static std::string Excerpt(std::string_view text, size_t max = kExcerptBytes);
+  // The reasons Parse gives, for readers that drive the parser themselves (SAX): a parser error
+  // (its message cut short) and nesting beyond the limit.
+  static std::string Reason(const nlohmann::json::exception& e);
+  static std::string TooDeepReason(int max_depth = kMaxDepth);
 
   // A value as a reason quotes it: a scalar as its JSON text (cut short), an array or object
   // by its kind, never walked.

@@ -1,10 +1,9 @@
 // The read-only data folder; see streaming_assets.h.
 #include "runtime/platform/streaming_assets.h"
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
 
 namespace {
@@ -33,12 +32,7 @@ std::optional<std::string> StreamingAssets::LoadText(std::string_view relative_p
   // The same confinement as resource paths: no "..", no absolute path, no backslash.
   if (!Resources::IsSafePath(relative_path)) return std::nullopt;
   std::filesystem::path file = Folder() / std::filesystem::u8path(std::string(relative_path));
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  Resources::FileText read = Resources::ReadFile(file, Resources::kMaxTextBytes);
+  if (!read.text && read.regular) Debug::LogError("read-only data file " + std::string(relative_path) + ": " + read.error);
+  return std::move(read.text);
 }
