@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "app/game_session.h"
+#include "game/board/board.h"
 #include "game/board/element.h"
 #include "game/board/number_list.h"
 #include "runtime/resources/resources.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
-#include "game/board/tools.h"
 #include "game/flow/game_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/draw_list.h"
@@ -111,15 +111,16 @@ void BM_JudgeAnswerPath(benchmark::State& state) {
   auto table = ReadeData::ReadeJson<Chapers>("simple_chapter");
   const Chaper& level = table->simple_chapter.back();
   auto details = ReadeData::ReadeJson<Details>(level.detail_id);
-  std::vector<Detail> path;
-  for (int32_t n : NumberList::ReadAnswerIds(level.answer_ids, int32_t(details->simple_detail.size())).numbers)
-    path.push_back(details->simple_detail[size_t(n - 1)]);
+  const puzzle::Board board = puzzle::Board::Build(details->simple_detail);
+  puzzle::Path path;
+  for (int32_t n : NumberList::ReadAnswerIds(level.answer_ids, board.size()).numbers) path.Enter(board, n - 1);
+  if (!path.Judgeable(board)) return state.SkipWithError("the answer path of the last level is not judged");
+  // What a release asks of the model: whether the path is judged, then its value.
   for (auto _ : state) {
-    float v = 0.0f;
-    for (const Detail& d : path) v = Tools::GetElementCount(v, d);
-    benchmark::DoNotOptimize(v);
+    benchmark::DoNotOptimize(path.Judgeable(board));
+    benchmark::DoNotOptimize(puzzle::Value(board, path.nodes()));
   }
-  state.counters["nodes"] = double(path.size());
+  state.counters["nodes"] = double(path.nodes().size());
 }
 BENCHMARK(BM_JudgeAnswerPath);
 

@@ -114,9 +114,11 @@ TEST(NodePointer, EnterAndClickReachThePathRules) {
   AudioMgr::Instance().InitAudioMgr(&rt.root());
   Element& start = MakeNode(rt.root(), "start");
   Element& a = MakeNode(rt.root(), "a");
-  start.InitMes(MakeDetail(ElementType::起点, 1), 100, 0, 0);
+  Detail from_start = MakeDetail(ElementType::起点, 1);
+  from_start.link_ids = "2";
+  start.InitMes(from_start, 100, 0, 0);
   a.InitMes(MakeDetail(ElementType::加法, 1), 100, 0, 0);
-  test_board::Link(start, a);
+  test_board::PlayOn({&start, &a});
   // Through the input system's own delivery, as a touch would arrive.
   PointerInput::DeliverClick(start.gameObject());
   PointerInput::DeliverEnter(a.gameObject());

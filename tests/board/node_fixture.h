@@ -1,10 +1,14 @@
 // Test helpers for the board: a node object built the way the node template is authored (an
-// image, a layout, and the children "Name", "Count", "Icon", "IsActive"), with an Element on it.
+// image, a layout, and the children "Name", "Count", "Icon", "IsActive"), with an Element on it,
+// and nodes made the board in play as board loading makes them.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "game/board/board.h"
 #include "game/board/element.h"
+#include "game/board/player_data.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
@@ -32,9 +36,19 @@ inline Detail MakeDetail(ElementType type, int32_t count, int32_t pos_x = 0, int
 
 inline bool MarkerShown(const Element& e) { return e.gameObject().Find("IsActive")->activeSelf(); }
 
-inline void Link(Element& a, Element& b) {
-  a.AddElementLink(&b);
-  b.AddElementLink(&a);
+// Makes these nodes, shown with their records, the board the path is drawn on (node n is entry
+// n - 1), linked both ways as their records' link lists say.
+inline void PlayOn(const std::vector<Element*>& nodes) {
+  std::vector<Detail> details;
+  std::vector<SceneObject*> objects;
+  for (Element* e : nodes) {
+    details.push_back(e->GetDetail());
+    objects.push_back(&e->gameObject());
+  }
+  puzzle::Board board = puzzle::Board::Build(std::move(details));
+  for (size_t i = 0; i < board.links.size(); ++i)
+    for (int j : board.links[i]) nodes[i]->AddElementLink(nodes[size_t(j)]);
+  PlayerData::Instance().SetBoard(std::move(board), std::move(objects));
 }
 
 }  // namespace test_board

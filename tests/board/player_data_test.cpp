@@ -13,7 +13,6 @@
 #include "runtime/resources/resources.h"
 #include "runtime/scene/runtime.h"
 
-using test_board::Link;
 using test_board::MakeDetail;
 using test_board::MakeNode;
 using test_board::MarkerShown;
@@ -30,20 +29,24 @@ public:
     PlayerData::ResetInstance();
     AudioMgr::ResetInstance();
     AudioMgr::Instance().InitAudioMgr(&rt.root());
-    const std::pair<char, ElementType> kinds[] = {{'S', ElementType::起点}, {'A', ElementType::加法},
-                                                  {'B', ElementType::乘法}, {'C', ElementType::减法},
-                                                  {'E', ElementType::终点}, {'X', ElementType::除法},
-                                                  {'U', ElementType::加法}};
-    for (auto [name, type] : kinds) {
+    // Each node with its kind and its link list (node numbers in this order).
+    const struct {
+      char name;
+      ElementType type;
+      const char* links;
+    } kinds[] = {{'S', ElementType::起点, "2"}, {'A', ElementType::加法, "3,5"}, {'B', ElementType::乘法, "4"},
+                 {'C', ElementType::减法, "0"}, {'E', ElementType::终点, "6"},   {'X', ElementType::除法, "0"},
+                 {'U', ElementType::加法, "0"}};
+    std::vector<Element*> board;
+    for (auto [name, type, links] : kinds) {
       Element& e = MakeNode(rt.root(), std::string(1, name));
-      e.InitMes(MakeDetail(type, 2), 100, 0, 0);
+      Detail d = MakeDetail(type, 2);
+      d.link_ids = links;
+      e.InitMes(d, 100, 0, 0);
       nodes[name] = &e;
+      board.push_back(&e);
     }
-    Link(N('S'), N('A'));
-    Link(N('A'), N('B'));
-    Link(N('B'), N('C'));
-    Link(N('A'), N('E'));
-    Link(N('E'), N('X'));
+    test_board::PlayOn(board);
     PlayerData loaded;
     PlayerData::Instance().InitPlayerData(loaded, [this] {
       ++callbacks;
@@ -201,6 +204,7 @@ TEST(PathBuildingWithoutCallback, ARecordNeverLoadedDoesNotCrash) {
   Runtime rt;
   Element& s = MakeNode(rt.root(), "S");
   s.InitMes(MakeDetail(ElementType::起点, 1), 100, 0, 0);
+  test_board::PlayOn({&s});
   LogCapture log;
   // No callback registered and no carrier for sounds: the path still grows.
   PlayerData::Instance().AddNodeElementsWithClick(&s.gameObject());
@@ -209,6 +213,10 @@ TEST(PathBuildingWithoutCallback, ARecordNeverLoadedDoesNotCrash) {
   SceneObject& other = rt.root().AddChild("other");
   PlayerData::Instance().AddNodeElementsWithTouck(&other);
   PlayerData::Instance().AddNodeElementsWithClick(nullptr);
+  // A node object that is not on the board in play is not a node either.
+  Element& stray = MakeNode(rt.root(), "stray");
+  stray.InitMes(MakeDetail(ElementType::加法, 1), 100, 0, 0);
+  PlayerData::Instance().AddNodeElementsWithTouck(&stray.gameObject());
   EXPECT_EQ(PlayerData::Instance().Nodes().size(), 1u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "AddNodeElementsWithTouck: the object is not a board node"));
   PlayerData::ResetInstance();

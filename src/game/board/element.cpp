@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/board/board.h"
 #include "game/board/player_data.h"
 #include "game/board/tools.h"
 #include "runtime/core/debug.h"
@@ -38,18 +39,6 @@ Image* Element::PartImage(SceneObject* part, PartMemo& memo) {
 }
 
 void Element::InitMes(const Detail& d, int32_t scale, int32_t offset_x, int32_t offset_y) {
-  Show(d, scale, offset_x, offset_y);
-  detail = d;
-  gameObject().SetActive(true);
-}
-
-void Element::InitMes(Detail&& d, int32_t scale, int32_t offset_x, int32_t offset_y) {
-  Show(d, scale, offset_x, offset_y);
-  detail = std::move(d);
-  gameObject().SetActive(true);
-}
-
-void Element::Show(const Detail& d, int32_t scale, int32_t offset_x, int32_t offset_y) {
   SceneObject& node = gameObject();
   RectTransform& trf = node.transform();
   // Table values are any 32-bit integers; the position is their sum with the level's offset,
@@ -66,35 +55,26 @@ void Element::Show(const Detail& d, int32_t scale, int32_t offset_x, int32_t off
   SceneObject* name = Part(node, "Name");
   if (name) name->SetActive(false);
 
-  // The label is the kind's sign and the count; a negative count keeps its own "-".
-  const char* sign = "";
-  const char* title = nullptr;  // shown on the start and end nodes
-  std::string_view sprite = "Elements/";  // an unknown kind has no icon name
-  bool known = true;
-  switch (d.type) {
-    case ElementType::起点: title = "起点", sprite = "Elements/1000"; break;
-    case ElementType::加法: sign = "+", sprite = "Elements/1001"; break;
-    case ElementType::减法: sign = "-", sprite = "Elements/1002"; break;
-    case ElementType::乘法: sign = "x", sprite = "Elements/1003"; break;
-    case ElementType::除法: sign = "÷", sprite = "Elements/1004"; break;
-    case ElementType::终点: sign = "=", title = "终点", sprite = "Elements/1000"; break;
-    default: known = false;
-  }
-  if (known) {
+  const puzzle::Look look = puzzle::LookOf(d);
+  // An unknown kind keeps the label it had.
+  if (look.count) {
     if (SceneObject* count = Part(node, "Count")) {
-      if (Text* t = PartText(count, count_)) t->SetText(sign + std::to_string(d.count));
+      if (Text* t = PartText(count, count_)) t->SetText(*look.count);
       else Debug::LogError("node child \"Count\" has no Text");
     }
   }
-  if (title && name) {
-    if (Text* t = PartText(name, name_)) t->SetText(title);
+  if (look.title && name) {
+    if (Text* t = PartText(name, name_)) t->SetText(*look.title);
     name->SetActive(true);
   }
 
   if (SceneObject* icon = Part(node, "Icon")) {
     // An unknown kind asks for "Elements/", which finds nothing, and the icon is cleared.
-    if (Image* image = PartImage(icon, icon_)) image->sprite = Resources::LoadSprite(sprite);
+    if (Image* image = PartImage(icon, icon_)) image->sprite = Resources::LoadSprite("Elements/" + look.icon);
   }
+
+  detail = d;
+  node.SetActive(true);
 }
 
 bool Element::AddElementLink(Element* element) {

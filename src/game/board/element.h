@@ -20,10 +20,9 @@ public:
   std::vector<Element*> elements;  // the linked nodes, in the order they were added (not owned)
   Detail detail;                   // the record shown, kept until the next InitMes
 
-  // Shows the record at the level's scale (a percentage) and offset, and makes the node visible.
+  // Shows the record at the level's scale (a percentage) and offset, with the label, title and
+  // icon the puzzle model gives its kind, and makes the node visible.
   void InitMes(const Detail& detail, int32_t scale, int32_t offset_x, int32_t offset_y);
-  // The same, keeping the record itself (board loading hands over the records it has just read).
-  void InitMes(Detail&& detail, int32_t scale, int32_t offset_x, int32_t offset_y);
   // Adds a link; false (and no change) when it is there already.
   bool AddElementLink(Element* element);
   const std::vector<Element*>& GetElements() const { return elements; }
@@ -50,8 +49,6 @@ private:
   };
   static Text* PartText(SceneObject* part, PartMemo& memo);
   static Image* PartImage(SceneObject* part, PartMemo& memo);
-  // Everything InitMes does but keeping the record.
-  void Show(const Detail& d, int32_t scale, int32_t offset_x, int32_t offset_y);
   Image* image_ = nullptr;  // the node's own, once found
   PartMemo name_, count_, icon_;
 };

@@ -1,8 +1,10 @@
-// The single player record; see player_data.h. The path operations keep the path's rules: it
-// starts at a start node, grows only along links, holds no node twice and ends at an end node.
+// The single player record; see player_data.h. The path's rules (it starts at a start node, grows
+// only along links, holds no node twice, ends at an end node, a press cuts it back) are the puzzle
+// model's; here each touch is mapped to its node index and what the model did is shown.
 #include "game/board/player_data.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "game/board/element.h"
@@ -12,11 +14,8 @@
 
 namespace {
 
-Element* ElementOf(SceneObject* go) { return go ? go->GetComponent<Element>() : nullptr; }
-
-bool IsKind(SceneObject* go, ElementType type) {
-  Element* e = ElementOf(go);
-  return e && e->GetDetail().type == type;
+void ShowMarker(SceneObject* go, bool shown) {
+  if (Element* e = go ? go->GetComponent<Element>() : nullptr) shown ? e->IsUsed() : e->IsUnsed();
 }
 
 }  // namespace
@@ -29,71 +28,78 @@ void PlayerData::InitPlayerData(PlayerData& loaded, CallBack callback) {
   chaper_medium = std::move(loaded.chaper_medium);
   chaper_hard = std::move(loaded.chaper_hard);
   nodes = {};
+  path_.Clear();
   updateLine = std::move(callback);
   max_chaper_hard_count = loaded.max_chaper_hard_count;
 }
 
-void PlayerData::AddNode(SceneObject* element_go) {
-  Element* element = ElementOf(element_go);
-  if (!element) {
-    Debug::LogError("AddNode: the object is not a board node");
-    return;
-  }
-  if (nodes.empty()) {
-    nodes.push_back(element_go);
-    AudioMgr::Instance().PlayEffect(AudioType::OnLine);
-  } else {
-    // Nothing follows an end node, and the path grows only along a link of its last node.
-    Element* last = ElementOf(nodes.back());
-    if (last && last->GetDetail().type != ElementType::终点) {
-      const auto& links = last->GetElements();
-      if (std::find(links.begin(), links.end(), element) != links.end()) {
-        nodes.push_back(element_go);
-        AudioMgr::Instance().PlayEffect(AudioType::OnLine);
-      }
-    }
-  }
-  // Every path node shows its marker, whether or not this call appended one.
-  for (SceneObject* go : nodes)
-    if (Element* e = ElementOf(go)) e->IsUsed();
+void PlayerData::SetBoard(puzzle::Board board, std::vector<SceneObject*> node_objects) {
+  board_ = std::move(board);
+  node_objects_ = std::move(node_objects);
 }
 
-void PlayerData::AddNodeElementsWithClick(SceneObject* element_go) {
-  if (!ElementOf(element_go)) {
-    Debug::LogError("AddNodeElementsWithClick: the object is not a board node");
-    return;
-  }
-  if (nodes.empty() && !IsKind(element_go, ElementType::起点)) {
+int PlayerData::NodeIndex(SceneObject* element_go, const char* caller) const {
+  const auto at = std::find(node_objects_.begin(), node_objects_.end(), element_go);
+  if (element_go && at != node_objects_.end() && board_.Has(int(at - node_objects_.begin())))
+    return int(at - node_objects_.begin());
+  Debug::LogError(std::string(caller) + ": the object is not a board node");
+  return -1;
+}
+
+void PlayerData::Follow(const puzzle::Change& change, SceneObject* element_go, bool notify) {
+  using puzzle::Refusal;
+  // Refusals made before any rule of the path was tried touch nothing and go to the log only.
+  if (change.refusal == Refusal::NotFromStart) {
     Debug::LogError("请从起点开始");
     return;
   }
-  auto it = std::find(nodes.begin(), nodes.end(), element_go);
-  if (it != nodes.end()) {
-    // A press on a path node cuts the path back so that it ends there.
-    const size_t k = static_cast<size_t>(it - nodes.begin());
-    while (nodes.size() > k + 1) {
-      if (Element* e = ElementOf(nodes[k + 1])) e->IsUnsed();
-      nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(k + 1));
-    }
-  } else {
-    AddNode(element_go);
-  }
-  if (updateLine) updateLine();
-}
-
-void PlayerData::AddNodeElementsWithTouck(SceneObject* element_go) {
-  if (!ElementOf(element_go)) {
-    Debug::LogError("AddNodeElementsWithTouck: the object is not a board node");
-    return;
-  }
-  if (nodes.empty() && !IsKind(element_go, ElementType::起点)) {
-    Debug::LogError("请从起点开始");
-    return;
-  }
-  if (std::find(nodes.begin(), nodes.end(), element_go) != nodes.end()) {
+  if (change.refusal == Refusal::AlreadyOnPath) {
     Debug::Log("已经有该节点了");
     return;
   }
-  AddNode(element_go);
-  if (updateLine) updateLine();
+  if (change.refusal == Refusal::NoSuchNode) return;
+
+  // A press on a path node cut the path back to end there: the nodes after it lose their marker.
+  const size_t kept = std::min(nodes.size(), path_.nodes().size());
+  for (size_t k = kept; k < nodes.size(); ++k) ShowMarker(nodes[k], false);
+  nodes.resize(kept);
+  if (change.appended) {
+    nodes.push_back(element_go);
+    AudioMgr::Instance().PlayEffect(AudioType::OnLine);
+  }
+  // Every append that was tried, whether or not the node joined, shows the whole path's markers.
+  const bool append_tried =
+      change.appended || change.refusal == Refusal::NotLinked || change.refusal == Refusal::AfterEnd;
+  if (append_tried)
+    for (SceneObject* go : nodes) ShowMarker(go, true);
+  if (notify && change.notify && updateLine) updateLine();
+}
+
+void PlayerData::AddNode(SceneObject* element_go) {
+  const int node = NodeIndex(element_go, "AddNode");
+  if (node >= 0) Follow(path_.Append(board_, node), element_go, false);
+}
+
+void PlayerData::AddNodeElementsWithClick(SceneObject* element_go) {
+  const int node = NodeIndex(element_go, "AddNodeElementsWithClick");
+  if (node >= 0) Follow(path_.Press(board_, node), element_go, true);
+}
+
+void PlayerData::AddNodeElementsWithTouck(SceneObject* element_go) {
+  const int node = NodeIndex(element_go, "AddNodeElementsWithTouck");
+  if (node >= 0) Follow(path_.Enter(board_, node), element_go, true);
+}
+
+void PlayerData::SetNodes(std::vector<SceneObject*> value) {
+  path_.Clear();
+  nodes.clear();
+  for (SceneObject* go : value) {
+    const int node = NodeIndex(go, "Nodes");
+    if (node < 0) break;
+    if (!path_.Append(board_, node).appended) {
+      Debug::LogError("Nodes: the path cannot go on to node " + std::to_string(node + 1));
+      break;
+    }
+    nodes.push_back(go);
+  }
 }

@@ -1,10 +1,11 @@
-// Board loading: a level's node table becomes a board of pooled node and line objects, linked
-// both ways with one dim line per link, with the full-screen ad asked for before every fifth
-// level from level 6 on.
+// Board loading: a level's node table becomes the puzzle model's board, laid out on pooled node
+// and line objects, linked both ways with one dim line per link, with the full-screen ad asked
+// for before every fifth level from level 6 on.
+#include "game/board/board.h"
 #include "game/board/detail.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
-#include "game/board/number_list.h"
+#include "game/board/player_data.h"
 #include "game/board/reade_data.h"
 #include "game/ads/ad_controller.h"
 #include "game/flow/game_mgr.h"
@@ -39,23 +40,29 @@ Routine GameMgr::InitElements(std::string chaper_name) {
   // 4. The new board starts empty.
   element_gos_used.clear();
   line_gos_used.clear();
+  PlayerData& player = PlayerData::Instance();
+  player.SetBoard({}, {});
 
   // 5. The node table is read again on every load, so a retried level starts from the file,
   // not from what the last attempt left.
   std::optional<Details> table = ReadeData::ReadeJson<Details>(chaper_name);
   if (!table) co_return;
+  // The links, the lines and a malformed link list are the puzzle model's; here they are laid out.
+  puzzle::Board board = puzzle::Board::Build(std::move(table->simple_detail));
 
   // 6. One node per record, in table order.
   board_elements_.clear();
-  for (Detail& detail : table->simple_detail) {
+  for (const Detail& detail : board.nodes) {
     Pooled<Element> node = TakeElement();
-    node.component->InitMes(std::move(detail), scale, offset_x, offset_y);
+    node.component->InitMes(detail, scale, offset_x, offset_y);
     element_gos_used.push_back(node.object);
     board_elements_.push_back(node.component);
   }
 
-  // 7. Links both ways, one line per unordered pair, drawn from the node that listed it first.
-  // Placing lines moves no node, so each node's world position is worked out once.
+  // 7. Both ways of every link, and one line per linked pair, drawn from the node that listed it
+  // first. Placing lines moves no node, so each node's world position is worked out once.
+  for (size_t i = 0; i < board.links.size(); ++i)
+    for (int j : board.links[i]) board_elements_[i]->AddElementLink(board_elements_[size_t(j)]);
   board_positions_.clear();
   for (SceneObject* node : element_gos_used) board_positions_.push_back(node->transform().position());
   // Lines are made under the lines' container, whose transform is worked out once here too; a
@@ -65,25 +72,19 @@ Routine GameMgr::InitElements(std::string chaper_name) {
     const SceneObject& lines = line_trf->gameObject();
     placing = {&lines, lines.transform().LocalToWorld().Inverse()};
   }
-  const auto node_count = int32_t(element_gos_used.size());
-  for (size_t i = 0; i < element_gos_used.size(); ++i) {
-    Element* element_i = board_elements_[i];
-    NumberList::Prefix links = NumberList::ReadLinkIds(element_i->GetDetail().link_ids, node_count);
-    for (int32_t n : links.numbers) {
-      Element* element_j = board_elements_[size_t(n - 1)];
-      if (!element_i->AddElementLink(element_j)) continue;
-      Debug::Log("绘制路线");
-      Pooled<Line> line = TakeLine();
-      line_gos_used.push_back(line.object);
-      line.component->SetLineShowPos(*element_i, board_positions_[i], *element_j, board_positions_[size_t(n - 1)], scale,
-                                     placing);
-      element_j->AddElementLink(element_i);
-    }
-    if (!links.ok()) {
-      // A bad piece stops loading here: the links before it stand, the answer stays disabled.
-      Debug::LogError("node " + std::to_string(i + 1) + ": " + links.error);
-      co_return;
-    }
+  for (const auto& [from, to] : board.lines) {
+    Debug::Log("绘制路线");
+    Pooled<Line> line = TakeLine();
+    line_gos_used.push_back(line.object);
+    line.component->SetLineShowPos(*board_elements_[size_t(from)], board_positions_[size_t(from)],
+                                   *board_elements_[size_t(to)], board_positions_[size_t(to)], scale, placing);
+  }
+  const std::optional<puzzle::LinkError> link_error = board.link_error;
+  player.SetBoard(std::move(board), element_gos_used);
+  if (link_error) {
+    // A bad piece stops loading here: the links before it stand, the answer stays disabled.
+    Debug::LogError(link_error->message);
+    co_return;
   }
 
   // 8, 9. The board is complete.

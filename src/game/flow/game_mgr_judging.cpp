@@ -1,10 +1,10 @@
 // Drawing and judging: the lines follow the path, a release of the pointer judges a path that
 // ends on the end node or drops any other, and the result screen shows a win or a loss. Wins are
 // recorded and saved at once; losses never save.
+#include "game/board/board.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
 #include "game/board/player_data.h"
-#include "game/board/tools.h"
 #include "game/flow/game_mgr.h"
 #include "game/persistence/save_date.h"
 #include "game/ui/audio_mgr.h"
@@ -18,12 +18,11 @@ void GameMgr::OnFrame() {
 
 void GameMgr::UnTouchMove() {
   PlayerData& player = PlayerData::Instance();
-  const auto& path = player.Nodes();
-  if (path.size() >= 2 && path.back()->GetComponent<Element>()->GetDetail().type == ElementType::终点) {
+  if (player.path().Judgeable(player.board())) {
     OpenResult();
     return;
   }
-  if (!path.empty()) AudioMgr::Instance().PlayEffect(AudioType::cancel);
+  if (!player.path().empty()) AudioMgr::Instance().PlayEffect(AudioType::cancel);
   ClearPath();
   for (SceneObject* line : line_gos_used) line->GetComponent<Line>()->SetLineShowUnActive();
   for (SceneObject* node : element_gos_used) node->GetComponent<Element>()->IsUnsed();
@@ -48,11 +47,9 @@ void GameMgr::OpenResult() {
   LeavePlay();
 
   // The starting number worked through the path, minus the target, in single precision.
-  float value = 0.0f;
-  for (SceneObject* node : PlayerData::Instance().Nodes())
-    value = Tools::GetElementCount(value, node->GetComponent<Element>()->GetDetail());
-
   PlayerData& player = PlayerData::Instance();
+  const float value = puzzle::Value(player.board(), player.path().nodes());
+
   const int32_t tier = player.Chaper_type();
   Show(Result_info, "Win/Btns/Close", true);
   if (value != 0.0f) {  // a not-a-number is not 0 either
