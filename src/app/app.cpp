@@ -12,7 +12,6 @@
 #ifdef NUMPATH_HAVE_SDL
 #include "backend/sdl/windowed.h"
 #include "game/ads/ad_test_panel.h"
-#include "runtime/platform/ad_platform.h"
 #include "runtime/platform/network_reachability.h"
 #endif
 
@@ -87,9 +86,7 @@ int RunApp(int argc, char** argv) {
     std::fprintf(stderr, "numpath: the game could not start (see the lines above)\n");
     return 1;
   }
-  // On a real device a full-screen ad covers the game and needs its close button, and the
-  // network's state is the machine's own; F2 opens the ad test panel.
-  AdPlatform::Instance().SetOverlay(true);
+  // In the window the network's state is the machine's own; F2 opens the ad test panel.
   NetworkReachability::UseDeviceState();
   WindowOptions window;
   window.fullscreen = fullscreen;

@@ -81,7 +81,8 @@ void Enter(Driver& d, std::string_view args) {
   GameMgr* mgr = Controller(d);
   if (!mgr) return;
   if (SceneObject* node = NodeArg(d, *mgr, NextWord(args))) {
-    PointerInput::DeliverEnter(*node);
+    // Under a full-screen video the game gets no pointer event at all, these included.
+    if (!d.runtime().paused()) PointerInput::DeliverEnter(*node);
     d.RunFrames(1);
   }
 }
@@ -90,7 +91,7 @@ void Press(Driver& d, std::string_view args) {
   GameMgr* mgr = Controller(d);
   if (!mgr) return;
   if (SceneObject* node = NodeArg(d, *mgr, NextWord(args))) {
-    PointerInput::DeliverClick(*node);
+    if (!d.runtime().paused()) PointerInput::DeliverClick(*node);
     d.RunFrames(1);
   }
 }

@@ -7,6 +7,7 @@
 #include "runtime/core/random.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/scene_loader.h"
+#include "runtime/shell/ad_overlay.h"
 
 GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
   Resources::SetRoot(options_.assets);
@@ -15,9 +16,12 @@ GameSession::GameSession(SessionOptions options) : options_(std::move(options)) 
   ConfigureGamePlatform(options_.data_dir);
   RegisterGameComponents();
   runtime_ = std::make_unique<Runtime>();
+  ad_overlay_ = std::make_unique<AdOverlay>(*runtime_);
 }
 
 GameSession::~GameSession() {
+  // The overlay stops listening to the platform before the scene it draws in goes.
+  ad_overlay_.reset();
   runtime_.reset();
   ResetGameState();
 }

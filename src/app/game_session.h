@@ -1,6 +1,7 @@
 // One run of the game: the runtime, the assets root, the save directory, the random seed, the
-// game's components registered and the scene loaded. The windowed game and the headless driver
-// both start through it.
+// game's components registered and the scene loaded, and the device's screen around it (the
+// advertising platform's overlay, which pauses the game under a full-screen ad). The windowed
+// game and the headless driver both start through it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "runtime/scene/runtime.h"
+
+class AdOverlay;
 
 struct SessionOptions {
   std::string assets;    // the assets root (scene.json, Tables/, Elements/, Audios/)
@@ -35,4 +38,5 @@ public:
 private:
   SessionOptions options_;
   std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<AdOverlay> ad_overlay_;
 };

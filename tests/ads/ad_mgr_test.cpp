@@ -303,30 +303,3 @@ TEST_F(Service, ADownloadInProgressShowsInTheStatus) {
 }
 
 }  // namespace
-
-namespace {
-
-// In the window a full-screen ad covers the game with its countdown and a close button.
-TEST_F(Service, TheOverlayCoversTheGameUntilClosed) {
-  platform().SetOverlay(true);
-  facade->LoadRewardAd([] {});
-  Seconds(0.6);
-  SceneObject* overlay = runtime->root().Find("AdOverlay");
-  ASSERT_NE(overlay, nullptr);
-  EXPECT_TRUE(overlay->activeSelf());
-  Frames(1);
-  EXPECT_EQ(overlay->Find("Countdown")->GetComponent<Text>()->text(), "5");
-  SceneObject* hit = runtime->input().HitTest(runtime->root(), {0, 0, 0});
-  ASSERT_NE(hit, nullptr);
-  EXPECT_EQ(hit, overlay);
-  Seconds(5);
-  EXPECT_EQ(overlay->Find("Countdown")->GetComponent<Text>()->text(), "");
-  Lines();
-  overlay->Find("Close")->GetComponent<Button>()->OnPointerClick();
-  Frames(1);
-  EXPECT_FALSE(overlay->activeSelf());
-  EXPECT_EQ(platform().ShowingName(), "none");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"I rewardVideoAd close  on main thread: True"}));
-}
-
-}  // namespace

@@ -1,6 +1,6 @@
 // The simulated advertising platform on its own: loads answer after a delay counted in frames of
-// game time, as fill, error or nothing; reports with the delivery flag off run on a thread of the
-// platform; a dropped client hears nothing more. And the Java bridge stand-in's call path.
+// the platform's clock, as fill, error or nothing; reports with the delivery flag off run on a
+// thread of the platform; a dropped client hears nothing more. And the Java bridge stand-in's call path.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -47,7 +47,7 @@ protected:
   AdPlatform& p = AdPlatform::Instance();
 };
 
-TEST_F(Platform, LoadsAnswerAfterTheDelayInGameTimeEveryRunTheSame) {
+TEST_F(Platform, LoadsAnswerAfterTheDelayOnThePlatformClockEveryRunTheSame) {
   for (double delay : {0.5, 0.25}) {
     Runtime rt;
     p.SetLoadDelay(delay);

@@ -181,6 +181,92 @@ TEST(PointerInput, TopmostTargetWins) {
   EXPECT_EQ(PointerInput::HitTest(root, {500, 0, 0}), nullptr);
 }
 
+// A full-screen cover (as an advertisement in front of the game): the game's clock, frames,
+// routines and queued reports stand still while the platform's clock and steps run on.
+TEST(Pause, TheGameStandsStillUnderACoverWhileThePlatformClockRuns) {
+  Runtime rt;
+  std::vector<std::string> events;
+  rt.root().AddComponent<Recorder>().events = &events;
+  auto& s = rt.root().AddComponent<Steps>();
+  SceneObject& cover = rt.root().AddChild("Cover");
+  const double dt = 1.0 / 60;
+  rt.Frame(dt);  // frame 1
+  s.StartRoutine("r", s.FrameThenSeconds(1.0f));
+  rt.Frame(dt);  // frame 2: second; third due at game time 2/60 + 1
+  std::vector<std::string> platform_steps;
+  rt.platformLoop().After(&rt, 0.5, [&] { platform_steps.push_back("load@" + std::to_string(rt.platformLoop().frame())); });
+  // The first queued report puts the cover up; the one after it waits for the game to go on.
+  rt.mainThread().Post([&] {
+    events.push_back("shown");
+    rt.PauseUnder(cover);
+  });
+  rt.mainThread().Post([&] { events.push_back("report after the show"); });
+  rt.Frame(dt);  // frame 3
+  const double game_time = rt.time();
+  const uint64_t game_frame = rt.frameCount();
+  events.clear();
+  for (int i = 0; i < 120; ++i) rt.Frame(dt);
+  EXPECT_TRUE(events.empty()) << "no frame handler and no queued report runs while paused";
+  EXPECT_EQ(rt.time(), game_time);
+  EXPECT_EQ(rt.frameCount(), game_frame);
+  EXPECT_EQ(s.log, (std::vector<std::string>{"first@1", "second@2"}));
+  EXPECT_EQ(platform_steps, (std::vector<std::string>{"load@32"})) << "the platform's step ran on its clock";
+  EXPECT_NEAR(rt.platformLoop().time(), 123 * dt, 1e-9);
+
+  rt.Resume();
+  rt.Frame(dt);
+  EXPECT_EQ(events, (std::vector<std::string>{"frame", "report after the show"}));
+  // The routine's wait does not jump: its second ends 59 game frames after it began, pause or not.
+  for (int i = 0; i < 57; ++i) rt.Frame(dt);
+  EXPECT_EQ(s.log.back(), "second@2");
+  rt.Frame(dt);
+  EXPECT_EQ(s.log.back(), "third@" + std::to_string(game_frame + 59));
+}
+
+TEST(Pause, PointerEventsGoToTheCoverAlone) {
+  Runtime rt;
+  std::vector<std::string> events;
+  rt.root().AddComponent<ReleaseWatcher>(&events);
+  AddNode(rt, events, "A", -150);
+  AddNode(rt, events, "B", 150);
+  SceneObject& cover = rt.root().AddChild("Cover");
+  cover.transform().size = rt.referenceSize();
+  cover.AddComponent<Image>();
+  SceneObject& close = cover.AddChild("Close");
+  close.transform().localPosition = {150, 300, 0};
+  close.AddComponent<Image>();
+  close.AddComponent<Node>(&events, "Close");
+  cover.SetActive(false);
+  rt.Frame(0.016);
+  auto at = [&](float x, float y) { return WorldToScreen({x, y, 0}, rt.referenceSize()); };
+
+  rt.input().Down(0, at(-150, 0));  // a drag on A when the cover comes up
+  rt.Frame(0.016);
+  cover.SetActive(true);
+  rt.PauseUnder(cover);
+  rt.input().Move(0, at(150, 0));  // over B, under the cover
+  rt.input().Up(0, at(150, 0));
+  rt.input().InjectRelease();
+  rt.input().Down(0, at(150, 300));  // a tap on the cover's close button
+  rt.input().Up(0, at(150, 300));
+  rt.input().Down(0, at(-150, 0));  // a touch on the cover over A, held
+  rt.Frame(0.016);
+  EXPECT_FALSE(rt.input().PrimaryReleasedThisFrame());
+  rt.Frame(0.016);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter A", "enter Close", "click Close"}));
+
+  events.clear();
+  cover.SetActive(false);
+  rt.Resume();
+  rt.input().Move(0, at(150, 0));  // the touch that went down on the cover stays the cover's
+  rt.input().Up(0, at(150, 0));
+  rt.Frame(0.016);
+  rt.input().Down(0, at(150, 0));  // the game has the pointer again
+  rt.input().Up(0, at(150, 0));
+  rt.Frame(0.016);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter B", "click B", "released"}));
+}
+
 TEST(Animators, RestartWhenTheirObjectBecomesActive) {
   Runtime rt;
   SceneObject& tip = rt.root().AddChild("Tip");

@@ -62,20 +62,29 @@ SceneObject* PointerInput::ClickTarget(SceneObject* hit) { return Target(hit, wa
 void PointerInput::DeliverEnter(SceneObject& o) { Deliver(o, wants_enter, [](PointerHandler& h) { h.OnPointerEnter(); }); }
 void PointerInput::DeliverClick(SceneObject& o) { Deliver(o, wants_click, [](PointerHandler& h) { h.OnPointerClick(); }); }
 
-void PointerInput::Process(SceneObject& root, Vector2 ref) {
+void PointerInput::Process(SceneObject& root, Vector2 ref, SceneObject* cover) {
   if (inject_release_) {
     inject_release_ = false;
-    released_this_frame_ = true;
+    released_this_frame_ = !cover;
   }
+  if (cover)
+    // The cover takes the touches the game had, as a screen put in front of it would: they are
+    // the cover's until they lift.
+    for (PointerState& p : pointers_)
+      if (p.down && !p.covered) p = {true, true, nullptr, nullptr};
   std::vector<Event> events;
   events.swap(queue_);
   for (const Event& e : events) {
     if (e.pointer < 0 || e.pointer >= kMaxPointers) continue;
     PointerState& p = pointers_[size_t(e.pointer)];
-    SceneObject* hit = HitTest(root, ScreenToWorld(e.screen, ref));
+    // Under a cover only the cover is hit; a touch that began on a cover that has gone since hits
+    // nothing until it lifts.
+    const Vector3 world = ScreenToWorld(e.screen, ref);
+    SceneObject* hit = cover ? HitTest(*cover, world) : (p.down && p.covered) ? nullptr : HitTest(root, world);
     switch (e.kind) {
       case Kind::Down: {
         p.down = true;
+        p.covered = cover != nullptr;
         p.pressed = ClickTarget(hit);
         p.entered = EnterTarget(hit);
         if (p.entered) DeliverEnter(*p.entered);
@@ -94,11 +103,11 @@ void PointerInput::Process(SceneObject& root, Vector2 ref) {
         if (!p.down) break;
         SceneObject* target = ClickTarget(hit);
         SceneObject* pressed = p.pressed;
-        p.down = false;
-        p.pressed = nullptr;
-        p.entered = nullptr;
+        const bool covered = p.covered;
+        p = {};
         if (target && target == pressed) DeliverClick(*target);
-        if (e.pointer == 0) released_this_frame_ = true;
+        // The lift of a touch the cover had is no release for the game.
+        if (e.pointer == 0 && !covered && !cover) released_this_frame_ = true;
         break;
       }
     }

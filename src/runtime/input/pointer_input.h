@@ -41,8 +41,11 @@ public:
   static SceneObject* EnterTarget(SceneObject* hit);
   static SceneObject* ClickTarget(SceneObject* hit);
 
-  // Called by the runtime: handles the queued events against the scene.
-  void Process(SceneObject& root, Vector2 reference_size);
+  // Called by the runtime: handles the queued events against the scene. While a cover is given
+  // (the game paused under it) events go to the cover's objects alone and no release of the
+  // primary pointer is noted; a touch that was down or began then belongs to the cover until it
+  // lifts, and its lift is no release either.
+  void Process(SceneObject& root, Vector2 reference_size, SceneObject* cover = nullptr);
   void EndFrame() { released_this_frame_ = false; }
 
   bool PrimaryReleasedThisFrame() const { return released_this_frame_; }
@@ -57,6 +60,7 @@ private:
   };
   struct PointerState {
     bool down = false;
+    bool covered = false;  // the touch is the cover's
     SceneObject* entered = nullptr;
     SceneObject* pressed = nullptr;
   };

@@ -1,10 +1,16 @@
 // The simulated advertising platform. It stands where the real platform's SDK would: the ad
 // service initialises it, loads ads through its loader, shows them and hears back through
-// listeners. Loads answer after a delay counted in game time (so a headless run is the same every
-// time) with a fill, an error or nothing, as set. Reports go through the main-thread queue when a
-// request's delivery flag is true, otherwise they run on the platform's own thread; by default the
-// caller then waits for that thread to finish them (lockstep), so runs stay deterministic while
-// the report still runs off the main thread.
+// listeners. Loads answer after a delay counted on the platform loop's clock, which runs on while
+// the game is paused (so a headless run is the same every time), with a fill, an error or nothing,
+// as set. Reports go through the main-thread queue when a request's delivery flag is true,
+// otherwise they run on the platform's own thread; by default the caller then waits for that
+// thread to finish them (lockstep), so runs stay deterministic while the report still runs off the
+// main thread. What it shows on the device's screen is told to a screen listener (the shell above
+// the scene draws it); the platform itself knows nothing of the scene.
+//
+// The parts: ad_platform.cpp (state, settings, delivery, the test controls), ad_platform_thread
+// (the platform's own thread), ad_platform_loads.cpp (the loader), ad_platform_shows.cpp (videos,
+// inline ads, the native ad manager), ad_platform_lookup.cpp (slot lookup, bidding).
 #pragma once
 
 #include <atomic>
@@ -13,10 +19,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/platform/ad_handles.h"
+#include "runtime/platform/ad_platform_thread.h"
 #include "runtime/platform/ad_types.h"
 
 enum class AdFillMode { Fill, Error, Silent };
@@ -93,9 +101,14 @@ public:
   // Waits until the platform thread has run everything handed to it.
   void WaitIdle();
 
-  // On screen (the window): a full-screen ad covers the scene with its countdown and a close
-  // button, a banner sits at the bottom. Off by default, so headless runs are not covered.
-  void SetOverlay(bool on);
+  // What the device's screen shows of the platform: a full-screen ad in front of everything, a
+  // banner or feed ad at the bottom. The listener hears every change, on the main thread; the
+  // platform keeps one (a new one replaces it, an empty one removes it).
+  void SetScreenListener(std::function<void()> changed);
+  // The full-screen ad now showing ("reward", "full", "interstitial"), empty when none.
+  std::string VideoShowing() const;
+  // Whether a banner or a feed ad is showing.
+  bool InlineShowing() const;
   // Seconds until the full-screen ad now showing has played to its end (0 when none shows).
   double VideoSecondsLeft() const;
 
@@ -120,7 +133,10 @@ public:
 
   // Used by the platform's own parts.
   void Deliver(bool mainThread, std::function<void()> report);
+  // A step on the platform loop's clock (see PlatformLoop::After); none without a loop.
   void After(double seconds, std::function<void()> step);
+  // The platform loop's clock, 0 without a loop.
+  static double Now();
   void Request(AdRequest r);
   bool ShowVideo(std::string kind, std::function<void()> on_show, std::function<void()> on_complete,
                  std::function<void(bool completed)> on_close);
@@ -137,10 +153,11 @@ public:
 
 private:
   AdPlatform();
-  class Worker;
+  // Tells the screen listener, on the main thread, that what the screen shows has changed.
+  void ScreenChanged();
 
   mutable std::mutex mutex_;
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<AdPlatformThread> worker_;
   std::atomic<uint64_t> generation_{0};
   std::atomic<int> permission_requests_{0};
   NativeAdManager native_manager_;
@@ -152,7 +169,7 @@ private:
   double delay_ = 0.5;
   double video_length_ = 5;
   bool lockstep_ = true;
-  uint64_t next_step_ = 0;
+  uint64_t next_video_ = 0;
   std::vector<AdRequest> requests_;
   std::vector<std::string> show_log_;
   std::vector<std::string> native_bidding_;
@@ -163,10 +180,9 @@ private:
     std::function<void(bool)> on_close;
     bool completed = false;
     uint64_t id = 0;
-    double ends = 0;  // game time at which it has played to its end
+    double ends = 0;  // the platform clock's time at which it has played to its end
   };
-  void UpdateOverlay();
-  bool overlay_ = false;
+  std::function<void()> screen_listener_;
   std::optional<Video> video_;
   struct Inline {
     std::string kind;

@@ -7,13 +7,24 @@ void MainThreadQueue::Post(std::function<void()> task) {
   tasks_.push_back(std::move(task));
 }
 
-void MainThreadQueue::Drain() {
-  std::vector<std::function<void()>> tasks;
+void MainThreadQueue::Drain(const std::function<bool()>& hold) {
+  std::deque<std::function<void()>> tasks;
   {
     std::lock_guard lock(mutex_);
     tasks.swap(tasks_);
   }
-  for (auto& t : tasks) t();
+  while (!tasks.empty()) {
+    if (hold && hold()) {
+      // What was held goes back in front of anything posted meanwhile, so the order stays.
+      std::lock_guard lock(mutex_);
+      tasks.insert(tasks.end(), std::make_move_iterator(tasks_.begin()), std::make_move_iterator(tasks_.end()));
+      tasks_.swap(tasks);
+      return;
+    }
+    std::function<void()> task = std::move(tasks.front());
+    tasks.pop_front();
+    task();
+  }
 }
 
 size_t MainThreadQueue::Pending() const {

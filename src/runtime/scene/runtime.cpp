@@ -11,7 +11,6 @@ Runtime* current = nullptr;
 Runtime::Runtime(Vector2 reference_size)
     : root_(std::make_unique<SceneObject>("")),
       reference_size_(reference_size),
-      main_thread_id_(std::this_thread::get_id()),
       previous_(current) {
   root_->transform().size = reference_size;
   current = this;
@@ -72,12 +71,21 @@ void Runtime::EndLoad() {
 std::vector<std::string> Runtime::TakeStartedClips() { return std::exchange(started_clips_, {}); }
 
 void Runtime::Frame(double dt) {
+  platform_.AdvanceClock(dt);
+  SceneObject* const cover = cover_;
+  if (cover) {
+    // Paused: the cover takes the pointer, the platform's own steps go on, the game waits.
+    input_.Process(*root_, reference_size_, cover);
+    platform_.RunDueSteps();
+    input_.EndFrame();
+    return;
+  }
   ++frame_count_;
   time_ += dt;
   dt_ = dt;
   RoutineScheduler::SetClock(frame_count_, time_);
 
-  input_.Process(*root_, reference_size_);
+  input_.Process(*root_, reference_size_, nullptr);
 
   // One walk of the scene finds everything this frame runs; later steps see the scene as it was
   // when the behaviours started, as objects are never destroyed during play.
@@ -96,12 +104,14 @@ void Runtime::Frame(double dt) {
   }
 
   routines_.Tick(frame_count_, time_);
+  platform_.RunDueSteps();
 
   for (GridLayout* g : frame_.grids)
     if (g->gameObject().activeInHierarchy()) g->Apply();
   for (Animator* a : frame_.animators) a->Advance(dt);
   for (AudioSource* s : frame_.sources) s->Advance(dt);
 
-  main_thread_.Drain();
+  // A report that puts a cover up (a video shown from its handler) holds the ones after it.
+  platform_.mainThread().Drain([this] { return cover_ != nullptr; });
   input_.EndFrame();
 }

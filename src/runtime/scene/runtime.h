@@ -1,16 +1,26 @@
-// The game runtime: the scene root, the frame loop, pointer input, routines, the main-thread
-// queue and the audio output. One is current at a time (Runtime::Current()); the game's code
-// reaches time, input and routines through it.
+// The game runtime: the scene root, the frame loop, pointer input, routines, the platform's loop
+// (its clock, its delayed steps and the main-thread queue) and the audio output. One is current at
+// a time (Runtime::Current()); the game's code reaches time, input and routines through it.
 //
 // One frame, in this order:
-//   1. the clock advances by the time step;
+//   1. the platform's clock advances by the time step, and so does the game's unless paused;
 //   2. queued pointer events are handled (enter, click; the primary release is noted);
 //   3. behaviours, in hierarchy order: creation for those just found active, then the first
 //      frame handler (first frame) or the frame handler (every later frame);
-//   4. routines whose wait has ended resume, in the order they were started;
+//   4. routines whose wait has ended resume, in the order they were started; then the
+//      platform's steps that are due;
 //   5. grid layouts place their children; animators and audio sources advance;
 //   6. work posted to the main-thread queue runs;
 //   7. the primary-release flag is cleared.
+//
+// While paused under a cover (a full-screen advertisement in front of the game, as another
+// screen is in front of it on a phone) the game stands still: its clock, frame count, behaviours,
+// routines, animators and sounds do not advance, and pointer events go to the cover alone, so
+// the game sees no enter, no click and no primary release. Only steps 1 (the platform's clock),
+// 2 (for the cover) and the platform's steps run. The main-thread queue waits too: the platform's
+// reports are handed to the game, in the order they were made, once it goes on. A pause that
+// begins during a frame holds from the next one, but the queue stops at once, so no report after
+// the one that put the cover up runs under it.
 #pragma once
 
 #include <memory>
@@ -20,6 +30,7 @@
 
 #include "runtime/input/pointer_input.h"
 #include "runtime/platform/main_thread_queue.h"
+#include "runtime/platform/platform_loop.h"
 #include "runtime/routines/routine_scheduler.h"
 #include "runtime/scene/audio_source.h"
 #include "runtime/scene/scene_object.h"
@@ -50,8 +61,16 @@ public:
 
   PointerInput& input() { return input_; }
   RoutineScheduler& routines() { return routines_; }
-  MainThreadQueue& mainThread() { return main_thread_; }
-  std::thread::id mainThreadId() const { return main_thread_id_; }
+  PlatformLoop& platformLoop() { return platform_; }
+  MainThreadQueue& mainThread() { return platform_.mainThread(); }
+  std::thread::id mainThreadId() const { return platform_.mainThreadId(); }
+
+  // Pauses the game under `cover` (an object of this scene, drawn above the game) until Resume;
+  // a second pause only changes the cover.
+  void PauseUnder(SceneObject& cover) { cover_ = &cover; }
+  void Resume() { cover_ = nullptr; }
+  bool paused() const { return cover_ != nullptr; }
+  SceneObject* cover() const { return cover_; }
 
   AudioOutput* audioOutput() const { return audio_output_; }
   void SetAudioOutput(AudioOutput* output) { audio_output_ = output; }
@@ -69,11 +88,11 @@ private:
   std::unique_ptr<SceneObject> root_;
   PointerInput input_;
   RoutineScheduler routines_;
-  MainThreadQueue main_thread_;
+  PlatformLoop platform_;
+  SceneObject* cover_ = nullptr;
   AudioOutput* audio_output_ = nullptr;
   std::vector<std::string> started_clips_;
   Vector2 reference_size_;
-  std::thread::id main_thread_id_;
   Runtime* previous_ = nullptr;
   double time_ = 0;
   double dt_ = 0;

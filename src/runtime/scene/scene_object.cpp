@@ -1,5 +1,7 @@
 #include "runtime/scene/scene_object.h"
 
+#include <algorithm>
+
 #include "runtime/scene/animator.h"
 #include "runtime/scene/behaviour.h"
 
@@ -44,6 +46,13 @@ SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
   return *children_.back();
+}
+
+void SceneObject::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

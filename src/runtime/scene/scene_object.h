@@ -33,6 +33,8 @@ public:
   // Appends a new empty child and returns it.
   SceneObject& AddChild(std::string name);
   SceneObject& AdoptChild(std::unique_ptr<SceneObject> child);
+  // Moves this object behind its siblings: drawn over them and hit before them.
+  void SetAsLastSibling();
 
   // The object at a slash-separated path below this one ("" is this object); nullptr if any
   // piece is missing. Names may contain spaces ("Scroll View/Viewport").

@@ -1,0 +1,48 @@
+// The simulated platform's slot lookup by code group and the client-bidding reports of native
+// ads' Java objects.
+#include "runtime/platform/ad_platform.h"
+
+#include <cmath>
+#include <sstream>
+#include <utility>
+
+void AdPlatform::FetchSlotByCodeGroup(int64_t id, std::shared_ptr<ISlotGroupListener> l) {
+  if (!l) return;
+  AdAppSettings s = settings();
+  auto it = s.codeGroups.find(id);
+  if (it == s.codeGroups.end()) {
+    Deliver(false, [l] { l->onComplete("", AdSlotType::Unknown, 40019, "code group not found"); });
+    return;
+  }
+  auto group = it->second;
+  Deliver(false, [l, group] { l->onComplete(group.slotId, group.type, 0, ""); });
+}
+
+void AdPlatform::BiddingWin(const JavaObject& ad, double price) {
+  if (ad.IsNull() || std::isnan(price)) return;
+  std::ostringstream s;
+  s << "win " << price;
+  std::lock_guard lock(mutex_);
+  native_bidding_.push_back(s.str());
+}
+
+void AdPlatform::BiddingLoss(const JavaObject& ad, double price, std::optional<std::string> reason, std::optional<std::string> bidder) {
+  if (ad.IsNull() || std::isnan(price)) return;
+  std::ostringstream s;
+  s << "loss " << price << " " << reason.value_or("-") << " " << bidder.value_or("-");
+  std::lock_guard lock(mutex_);
+  native_bidding_.push_back(s.str());
+}
+
+void AdPlatform::BiddingSetPrice(const JavaObject& ad, double price) {
+  if (ad.IsNull() || std::isnan(price)) return;
+  std::ostringstream s;
+  s << "price " << price;
+  std::lock_guard lock(mutex_);
+  native_bidding_.push_back(s.str());
+}
+
+std::vector<std::string> AdPlatform::TakeNativeBiddingReports() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(native_bidding_, {});
+}
