@@ -16,7 +16,7 @@
 namespace levels {
 namespace {
 
-using i128 = __int128;
+using i128 = Int128;
 
 // Sign of the turn a -> b -> c: exact for any 32-bit-plus-offset coordinates.
 int Orientation(Point a, Point b, Point c) {
@@ -68,6 +68,12 @@ bool SegmentThroughSquare(Point a, Point b, Point c, double h) {
 
 std::string Num(long long v) { return std::to_string(v); }
 
+std::string PathText(const std::vector<int>& path) {
+  std::string text;
+  for (int n : path) text += (text.empty() ? "" : ",") + Num(n + 1);
+  return text;
+}
+
 // Sorted numbers as " 2 5-9 12", runs of three or more shortened to a range.
 std::string Ranges(const std::vector<int32_t>& sorted) {
   std::string out;
@@ -99,7 +105,12 @@ const char* TierName(int tier) {
   return "?";
 }
 
-std::vector<std::string> LayoutProblems(const Chaper& level, const LevelBoard& board) {
+Point Centre(const Detail& node, const Chaper& level) {
+  return {static_cast<long long>(node.pos_x) + level.offset_x, static_cast<long long>(node.pos_y) + level.offset_y};
+}
+
+std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board& board,
+                                       std::vector<std::string>* graded) {
   std::vector<std::string> problems;
   if (level.scale <= 0) {
     problems.push_back("scale " + Num(level.scale) + " is not a positive percentage");
@@ -131,6 +142,16 @@ std::vector<std::string> LayoutProblems(const Chaper& level, const LevelBoard& b
       problems.push_back("node " + Num(a + 1) + " links to itself");
       continue;
     }
+    // The nodes are round: the gap between their rims is the distance of the centres less one
+    // node's width.
+    const double rims = std::hypot(double(centre[size_t(a)].x - centre[size_t(b)].x),
+                                   double(centre[size_t(a)].y - centre[size_t(b)].y)) - size;
+    if (rims < kLinkedGap) {
+      char text[160];
+      std::snprintf(text, sizeof text, "linked nodes %d and %d are %.0f px apart rim to rim, less than %.0f", a + 1,
+                    b + 1, std::max(rims, 0.0), kLinkedGap);
+      (kGradingEnforced || !graded ? problems : *graded).push_back(text);
+    }
     for (size_t c = 0; c < n; ++c) {
       if (int(c) == a || int(c) == b) continue;
       if (SegmentThroughSquare(centre[size_t(a)], centre[size_t(b)], centre[c], half))
@@ -148,31 +169,36 @@ std::vector<std::string> LayoutProblems(const Chaper& level, const LevelBoard& b
   return problems;
 }
 
-LevelCheck CheckLevel(const Chaper& level, const Details& table, const SolveOptions& options) {
+LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOptions& options) {
   LevelCheck check;
   check.level = level;
   check.loaded = true;
-  LevelBoard board = BuildBoard(table);
-  check.nodes = int(board.nodes.size());
+  const puzzle::Board board = puzzle::Board::Build(table.simple_detail);
+  check.nodes = board.size();
   check.links = int(board.lines.size());
   auto& problems = check.problems;
 
-  for (size_t i = 0; i < board.nodes.size(); ++i) {
-    int kind = static_cast<int>(board.nodes[i].type);
-    if (kind < 0 || kind > 5) problems.push_back("node " + Num(long(i + 1)) + " has no known kind (" + Num(kind) + ")");
+  for (int i = 0; i < board.size(); ++i) {
+    int kind = static_cast<int>(board.nodes[size_t(i)].type);
+    if (kind < 0 || kind > 5) problems.push_back("node " + Num(i + 1) + " has no known kind (" + Num(kind) + ")");
   }
-  if (!board.link_error.empty()) problems.push_back("malformed links, board loading stops: " + board.link_error);
+  if (board.link_error) problems.push_back("malformed links, board loading stops: " + board.link_error->message);
 
-  SolveOptions solve_options = options;
+  SolveOptions solve_options = options.solve;
   solve_options.keep = std::max<size_t>(solve_options.keep, 2);
   check.solution = Solve(board, solve_options);
   const Solution& s = check.solution;
   if (s.exhausted) problems.push_back("search space too large: gave up after " + Num(long(solve_options.step_limit)) + " steps");
   if (s.winning == 0) problems.push_back("no winning path");
   if (s.winning > 1) problems.push_back(Num(long(s.winning)) + " winning paths, not exactly one");
-  if (s.nearest_miss < kNearTie)
-    problems.push_back("a path that does not win comes within " + std::to_string(kNearTie) +
-                       " of the target, so single-precision rounding decides it");
+  if (s.winning_exact != s.winning)
+    problems.push_back(Num(long(s.winning_exact)) + " winning paths in exact fractions, " + Num(long(s.winning)) +
+                       " in single precision");
+  if (s.disagreeing > 0)
+    problems.push_back(Num(long(s.disagreeing)) + " paths judged one way in single precision and the other in exact fractions (" +
+                       PathText(s.disagreement) + "), so rounding decides them");
+  if (s.too_large > 0)
+    problems.push_back(Num(long(s.too_large)) + " paths leave 64-bit fractions on the way, so nothing can tell whether rounding decides them");
 
   // The answer must be the node set of a winning path.
   auto answers = NumberList::ReadAnswerIds(level.answer_ids, int32_t(board.nodes.size()));
@@ -188,21 +214,36 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const SolveOpti
 
   if (s.winning == 1) {
     check.answer_path = s.winning_paths.front();
-    for (float v : Trace(board, check.answer_path))
-      if (v != std::floor(v) || std::fabs(v) > kValueLimit) {
-        problems.push_back("the answer passes through " + std::to_string(v) + ", not a whole number within " +
-                           Num(kValueLimit));
-        break;
+    Fraction value;
+    std::vector<int> prefix;
+    for (size_t k = 0; k < check.answer_path.size(); ++k) {
+      const Detail& node = board.nodes[size_t(check.answer_path[k])];
+      check.answer_nodes.push_back(node);
+      if (k + 1 == check.answer_path.size()) break;  // the end node's 0 is the judge, not a value
+      value = value.After(node);
+      check.answer_peak = std::max(check.answer_peak, value.Magnitude());
+      if (!value.whole()) check.answer_fraction = true;
+      if (value.known() && value.numerator() < 0) check.answer_negative = true;
+      prefix.push_back(check.answer_path[k]);
+      int choices = 0;
+      for (int next : board.links[size_t(prefix.back())]) {
+        if (std::find(prefix.begin(), prefix.end(), next) != prefix.end()) continue;
+        prefix.push_back(next);
+        choices += board.IsEnd(next) || EndReachable(board, prefix);
+        prefix.pop_back();
       }
-    int hard_ops = 0;
-    for (int n : check.answer_path) {
-      auto t = board.nodes[size_t(n)].type;
-      hard_ops += t == ElementType::乘法 || t == ElementType::除法;
+      check.answer_choices.push_back(choices);
     }
-    check.difficulty = double(check.answer_path.size() - 2) + hard_ops + std::log2(1.0 + double(s.complete));
+    check.answer_operations = int(check.answer_path.size()) - 2;
+    check.answer_shortest = int(check.answer_path.size()) == s.shortest;
   }
+  check.player = Play(board, options.player);
 
-  for (auto& p : LayoutProblems(level, board)) problems.push_back(std::move(p));
+  std::vector<Point> centres;
+  for (const Detail& d : board.nodes) centres.push_back(Centre(d, level));
+  check.family = ClassifyLayout(board, centres, s);
+
+  for (auto& p : LayoutProblems(level, board, &check.graded)) problems.push_back(std::move(p));
   return check;
 }
 
@@ -257,6 +298,8 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables) {
     if (!extra.empty()) set.problems.push_back(tier_name + " tier is not " + rule + ": unexpected" + extra);
     if (!twice.empty()) set.problems.push_back(tier_name + " tier numbers more than one level as" + twice);
   }
+  set.grading = Grade(set.levels);
+  if (kGradingEnforced) set.problems.insert(set.problems.end(), set.grading.problems.begin(), set.grading.problems.end());
   return set;
 }
 
@@ -289,61 +332,25 @@ SetCheck CheckAssets(const std::filesystem::path& assets) {
 std::string FormatReport(const SetCheck& check) {
   std::string out;
   char line[512];
-  std::snprintf(line, sizeof line, "%-6s %4s  %-12s %5s %5s %4s %9s %6s %7s\n", "tier", "no", "table", "nodes", "links",
-                "win", "paths", "diff", "miss");
+  std::snprintf(line, sizeof line, "%-6s %4s  %-12s %5s %5s %4s %7s %6s %4s %4s %6s %6s %4s  %s\n", "tier", "no", "table",
+                "nodes", "links", "win", "paths", "effort", "grdy", "ops", "peak", "near", "off", "family");
   out += line;
   for (const auto& l : check.levels) {
-    // miss: how close the best path that does not win comes to the target ("-" when none does).
-    char miss[16] = "-";
-    if (std::isfinite(l.solution.nearest_miss)) std::snprintf(miss, sizeof miss, "%.3g", double(l.solution.nearest_miss));
-    std::snprintf(line, sizeof line, "%-6s %4d  %-12s %5d %5d %4llu %9llu %6.1f %7s\n", TierName(l.level.type), l.level.name,
-                  l.level.detail_id.c_str(), l.nodes, l.links, (unsigned long long)l.solution.winning,
-                  (unsigned long long)l.solution.complete, l.difficulty, miss);
+    std::snprintf(line, sizeof line, "%-6s %4d  %-12s %5d %5d %4llu %7llu %6llu %4s %4d %6.4g %6llu %4zu  %s%s%s\n",
+                  TierName(l.level.type), l.level.name, l.level.detail_id.c_str(), l.nodes, l.links,
+                  (unsigned long long)l.solution.winning, (unsigned long long)l.solution.complete,
+                  (unsigned long long)l.player.effort, l.player.greedy ? "yes" : "-", l.answer_operations, l.answer_peak,
+                  (unsigned long long)l.solution.near_misses, l.solution.off_paths.size(), FamilyName(l.family),
+                  l.answer_shortest ? " shortest" : "", l.answer_fraction ? " fraction" : "");
     out += line;
     for (const auto& p : l.problems) out += "    problem: " + p + "\n";
+    if (!l.graded.empty())
+      out += "    graded rule not kept (not enforced yet): " + l.graded.front() +
+             (l.graded.size() > 1 ? " (and " + Num(long(l.graded.size()) - 1) + " more)" : "") + "\n";
   }
-  // Summary per tier, and per band of twenty in the hard tier.
-  struct Group {
-    std::string name;
-    int levels = 0, min_nodes = 1 << 30, max_nodes = 0, min_answer = 1 << 30, max_answer = 0;
-    double log_paths = 0, difficulty = 0;
-  };
-  std::vector<Group> groups;
-  auto add = [](Group& g, const LevelCheck& l) {
-    if (!l.loaded) return;  // a missing table is a problem above, not a board to count
-    ++g.levels;
-    g.min_nodes = std::min(g.min_nodes, l.nodes);
-    g.max_nodes = std::max(g.max_nodes, l.nodes);
-    int answer = int(l.answer_path.size());
-    g.min_answer = std::min(g.min_answer, answer);
-    g.max_answer = std::max(g.max_answer, answer);
-    g.log_paths += std::log2(1.0 + double(l.solution.complete));
-    g.difficulty += l.difficulty;
-  };
-  for (int tier = 0; tier < kTiers; ++tier) {
-    Group g{std::string(TierName(tier))};
-    for (const auto& l : check.levels)
-      if (l.level.type == tier) add(g, l);
-    groups.push_back(g);
-    if (tier == 2)
-      for (int band = 0; band < kHardLevels / kBandWidth; ++band) {
-        Group b{"  " + Num(band * kBandWidth + 1) + "-" + Num((band + 1) * kBandWidth)};
-        for (const auto& l : check.levels)
-          if (l.level.type == 2 && (l.level.name - 1) / kBandWidth == band && l.level.name >= 1) add(b, l);
-        groups.push_back(b);
-      }
-  }
-  out += "\nsummary  levels  nodes   answer  paths(geo.mean)  difficulty(mean)\n";
-  for (const auto& g : groups) {
-    if (g.levels == 0) {
-      std::snprintf(line, sizeof line, "%-8s %6d\n", g.name.c_str(), 0);
-    } else {
-      std::snprintf(line, sizeof line, "%-8s %6d  %2d-%-2d   %2d-%-2d  %15.1f  %16.2f\n", g.name.c_str(), g.levels,
-                    g.min_nodes, g.max_nodes, g.min_answer, g.max_answer, std::exp2(g.log_paths / g.levels) - 1,
-                    g.difficulty / g.levels);
-    }
-    out += line;
-  }
+  out += "\n" + FormatGrading(check.grading);
+  if (!kGradingEnforced)
+    for (const auto& p : check.grading.problems) out += "graded rule not kept (not enforced yet): " + p + "\n";
   size_t count = check.problems.size();
   for (const auto& l : check.levels) count += l.problems.size();
   for (const auto& p : check.problems) out += "problem: " + p + "\n";

@@ -1,6 +1,7 @@
-// The level checker: every rule a shipped level set must keep, applied to a table set read
-// through the game's own loader. Used by `numpath-levels check`, by the generator (which ships
-// only levels that pass) and by the test suite on the shipped assets.
+// The level checker: every rule a shipped level must keep, applied to a table set read through
+// the game's own loader, and the figures each level is graded on (the solver's paths, the model
+// player, the answer, the layout family). Used by `numpath-levels check`, by the generator
+// (which ships only levels that pass) and by the test suite on the shipped assets.
 #pragma once
 
 #include <filesystem>
@@ -9,26 +10,31 @@
 #include <string>
 #include <vector>
 
+#include "family.h"
+#include "game/board/board.h"
 #include "game/board/chaper.h"
 #include "game/board/detail.h"
-#include "level_board.h"
+#include "grading.h"
+#include "player.h"
 #include "solver.h"
 
 namespace levels {
 
-// The tier numbers and the hard tier's expected names.
 constexpr int kTiers = 3;
 constexpr int kHardLevels = 100;
 constexpr int kBandWidth = 20;
-// Every value along an answer path is a whole number in this range.
-constexpr int kValueLimit = 999;
-// A path that does not win must miss the target by at least this much, so that the rounding of
-// single precision never decides between two paths a player would call equal.
-constexpr float kNearTie = 0.01f;
 // Nodes keep this much clear space between them, in node sizes.
 constexpr double kClearance = 0.1;
+// Linked nodes keep this many pixels between their rims, at the board's scale, so every line
+// shows.
+constexpr double kLinkedGap = 45;
+
+// Whether a broken rule of the grading fails the check, or is only reported beside the figures.
+constexpr bool kGradingEnforced = false;
 
 const char* TierName(int tier);
+
+Point Centre(const Detail& node, const Chaper& level);
 
 struct LevelCheck {
   Chaper level;
@@ -36,21 +42,42 @@ struct LevelCheck {
   int nodes = 0;
   int links = 0;
   Solution solution;
-  std::vector<int> answer_path;  // the winning path (0-based) when there is exactly one
-  double difficulty = 0;
+  PlayerFigures player;
+  Family family = Family::Grid;
+  // The answer, when the level has exactly one winning path.
+  std::vector<int> answer_path;       // 0-based nodes in path order
+  std::vector<Detail> answer_nodes;   // their records
+  int answer_operations = 0;          // nodes between start and end
+  double answer_peak = 0;             // the largest |value| on the way
+  bool answer_fraction = false;       // some value on the way is not a whole number
+  bool answer_shortest = false;       // no start-to-end path has fewer nodes
+  bool answer_negative = false;       // some value on the way is below 0
+  // At each answer node but the end, how many ways on a player could take there: linked nodes
+  // off the path so far from which an end node can still be reached (end nodes included).
+  std::vector<int> answer_choices;
   std::vector<std::string> problems;
+  std::vector<std::string> graded;  // broken rules reported but not failing the check (yet)
 };
 
 // The layout rules: nodes inside the board area at the level's scale, no overlap and a clear
-// gap, no line through a node it does not join, no two lines crossing, no self-link.
-std::vector<std::string> LayoutProblems(const Chaper& level, const LevelBoard& board);
+// gap, linked nodes far enough apart for their line to show, no line through a node it does not
+// join, no two lines crossing, no self-link. While the grading is not enforced, the gap between
+// linked nodes goes to *graded when it is given.
+std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board& board,
+                                       std::vector<std::string>* graded = nullptr);
 
-// Every rule of one level whose node table is at hand.
-LevelCheck CheckLevel(const Chaper& level, const Details& table, const SolveOptions& options = {});
+struct CheckOptions {
+  SolveOptions solve{};
+  PlayerOptions player{};
+};
+
+// Every rule of one level whose node table is at hand, and its figures.
+LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOptions& options = {});
 
 struct SetCheck {
-  std::vector<LevelCheck> levels;    // in chapter table order
-  std::vector<std::string> problems; // of the set (numbering, the chapter table)
+  std::vector<LevelCheck> levels;     // in chapter table order
+  std::vector<std::string> problems;  // of the set: numbering, the chapter table
+  Grading grading;                    // the figures per group and the set's graded rules
   bool ok() const;
 };
 
@@ -63,8 +90,8 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables);
 // game's loader), with its log lines turned into problems.
 SetCheck CheckAssets(const std::filesystem::path& assets);
 
-// The report `check` prints: one line per level, its problems, then a summary per tier and per
-// band of the hard tier.
+// The report `check` prints: one line per level, its problems, then the figures per group, the
+// set's rules and the challenge.
 std::string FormatReport(const SetCheck& check);
 
 }  // namespace levels

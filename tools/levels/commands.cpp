@@ -12,6 +12,8 @@
 #include "picture.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
+#include "game/board/board.h"
+#include "player.h"
 #include "solver.h"
 
 #ifndef NUMPATH_LEVELS_DEFAULT_ASSETS
@@ -26,16 +28,21 @@ const char* const kUsage =
     "usage:\n"
     "  numpath-levels check [--assets DIR]\n"
     "      Reads Tables/simple_chapter and every node table through the game's loader and prints,\n"
-    "      per level: tier, number, table, nodes, links, winning paths, simple start-to-end paths\n"
-    "      (the search space) and a difficulty figure (answer operations + multiplications and\n"
-    "      divisions on it + log2(1 + search space)); then a summary per tier and per band of\n"
-    "      twenty hard levels. Exit 1, every problem named, when a rule is broken: tiers numbered\n"
-    "      1..N, the hard tier named exactly 1..100, tables present and well formed, exactly one\n"
-    "      winning path whose node set is answer_ids, whole answer values within -999..999, no\n"
-    "      decoy within 0.01 of the target, nodes inside the board area (x -320..320, y -450..450,\n"
-    "      node 100 x 100 at scale 100) with a clear gap, no line through a node or across a line.\n"
+    "      per level: tier, number, table, nodes, links, winning paths, start-to-end paths, the\n"
+    "      model player's effort (partial paths it visits before the win) and whether a greedy\n"
+    "      player wins, the answer's operations and largest value, near misses (losing paths\n"
+    "      within 5 %, at least 2, of the target), nodes on no start-to-end path, the layout family\n"
+    "      and whether the answer is a shortest path or passes a fraction; then the figures per\n"
+    "      group (easy, medium, hard bands of twenty) with the graded rules, and the timed\n"
+    "      challenge played by two model players over 100 seeded runs. Exit 1, every problem\n"
+    "      named, when a rule is broken: tiers numbered 1..N, the hard tier named exactly 1..100,\n"
+    "      tables present and well formed, exactly one winning path, the same in exact fractions\n"
+    "      and in single precision, whose node set is answer_ids, nodes inside the board area\n"
+    "      (x -320..320, y -450..450, node 100 x 100 at scale 100) with a clear gap, no line\n"
+    "      through a node or across a line.\n"
     "  numpath-levels solve NAME [--assets DIR]\n"
-    "      Every winning path of the node table NAME, with its value trace.\n"
+    "      Every winning path of the node table NAME with its value trace, and the figures the\n"
+    "      level is graded on.\n"
     "  numpath-levels render NAME FILE.png [--answer] [--assets DIR]\n"
     "      A picture of one board (--answer marks the answer path).\n"
     "  numpath-levels sheet TIER FILE.png [--answer] [--assets DIR]\n"
@@ -136,28 +143,38 @@ int SolveCommand(const Args& a, std::ostream& out, std::ostream& err) {
   const std::string& name = a.positional[1];
   auto table = LoadTable(name, err);
   if (!table) return 1;
-  LevelBoard board = BuildBoard(*table);
-  if (!board.link_error.empty()) err << "malformed links, board loading stops: " << board.link_error << "\n";
-  Solution s = Solve(board, {.keep = 1000});
+  const puzzle::Board board = puzzle::Board::Build(table->simple_detail);
+  if (board.link_error) err << "malformed links, board loading stops: " << board.link_error->message << "\n";
+  const Solution s = Solve(board, {.keep = 1000});
   out << name << ": " << board.nodes.size() << " nodes, " << board.lines.size() << " links, " << s.winning
       << " winning paths of " << s.complete << " start-to-end paths\n";
   for (const auto& path : s.winning_paths) {
     std::string numbers, trace;
-    auto values = Trace(board, path);
+    float value = 0.0f;
     for (size_t k = 0; k < path.size(); ++k) {
+      const Detail& node = board.nodes[size_t(path[k])];
+      value = puzzle::Step(value, node);
       if (k) {
         numbers += ',';
         trace += "  ";
       }
       numbers += std::to_string(path[k] + 1);
-      trace += Label(board.nodes[size_t(path[k])]);
-      trace += " -> ";
-      trace += Format(values[k]);
+      trace += puzzle::LookOf(node).count.value_or("?") + " -> " + Format(value);
     }
     out << "path " << numbers << ":  " << trace << "\n";
   }
   if (s.winning > s.winning_paths.size()) out << "(" << s.winning - s.winning_paths.size() << " more not shown)\n";
-  if (s.complete > s.winning) out << "nearest miss: " << Format(s.nearest_miss) << " from the target\n";
+  // The figures the level is graded on.
+  const PlayerFigures player = Play(board);
+  out << "greedy player: " << (player.greedy ? "wins" : "does not win") << "\n";
+  out << "effort: " << player.effort << " partial paths" << (player.effort_capped ? " (gave up)" : "")
+      << (player.effort_won || player.effort_capped ? "" : " (no win)") << "\n";
+  out << "near misses: " << s.near_misses << "\n";
+  out << "whole numbers: " << s.winning_exact << " winning paths in exact fractions, " << s.disagreeing
+      << " paths judged otherwise in single precision" << (s.too_large ? ", " + std::to_string(s.too_large) + " too large" : "")
+      << "\n";
+  out << "shortest start-to-end path: " << s.shortest << " nodes; nodes on no start-to-end path: " << s.off_paths.size()
+      << "\n";
   return s.winning > 0 ? 0 : 1;
 }
 

@@ -10,38 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "checker.h"
-#include "level_board.h"
+#include "rng.h"
 #include "solver.h"
 
 namespace levels {
 namespace {
-
-// A small generator of our own (SplitMix64), so the tables do not depend on how a standard
-// library implements its distributions.
-class Rng {
-public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // Uniform in [lo, hi], both included.
-  int Range(int lo, int hi) { return hi <= lo ? lo : lo + int(Next() % uint64_t(hi - lo + 1)); }
-  bool Chance(int percent) { return Range(1, 100) <= percent; }
-  template <typename T>
-  const T& Pick(const std::vector<T>& v) { return v[size_t(Range(0, int(v.size()) - 1))]; }
-
-private:
-  uint64_t state_;
-};
-
-uint64_t Mix(uint64_t seed, uint64_t a, uint64_t b) {
-  Rng r(seed ^ (a * 0xD6E8FEB86659FD93ull) ^ (b * 0xA0761D6478BD642Full));
-  r.Next();
-  return r.Next();
-}
 
 // What one level asks for.
 struct Plan {
@@ -367,6 +340,22 @@ void Emit(const Grid& grid, const Layout& layout, const std::vector<Detail>& num
   for (int i : layout.answer) AppendNumber(level.answer_ids, number_of[size_t(i)]);
 }
 
+// The checker's rules of every level, save the gap between linked nodes.
+bool StructureHolds(const LevelCheck& check) {
+  for (const auto& p : check.problems)
+    if (p.rfind("linked nodes ", 0) != 0) return false;
+  return true;
+}
+
+bool WholeAnswer(const LevelCheck& check) {
+  Fraction value;
+  for (size_t k = 0; k + 1 < check.answer_nodes.size(); ++k) {
+    value = value.After(check.answer_nodes[k]);
+    if (!value.whole() || value.Magnitude() > 999) return false;
+  }
+  return true;
+}
+
 void MakeLevel(const Plan& plan, uint64_t seed, Chaper& level, Details& table) {
   Rng rng(Mix(seed, uint64_t(plan.tier), uint64_t(plan.number)));
   const int nodes = 2 + plan.ops + plan.decoys;
@@ -401,9 +390,9 @@ void MakeLevel(const Plan& plan, uint64_t seed, Chaper& level, Details& table) {
       Details candidate_table;
       Emit(grid, layout, numbers, layout.cells, jitter, rng, candidate, candidate_table);
       LevelCheck check = CheckLevel(candidate, candidate_table);
-      // Stricter than the checker: decoys never come within half a unit, so a near miss is a
-      // clear miss to a player doing the sums by hand.
-      if (!check.problems.empty() || check.solution.nearest_miss < 0.5f) continue;
+      // Decoys never come within half a unit, so a near miss is a clear miss to a player doing
+      // the sums by hand; every value on the answer is a whole number within 999.
+      if (!StructureHolds(check) || check.solution.nearest_miss < 0.5f || !WholeAnswer(check)) continue;
       // A decoy that misses by a whole number is the tempting kind; a fractional result gives
       // itself away, so it only counts as close when nothing whole comes near.
       float miss = check.solution.nearest_miss;

@@ -9,7 +9,8 @@
 #include "game/board/board_area.h"
 #include "game/board/number_list.h"
 #include "game/board/tools.h"
-#include "level_board.h"
+#include "checker.h"
+#include "game/board/board.h"
 #include "runtime/resources/sprite.h"
 
 namespace levels {
@@ -154,7 +155,7 @@ Canvas DrawBoard(const Chaper& level, const Details& table, double ppu, bool sho
   auto py = [&](double y) { return (BoardArea::kMaxY - y + margin) * ppu; };
   canvas.Rect(px(BoardArea::kMinX), py(BoardArea::kMaxY), px(BoardArea::kMaxX), py(BoardArea::kMinY), kArea);
 
-  LevelBoard board = BuildBoard(table);
+  const puzzle::Board board = puzzle::Board::Build(table.simple_detail);
   std::set<int> answer;
   if (show_answer)
     for (int32_t n : NumberList::ReadAnswerIds(level.answer_ids, int32_t(board.nodes.size())).numbers) answer.insert(n - 1);
@@ -176,7 +177,7 @@ Canvas DrawBoard(const Chaper& level, const Details& table, double ppu, bool sho
     if (d.type == ElementType::起点 || d.type == ElementType::终点) canvas.Ring(x, y, r * 0.88, std::max(1.0, r * 0.06), kWhite);
     if (d.type == ElementType::终点) canvas.Ring(x, y, r * 0.74, std::max(1.0, r * 0.06), kWhite);
     if (answer.count(int(i))) canvas.Ring(x, y, r + std::max(2.0, r * 0.08), std::max(2.0, r * 0.12), kAnswer);
-    std::string label = Label(d);
+    std::string label = puzzle::LookOf(d).count.value_or("?");
     int width = Canvas::TextWidth(label);
     // The label as large as fits the disc (inside the rings of start and end nodes).
     double room = d.type == ElementType::起点 || d.type == ElementType::终点 ? 1.3 * r : 1.6 * r;

@@ -1,47 +1,60 @@
-// Depth-first enumeration of the simple paths from every start node; see solver.h.
+// Depth-first walk of the start-to-end paths; see solver.h.
 #include "solver.h"
 
 #include <cmath>
-
-#include "game/board/tools.h"
+#include <cstdlib>
 
 namespace levels {
 namespace {
 
-struct Search {
-  const LevelBoard& board;
+struct Walk {
+  const puzzle::Board& board;
   const SolveOptions& options;
   Solution result;
-  std::vector<int> path;
-  std::vector<char> on_path;
+  puzzle::Path path;
+  std::vector<uint64_t> paths_through;  // complete paths through each node
   uint64_t steps = 0;
 
-  void Extend(float value) {
+  void Judge(Fraction exact) {
+    const std::vector<int>& nodes = path.nodes();
+    ++result.complete;
+    const int shown = int(nodes.size());
+    if (result.shortest == 0 || shown < result.shortest) result.shortest = shown;
+    for (int n : nodes) ++paths_through[size_t(n)];
+    const bool wins = puzzle::Wins(board, nodes);
+    const bool wins_exact = exact.Equals(0);
+    if (exact.state() == Fraction::State::TooLarge) ++result.too_large;
+    if (!wins) {
+      const float miss = std::fabs(puzzle::Value(board, nodes));
+      if (miss < result.nearest_miss) result.nearest_miss = miss;  // a NaN never comes close
+    }
+    if (wins) {
+      ++result.winning;
+      if (result.winning_paths.size() < options.keep) result.winning_paths.push_back(nodes);
+    }
+    if (wins_exact) ++result.winning_exact;
+    if (wins != wins_exact && exact.known()) {
+      if (result.disagreeing++ == 0) result.disagreement = nodes;
+    }
+    if (!wins && !wins_exact && IsNearMiss(exact, board.nodes[size_t(nodes.back())].count)) ++result.near_misses;
+  }
+
+  void Extend(Fraction exact) {
     if (++steps > options.step_limit) {
       result.exhausted = true;
       return;
     }
-    int last = path.back();
-    if (board.nodes[size_t(last)].type == ElementType::终点) {
-      // Nothing follows an end node; a path of one node is never judged.
-      if (path.size() < 2) return;
-      ++result.complete;
-      if (value == 0.0f) {
-        ++result.winning;
-        if (result.winning_paths.size() < options.keep) result.winning_paths.push_back(path);
-      } else {
-        float miss = std::fabs(value);
-        if (miss < result.nearest_miss) result.nearest_miss = miss;  // a NaN never comes close
-      }
+    if (path.Judgeable(board)) {
+      Judge(exact);
       return;
     }
-    for (int next : board.neighbours[size_t(last)]) {
-      if (on_path[size_t(next)]) continue;
-      on_path[size_t(next)] = 1;
-      path.push_back(next);
-      Extend(Tools::GetElementCount(value, board.nodes[size_t(next)]));
-      path.pop_back();
-      on_path[size_t(next)] = 0;
+    const int last = path.nodes().back();
+    for (int next : board.links[size_t(last)]) {
+      // The path's own rules decide: a node already on it, or anything after an end node, is
+      // refused.
+      if (!path.Enter(board, next).appended) continue;
+      Extend(exact.After(board.nodes[size_t(next)]));
+      path.Press(board, last);  // cut back to where this node was tried
       if (result.exhausted) return;
     }
   }
@@ -49,26 +62,42 @@ struct Search {
 
 }  // namespace
 
-Solution Solve(const LevelBoard& board, const SolveOptions& options) {
-  Search search{board, options, {}, {}, std::vector<char>(board.nodes.size(), 0)};
-  for (size_t s = 0; s < board.nodes.size() && !search.result.exhausted; ++s) {
-    if (board.nodes[s].type != ElementType::起点) continue;
-    search.on_path[s] = 1;
-    search.path.assign(1, int(s));
-    search.Extend(Tools::GetElementCount(0.0f, board.nodes[s]));
-    search.on_path[s] = 0;
-  }
-  return std::move(search.result);
+bool EndReachable(const puzzle::Board& board, std::span<const int> path) {
+  // Kept between calls: the player asks this for every way on it considers.
+  thread_local std::vector<char> seen;
+  thread_local std::vector<int> queue;
+  seen.assign(board.nodes.size(), 0);
+  for (int n : path) seen[size_t(n)] = 1;
+  queue.assign(1, path.back());
+  for (size_t k = 0; k < queue.size(); ++k)
+    for (int next : board.links[size_t(queue[k])]) {
+      if (seen[size_t(next)]) continue;
+      if (board.IsEnd(next)) return true;
+      seen[size_t(next)] = 1;
+      queue.push_back(next);
+    }
+  return false;
 }
 
-std::vector<float> Trace(const LevelBoard& board, const std::vector<int>& path) {
-  std::vector<float> values;
-  float value = 0.0f;
-  for (int n : path) {
-    value = Tools::GetElementCount(value, board.nodes[size_t(n)]);
-    values.push_back(value);
+bool IsNearMiss(const Fraction& judged, int64_t target) {
+  // 5 % of the target is |target| / 20; below 40 the floor of 2 is the wider one.
+  const int64_t magnitude = std::llabs(target);
+  return magnitude >= 40 ? judged.Within(0, magnitude, 20) : judged.Within(0, 2, 1);
+}
+
+Solution Solve(const puzzle::Board& board, const SolveOptions& options) {
+  Walk walk{board, options, {}, {}, std::vector<uint64_t>(board.nodes.size(), 0)};
+  for (int s = 0; s < board.size() && !walk.result.exhausted; ++s) {
+    walk.path.Clear();
+    if (!walk.path.Enter(board, s).appended) continue;  // paths begin at start nodes
+    walk.Extend(Fraction().After(board.nodes[size_t(s)]));
   }
-  return values;
+  for (int n = 0; n < board.size(); ++n) {
+    const uint64_t through = walk.paths_through[size_t(n)];
+    if (through == 0) walk.result.off_paths.push_back(n);
+    if (through > 0 && through == walk.result.complete) walk.result.on_every_path.push_back(n);
+  }
+  return std::move(walk.result);
 }
 
 }  // namespace levels

@@ -40,13 +40,14 @@ Level Valid() {
 std::string Problems(const LevelCheck& c) {
   std::string all;
   for (const auto& p : c.problems) all += p + "\n";
+  for (const auto& p : c.graded) all += p + "\n";
   return all;
 }
 
 TEST(Checker, ValidLevelPasses) {
   Level l = Valid();
   LevelCheck c = CheckLevel(l.chaper, l.table);
-  EXPECT_TRUE(c.problems.empty()) << Problems(c);
+  EXPECT_EQ(Problems(c), "");
   EXPECT_EQ(c.solution.winning, 1u);
   EXPECT_EQ(c.answer_path, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(c.links, 2);
@@ -71,11 +72,6 @@ TEST(Checker, EachBrokenRuleIsNamed) {
       {"answer out of range", [](Level& l) { l.chaper.answer_ids = "1,2,3,9"; }, "answer_ids: malformed number list"},
       {"answer malformed", [](Level& l) { l.chaper.answer_ids = "1,2,,3"; }, "piece 3 (\"\") is empty"},
       {"answer twice", [](Level& l) { l.chaper.answer_ids = "1,2,2,3"; }, "names node 2 twice"},
-      {"fractional answer", [](Level& l) {
-         l.table.simple_detail = {N(T::起点, 7, -200, 0, "2"), N(T::除法, 2, 0, 0, "3"), N(T::乘法, 2, 0, 200, "4"),
-                                  N(T::终点, 7, 200, 0, "0")};
-         l.chaper.answer_ids = "1,2,3,4";
-       }, "not a whole number"},
       {"malformed links", [](Level& l) { l.table.simple_detail[1].link_ids = "3,"; }, "malformed links, board loading stops: node 2"},
       {"unknown kind", [](Level& l) { l.table.simple_detail.push_back(N(static_cast<T>(7), 1, 0, 300, "0")); }, "node 4 has no known kind (7)"},
       {"scale zero", [](Level& l) { l.chaper.scale = 0; }, "scale 0 is not a positive percentage"},
@@ -92,7 +88,9 @@ TEST(Checker, EachBrokenRuleIsNamed) {
          l.table.simple_detail = {N(T::起点, 13, -200, 0, "2,4"), N(T::除法, 11, -100, 250, "3"),
                                   N(T::乘法, 11, 100, 250, "4"), N(T::终点, 13, 200, 0, "0")};
          l.chaper.answer_ids = "1,4";
-       }, "single-precision rounding decides it"},
+       }, "judged one way in single precision and the other in exact fractions (1,2,3,4), so rounding decides them"},
+      {"linked nodes too close for their line to show", [](Level& l) { l.table.simple_detail[1].pos_x = -60; },
+       "linked nodes 1 and 2 are 40 px apart rim to rim, less than 45"},
   };
   for (const auto& c : cases) {
     Level l = Valid();

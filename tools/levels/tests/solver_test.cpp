@@ -1,5 +1,5 @@
-// The solver on small hand-made boards (each shows one rule of a winning path), and against an
-// independent brute-force count on small random boards.
+// The solver on small hand-made boards (each shows one rule of a winning path or one figure of
+// the walk), and against an independent brute-force count on small random boards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,22 +7,15 @@
 #include <random>
 #include <set>
 
-#include "game/board/tools.h"
-#include "level_board.h"
+#include "game/board/board.h"
+#include "nodes.h"
 #include "solver.h"
 
 namespace levels {
 namespace {
 
-using T = ElementType;
-
-Detail N(T type, int32_t count, const char* links) {
-  Detail d;
-  d.type = type;
-  d.count = count;
-  d.link_ids = links;
-  return d;
-}
+using test::N;
+using test::T;
 
 struct BoardCase {
   const char* what;
@@ -51,7 +44,7 @@ TEST(Solver, HandMadeBoards) {
        {N(T::起点, 1, "2,3"), N(T::加法, 2, "4"), N(T::加法, 2, "4"), N(T::终点, 3, "0")}, 2, 2, {}},
   };
   for (const auto& c : cases) {
-    LevelBoard board = BuildBoard(Details{c.nodes});
+    const puzzle::Board board = puzzle::Board::Build(c.nodes);
     Solution s = Solve(board);
     EXPECT_EQ(s.winning, c.winning) << c.what;
     EXPECT_EQ(s.complete, c.complete) << c.what;
@@ -64,23 +57,63 @@ TEST(Solver, HandMadeBoards) {
   }
 }
 
-TEST(Solver, BoardIsBuiltAsBoardLoadingBuildsIt) {
-  // Node 1 lists 2 twice and 3; node 2 lists 1 back; node 3 lists itself: three lines in all,
-  // each drawn from the node that listed the pair first.
-  LevelBoard board = BuildBoard(Details{{N(T::起点, 1, "2, 2,3"), N(T::加法, 1, "1"), N(T::终点, 2, "3,0")}});
-  EXPECT_EQ(board.lines, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {2, 2}}));
-  EXPECT_EQ(board.neighbours[1], std::vector<int>{0});
-  EXPECT_TRUE(board.link_error.empty());
+struct FigureCase {
+  const char* what;
+  std::vector<Detail> nodes;
+  uint64_t winning, winning_exact, disagreeing, near_misses;
+  int shortest;
+  std::vector<int> off_paths, on_every_path;  // 1-based
+};
 
-  // A malformed list stops the loading at that piece: links before it exist, later nodes
-  // are never linked.
-  LevelBoard broken = BuildBoard(Details{{N(T::起点, 1, "2"), N(T::加法, 1, "3,"), N(T::终点, 2, "1")}});
-  EXPECT_EQ(broken.lines, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}));
-  EXPECT_EQ(broken.link_error_node, 1);
-  EXPECT_NE(broken.link_error.find("piece 2"), std::string::npos) << broken.link_error;
-  LevelBoard above = BuildBoard(Details{{N(T::起点, 1, "4"), N(T::终点, 1, "1")}});
-  EXPECT_TRUE(above.lines.empty());
-  EXPECT_EQ(above.link_error_node, 0);
+std::vector<int> OneBased(const std::vector<int>& nodes) {
+  std::vector<int> out;
+  for (int n : nodes) out.push_back(n + 1);
+  return out;
+}
+
+TEST(Solver, FiguresOfTheWalk) {
+  const FigureCase cases[] = {
+      {"13 / 11 x 11 is 13 exactly, but not in single precision",
+       {N(T::起点, 13, "2"), N(T::除法, 11, "3"), N(T::乘法, 11, "4"), N(T::终点, 13, "0")}, 0, 1, 1, 0, 4, {}, {1, 2, 3, 4}},
+      {"7 / 2 x 2 is whole again in both",
+       {N(T::起点, 7, "2"), N(T::除法, 2, "3"), N(T::乘法, 2, "4"), N(T::终点, 7, "0")}, 1, 1, 0, 0, 4, {}, {1, 2, 3, 4}},
+      {"below a target of 40 a miss by 2 is near and by 3 is not",
+       {N(T::起点, 10, "2,3,4"), N(T::加法, 2, "5"), N(T::加法, 4, "5"), N(T::加法, 1, "5"), N(T::终点, 14, "0")},
+       1, 1, 0, 1, 3, {}, {1, 5}},
+      {"from a target of 40 on, 5 % of it is near",
+       {N(T::起点, 95, "2,3,4"), N(T::加法, 5, "5"), N(T::加法, 1, "5"), N(T::加法, 10, "5"), N(T::终点, 100, "0")},
+       1, 1, 0, 2, 3, {}, {1, 5}},
+      {"a division by zero is no near miss",
+       {N(T::起点, 1, "2"), N(T::除法, 0, "3"), N(T::终点, 1, "0")}, 0, 0, 0, 0, 3, {}, {1, 2, 3}},
+      {"a leaf and a loop hung off one node lie on no start-to-end path",
+       {N(T::起点, 1, "2,3"), N(T::加法, 1, "3,5"), N(T::加法, 2, "4"), N(T::终点, 3, "0"), N(T::加法, 9, "6,7"),
+        N(T::加法, 9, "7"), N(T::加法, 9, "0")},
+       1, 1, 0, 1, 3, {5, 6, 7}, {1, 3, 4}},
+      {"through two narrow nodes the long way round wins, the short way misses by 1",
+       {N(T::起点, 1, "2"), N(T::加法, 1, "3,4"), N(T::加法, 1, "5"), N(T::加法, 1, "6"), N(T::加法, 1, "6"),
+        N(T::加法, 1, "7"), N(T::终点, 5, "0")},
+       1, 1, 0, 1, 5, {}, {1, 2, 6, 7}},
+  };
+  for (const auto& c : cases) {
+    const Solution s = Solve(puzzle::Board::Build(c.nodes));
+    EXPECT_EQ(s.winning, c.winning) << c.what;
+    EXPECT_EQ(s.winning_exact, c.winning_exact) << c.what;
+    EXPECT_EQ(s.disagreeing, c.disagreeing) << c.what;
+    EXPECT_EQ(s.near_misses, c.near_misses) << c.what;
+    EXPECT_EQ(s.shortest, c.shortest) << c.what;
+    EXPECT_EQ(OneBased(s.off_paths), c.off_paths) << c.what;
+    EXPECT_EQ(OneBased(s.on_every_path), c.on_every_path) << c.what;
+  }
+}
+
+TEST(Solver, ExactValuesThatLeave64BitsAreCounted) {
+  // Five multiplications by 10^4 pass 2^63 on the only path.
+  std::vector<Detail> nodes{N(T::起点, 10000, "2")};
+  for (int k = 0; k < 5; ++k) nodes.push_back(N(T::乘法, 10000, std::to_string(k + 3).c_str()));
+  nodes.push_back(N(T::终点, 1, "0"));
+  const Solution s = Solve(puzzle::Board::Build(nodes));
+  EXPECT_EQ(s.too_large, 1u);
+  EXPECT_EQ(s.disagreeing, 0u);  // an unknown exact value is not counted as a disagreement
 }
 
 // An independent count: every sequence of distinct nodes, checked rule by rule against a plain
@@ -100,7 +133,7 @@ Brute BruteForce(const std::vector<Detail>& nodes, const std::vector<std::vector
       if (valid) {
         ++b.complete;
         float v = 0.0f;
-        for (int i : seq) v = Tools::GetElementCount(v, nodes[size_t(i)]);
+        for (int i : seq) v = puzzle::Step(v, nodes[size_t(i)]);
         if (v == 0.0f) ++b.winning;
       }
     }
@@ -137,7 +170,7 @@ TEST(Solver, AgreesWithBruteForceOnRandomBoards) {
       nodes[size_t(i)].link_ids = links.empty() ? "0" : links;
     }
     Brute expected = BruteForce(nodes, adjacent);
-    Solution s = Solve(BuildBoard(Details{nodes}));
+    Solution s = Solve(puzzle::Board::Build(nodes));
     EXPECT_EQ(s.winning, expected.winning) << "seed " << seed;
     EXPECT_EQ(s.complete, expected.complete) << "seed " << seed;
   }
@@ -147,7 +180,7 @@ TEST(Solver, StepLimitMarksTheCountsAsIncomplete) {
   // A complete graph of ten nodes has far more than 1000 simple paths.
   std::vector<Detail> nodes;
   for (int i = 0; i < 10; ++i) nodes.push_back(N(i == 9 ? T::终点 : i == 0 ? T::起点 : T::加法, 1, "1,2,3,4,5,6,7,8,9,10"));
-  Solution s = Solve(BuildBoard(Details{nodes}), {.keep = 1, .step_limit = 1000});
+  Solution s = Solve(puzzle::Board::Build(nodes), {.keep = 1, .step_limit = 1000});
   EXPECT_TRUE(s.exhausted);
 }
 

@@ -1,0 +1,62 @@
+// The running value in exact arithmetic, as a player doing the sums by hand has it: a reduced
+// fraction of 64-bit integers. The level tool works every path both in this and in the game's
+// single precision, so a level where rounding would decide a path (one way or the other) is found
+// before it ships.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/board/detail.h"
+
+namespace levels {
+
+// 128-bit integers (a GCC and Clang extension): wide enough for every product of two 64-bit
+// numbers, so exact comparisons never overflow.
+__extension__ typedef __int128 Int128;
+
+class Fraction {
+public:
+  enum class State : uint8_t {
+    Value,      // a number
+    Undefined,  // a division by zero happened on the way: never any number again
+    TooLarge,   // a numerator or denominator left 64 bits: the exact value is not known
+  };
+
+  Fraction() = default;
+  static Fraction Whole(int64_t n) { return Fraction(n, 1); }
+
+  State state() const { return state_; }
+  bool known() const { return state_ == State::Value; }
+  int64_t numerator() const { return num_; }
+  int64_t denominator() const { return den_; }  // > 0
+  bool whole() const { return known() && den_ == 1; }
+  bool Equals(int64_t n) const { return known() && den_ == 1 && num_ == n; }
+
+  // -1, 0 or 1 as |a - target_a| is less than, equal to or more than |b - target_b|, exactly; a
+  // value that is not known is farther than any number (and as far as another such value).
+  static int CompareDistances(const Fraction& a, int64_t target_a, const Fraction& b, int64_t target_b);
+  // |this - target| <= tolerance, exactly.
+  bool Within(int64_t target, int64_t tolerance_numerator, int64_t tolerance_denominator) const;
+  // |value|, or a huge number when not known.
+  double Magnitude() const;
+  double ToDouble() const;
+  std::string Text() const;  // "7", "-7/2", "undefined", "too large"
+
+  // One step of the judging rule, exactly: start and addition add, subtraction and end subtract,
+  // multiplication multiplies, division divides; any other kind leaves the value.
+  Fraction After(const Detail& node) const;
+
+private:
+  Fraction(int64_t num, int64_t den) : num_(num), den_(den) {}
+  static Fraction Make(Int128 num, Int128 den);
+  static Fraction Special(State s) {
+    Fraction f;
+    f.state_ = s;
+    return f;
+  }
+  int64_t num_ = 0, den_ = 1;
+  State state_ = State::Value;
+};
+
+}  // namespace levels
