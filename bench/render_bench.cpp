@@ -144,15 +144,11 @@ void BM_SoftwareFrameOfAGameScreen(benchmark::State& state) {
     state.SkipWithError("the game did not start");
     return;
   }
-  static const bool registered = [] {
-    RegisterRuntimeDriverCommands();
-    RegisterGameDriverCommands();
-    return true;
-  }();
-  (void)registered;
+  RegisterHeadlessDriverCommands();
   LogCapture log;
   std::ostringstream out;
-  Driver driver(session, out, log);
+  FixedStepFrames frames(session.runtime());
+  Driver driver(session, frames, out, log);
   InstallSoftwareTextLayouter(&session.runtime().root());
   std::istringstream script(kScripts[state.range(0)]);
   if (driver.Run(script) != 0) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/headless_driver.h"
+#include "app/driver.h"
 #include "game/ads/ad_test_panel.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/platform/ad_platform.h"

@@ -2,7 +2,7 @@
 // nodes and lines of the board, the path, the controller's state and the progress.
 #include <sstream>
 
-#include "app/headless_driver.h"
+#include "app/driver.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
 #include "game/board/player_data.h"

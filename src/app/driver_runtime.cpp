@@ -2,8 +2,7 @@
 // input fields and toggles.
 #include <sstream>
 
-#include "app/headless_driver.h"
-#include "backend/headless/software_renderer.h"
+#include "app/driver.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/button.h"
 #include "runtime/scene/image.h"
@@ -88,13 +87,6 @@ void ToggleCommand(Driver& d, std::string_view args) {
   t->SetAndNotify(state == "on");
 }
 
-void Shot(Driver& d, std::string_view args) {
-  if (args.empty()) return d.Error("shot needs a file name");
-  std::string error;
-  if (!WriteScreenshot(d.runtime().root(), d.runtime().referenceSize(), std::string(args), &error))
-    d.Error("cannot write " + std::string(args) + ": " + error);
-}
-
 void Release(Driver& d, std::string_view) {
   d.runtime().input().InjectRelease();
   d.RunFrames(1);
@@ -112,5 +104,4 @@ void RegisterRuntimeDriverCommands() {
   RegisterDriverCommand("type", Type);
   RegisterDriverCommand("toggle", ToggleCommand);
   RegisterDriverCommand("release", Release);
-  RegisterDriverCommand("shot", Shot);
 }

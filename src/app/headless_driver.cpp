@@ -1,138 +1,34 @@
 #include "app/headless_driver.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <sstream>
 
-#include "app/driver_ads.h"
+#include "backend/headless/software_renderer.h"
 #include "runtime/core/debug.h"
 
 namespace {
-std::map<std::string, DriverCommand, std::less<>>& commands() {
-  static std::map<std::string, DriverCommand, std::less<>> c;
-  return c;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
+void Shot(Driver& d, std::string_view args) {
+  if (args.empty()) return d.Error("shot needs a file name");
+  std::string error;
+  if (!WriteScreenshot(d.runtime().root(), d.runtime().referenceSize(), std::string(args), &error))
+    d.Error("cannot write " + std::string(args) + ": " + error);
 }
 }  // namespace
 
-void RegisterDriverCommand(std::string name, DriverCommand command) { commands()[std::move(name)] = std::move(command); }
-
-std::string DriverFloat(double v) {
-  float f = float(v);
-  if (f == 0) return "0";
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
-  if (ec != std::errc()) return "nan";
-  return std::string(buffer, end);
+void RegisterHeadlessDriverCommands() {
+  RegisterDriverCommands();
+  RegisterDriverCommand("shot", Shot);
 }
-
-std::string DriverString(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string_view NextWord(std::string_view& args) {
-  args = Trim(args);
-  size_t end = args.find_first_of(" \t");
-  std::string_view word = args.substr(0, end);
-  args = end == std::string_view::npos ? std::string_view() : Trim(args.substr(end));
-  return word;
-}
-
-bool ParseInt(std::string_view text, long long& value) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
-}
-
-bool ParseDouble(std::string_view text, double& value) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty() && std::isfinite(value);
-}
-
-Driver::Driver(GameSession& session, std::ostream& out, LogCapture& log)
-    : session_(session), out_(out), log_(log), backend_(session.runtime()) {}
-
-void Driver::Error(const std::string& what) {
-  out_ << "error " << what << "\n";
-  failed_ = true;
-}
-
-SceneObject* Driver::Resolve(std::string_view path) {
-  SceneObject* found = nullptr;
-  if (!path.empty() && path.front() == '/') found = runtime().root().Find(path.substr(1));
-  else if (!path.empty()) found = session_.ControllerObject().Find(path);
-  if (!found) Error("no object at " + std::string(path));
-  return found;
-}
-
-bool Driver::RunLine(std::string_view raw) {
-  std::string_view line = Trim(raw);
-  if (line.empty() || line.front() == '#') return true;
-  if (session_.options().echo) out_ << "> " << line << "\n";
-  std::string_view args = line;
-  std::string_view name = NextWord(args);
-  if (name == "quit") return false;
-  auto it = commands().find(name);
-  if (it == commands().end()) {
-    Error("unknown command " + std::string(name));
-    return true;
-  }
-  it->second(*this, args);
-  out_.flush();
-  return true;
-}
-
-int Driver::Run(std::istream& in) {
-  std::string line;
-  while (std::getline(in, line))
-    if (!RunLine(line)) break;
-  return failed_ ? 1 : 0;
-}
-
-namespace {
-void RegisterAllCommands() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  RegisterRuntimeDriverCommands();
-  RegisterGameDriverCommands();
-  RegisterAdsDriverCommands();
-}
-}  // namespace
 
 int RunHeadless(const SessionOptions& options, std::istream& in, std::ostream& out) {
-  RegisterAllCommands();
+  RegisterHeadlessDriverCommands();
   Debug::SetEcho(false);
   // The log is captured from the very start so `log` reports the start-up lines too.
   LogCapture log;
   GameSession session(options);
   bool started = session.Start();
-  Driver driver(session, out, log);
+  FixedStepFrames frames(session.runtime());
+  Driver driver(session, frames, out, log);
   if (!started) driver.Error("the game could not start; see `log`");
   return driver.Run(in);
 }

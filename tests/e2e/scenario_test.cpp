@@ -1,5 +1,5 @@
-// Runs every scenario script under tests/scenarios through the headless driver, in-process, and
-// checks what it prints. A scenario is a driver script whose comments carry its expectations:
+// Runs every scenario script under tests/scenarios through the headless driver program
+// (numpath-headless) and checks what it prints. A scenario is a driver script whose comments carry its expectations:
 //   #! assets DIR      assets root, relative to the source tree (default: assets)
 //   #! seed N          seed of the random source (default 1, so every run draws alike)
 //   #! status N        the exit status the run must end with (default 0)
@@ -11,14 +11,17 @@
 //   #> LINE            LINE must be printed, after the line matched by the previous "#>"
 // Each scenario gets a fresh, empty data directory.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <fstream>
 #include <sstream>
 
-#include "app/headless_driver.h"
+#include "app/game_session.h"
 #include "game/board/player_data.h"
 #include "game/persistence/save_date.h"
 #include "runtime/platform/data_directory.h"
@@ -26,6 +29,28 @@
 namespace fs = std::filesystem;
 
 namespace {
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs numpath-headless over a script file with the session's options; its exit status, and
+// what it printed in `printed`.
+int RunProgram(const SessionOptions& options, const fs::path& script, std::string& printed) {
+  std::string command = Quoted(NUMPATH_HEADLESS_BINARY) + " --script " + Quoted(script.string()) + " --assets " +
+                        Quoted(options.assets) + " --data-dir " + Quoted(options.data_dir);
+  if (options.seed) command += " --seed " + std::to_string(*options.seed);
+  if (options.echo) command += " --echo";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  printed.clear();
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, n);
+  int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::vector<std::string> Scenarios() {
   std::vector<std::string> names;
   for (auto& entry : fs::directory_iterator(fs::path(NUMPATH_SOURCE_DIR) / "tests/scenarios"))
@@ -70,10 +95,11 @@ void WriteProgress(const std::string& text, const fs::path& dir) {
 std::string ReadProgress(SessionOptions options) {
   if (!fs::exists(fs::path(options.data_dir) / "PlayerData.data")) return "no save file";
   options.echo = false;
-  std::istringstream script("progress\n");
-  std::ostringstream printed;
-  RunHeadless(options, script, printed);
-  std::string line = printed.str();
+  const fs::path script = fs::path(options.data_dir).parent_path() / (fs::path(options.data_dir).filename().string() + ".progress.np");
+  std::ofstream(script) << "progress\n";
+  std::string line;
+  RunProgram(options, script, line);
+  fs::remove(script);
   const std::string prefix = "progress ";
   if (line.rfind(prefix, 0) != 0) return "unreadable: " + line;
   line = line.substr(prefix.size());
@@ -120,11 +146,10 @@ TEST_P(Scenario, PrintsWhatItExpects) {
   if (!progress.empty()) WriteProgress(progress, data);
 
   options.echo = std::getenv("NUMPATH_SCENARIO_PRINT") != nullptr;
-  std::istringstream input(script.str());
-  std::ostringstream output;
-  int status = RunHeadless(options, input, output);
+  std::string output;
+  int status = RunProgram(options, file, output);
   // NUMPATH_SCENARIO_PRINT=1 shows what a scenario printed, for writing its expectations.
-  if (std::getenv("NUMPATH_SCENARIO_PRINT")) std::cout << output.str() << std::flush;
+  if (std::getenv("NUMPATH_SCENARIO_PRINT")) std::cout << output << std::flush;
   std::string on_disk = saved.empty() ? "" : ReadProgress(options);
   fs::remove_all(data);
   if (!saved.empty()) {
@@ -132,15 +157,15 @@ TEST_P(Scenario, PrintsWhatItExpects) {
   }
 
   std::vector<std::string> printed;
-  std::istringstream out(output.str());
+  std::istringstream out(output);
   while (std::getline(out, line)) printed.push_back(line);
   size_t at = 0;
   for (const std::string& want : expected) {
     while (at < printed.size() && printed[at] != want) ++at;
-    ASSERT_LT(at, printed.size()) << "expected, in order: " << want << "\n--- printed ---\n" << output.str();
+    ASSERT_LT(at, printed.size()) << "expected, in order: " << want << "\n--- printed ---\n" << output;
     ++at;
   }
-  EXPECT_EQ(status, expected_status) << output.str();
+  EXPECT_EQ(status, expected_status) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario, testing::ValuesIn(Scenarios()),

@@ -96,6 +96,6 @@ TEST(GameWindow, DraggingTheFirstAnswerWinsAndSavesTheWin) {
   EXPECT_TRUE(game_window::Quit(dir, wid)) << "the game did not quit on Esc";
 
   // The save file, read by the game itself.
-  std::string progress = Capture("printf 'progress\\n' | '" NUMPATH_GAME_BINARY "' --headless --data-dir '" + (dir / "data").string() + "'");
+  std::string progress = Capture("printf 'progress\\n' | '" NUMPATH_HEADLESS_BINARY "' --data-dir '" + (dir / "data").string() + "'");
   EXPECT_EQ(progress, "progress easy=1 medium= hard= record=0\n");
 }

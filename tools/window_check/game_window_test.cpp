@@ -85,7 +85,7 @@ TEST(GameWindow, ClickingEasyShowsTheLevelListAsTheHeadlessDriverDrawsIt) {
     script << "frames 10\nshot " << (dir / "headless_choice.png").string() << "\nclick Choice_Hard/Easy\nframes 60\nshot "
            << (dir / "headless_levels.png").string() << "\n";
   }
-  ASSERT_EQ(Shell("'" + game + "' --headless --data-dir '" + (dir / "data_headless").string() + "' --script '" +
+  ASSERT_EQ(Shell("'" NUMPATH_HEADLESS_BINARY "' --data-dir '" + (dir / "data_headless").string() + "' --script '" +
                 (dir / "shots.np").string() + "' >/dev/null"),
             0);
 

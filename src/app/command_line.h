@@ -1,0 +1,15 @@
+// The command-line options the desktop programs share (numpath and numpath-headless): where the
+// assets and the save live and the random seed, read into the session's options.
+#pragma once
+
+#include <string>
+
+#include "app/game_session.h"
+
+// When argv[i] is one of the shared options (--assets DIR, --data-dir DIR, --seed N), reads it and
+// its value into `options`, moves i past them and returns true; `error` is set when the value is
+// missing or is not what the option takes. False, with nothing changed, for any other argument.
+bool ReadSessionOption(int argc, char** argv, int& i, SessionOptions& options, std::string& error);
+
+// The lines of --help that describe the shared options.
+extern const char* const kSessionOptionsHelp;

@@ -1,0 +1,54 @@
+// numpath-headless: the real game without a window or audio device, driven by driver commands
+// from a script or standard input. It links only the headless backend: no SDL, sound or window
+// library is loaded, so it starts in a few milliseconds on any machine.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "app/command_line.h"
+#include "app/headless_driver.h"
+
+namespace {
+void Usage() {
+  std::printf(
+      "usage: numpath-headless [--script FILE] [--echo] [--assets DIR] [--data-dir DIR] [--seed N]\n"
+      "  runs the game without a window or sound, reading driver commands from FILE (standard\n"
+      "  input without --script); see tests/scenarios/*.np for examples\n"
+      "  --script FILE  the driver commands to run\n"
+      "  --echo         print each command before its output\n"
+      "%s",
+      kSessionOptionsHelp);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  SessionOptions options;
+  options.assets = NUMPATH_DEFAULT_ASSETS;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string error;
+    if (ReadSessionOption(argc, argv, i, options, error)) {
+      if (!error.empty()) {
+        std::fprintf(stderr, "numpath-headless: %s\n", error.c_str());
+        return 2;
+      }
+    } else if (arg == "--script") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "numpath-headless: --script needs a value\n");
+        return 2;
+      }
+      script = argv[++i];
+    } else if (arg == "--echo") {
+      options.echo = true;
+    } else if (arg == "-h" || arg == "--help") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "numpath-headless: unknown option %s\n", argv[i]);
+      Usage();
+      return 2;
+    }
+  }
+  return RunHeadless(options, script);
+}
