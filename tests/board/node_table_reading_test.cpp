@@ -124,7 +124,7 @@ TEST(NodeTableReading, RefusesWhatNoTableHasWithAShortReason) {
       {R"({"note": )" + std::string(64, '[') + std::string(64, ']') + "}", "nested deeper than 64 arrays and objects"},
       {R"({"simple_detail": [{"count": 1e400}]})", "number overflow parsing '1e400'"},
       {R"({"simple_detail": [{"count": 1)" + std::string(10000, '0') + "}]}", "number overflow"},
-      {std::string(ReadeData::kMaxTableBytes + 1, ' '), "more than the 4194304 a table may have"},
+      {std::string(ReadeData::kMaxTableBytes + 1, ' '), "more than the 1048576 a table may have"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -125,6 +125,42 @@ TEST(SoftwareRenderer, NineSlicedSpriteKeepsItsBorderAtAnySize) {
   }
 }
 
+// Scene values may be any float: quads far larger than the screen or far off it, turned or not,
+// with a sprite squeezed to nothing, draw what falls on the screen and nothing else (and the
+// sanitizer build checks that no coordinate overflows the integer it becomes).
+TEST(SoftwareRenderer, QuadsOfAnySizeDrawOnlyWhatFallsOnTheScreen) {
+  Sprite sprite;
+  sprite.width = sprite.height = 2;
+  sprite.rgba.assign(16, 255);
+  struct Case {
+    const char* name;
+    Vector2 pos, size;
+    float rotation;
+    bool with_sprite;
+    bool covers;  // the whole 20 x 20 image shows the box; otherwise none of it does
+  };
+  const float huge = 3e38f;
+  const Case cases[] = {
+      {"larger than the screen", {0, 0}, {huge, huge}, 0, false, true},
+      {"larger than the screen, turned", {0, 0}, {1e30f, 1e30f}, 30, false, true},
+      {"a sprite larger than the screen", {0, 0}, {huge, huge}, 0, true, true},
+      {"far to the right", {huge, 0}, {10, 10}, 0, false, false},
+      {"far off and turned", {-huge, huge}, {1e30f, 10}, 45, true, false},
+      {"a sprite squeezed to nothing", {0, 0}, {1e-30f, 20}, 0, true, false},
+      {"a turned sprite squeezed to nothing", {0, 0}, {1e-30f, 20}, 10, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject root;
+    SceneObject& o = Box(root, c.pos, c.size, {1, 0, 0, 1});
+    o.transform().localRotation = c.rotation;
+    if (c.with_sprite) o.GetComponent<Image>()->sprite = &sprite;
+    SoftwareRenderer r = Render(root, 20);
+    const Px want = c.covers ? Px{255, 0, 0, 255} : Px{0, 0, 0, 255};
+    for (auto [x, y] : {std::pair{0, 0}, {19, 0}, {10, 10}, {0, 19}, {19, 19}}) EXPECT_EQ(r.At(x, y), want) << x << "," << y;
+  }
+}
+
 TEST(SoftwareRenderer, RotatedQuadIsADiamondWithoutASeam) {
   SceneObject root;
   SceneObject& o = Box(root, {0, 0}, {20, 20}, {1, 1, 1, 0.5f});

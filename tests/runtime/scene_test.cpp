@@ -1,4 +1,10 @@
+// Scene objects: paths, activity, transforms, cloning, buttons, and the scene file loader with its
+// bounds.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "runtime/scene/button.h"
 #include "runtime/scene/image.h"
@@ -130,6 +136,16 @@ TEST(SceneFiles, BadEntriesAreReportedByTheirJsonPath) {
            Case{R"({"children":[]})", "/name: expected the object's name"},
            Case{R"([{"name":"A"}, 7])", "/1: expected an object"},
            Case{R"({"name":"A","components":[{"type":"Text","align":"Middle"}]})", "/components/0/align: unknown alignment \"Middle\""},
+           // Numbers are checked before they are converted.
+           Case{R"({"name":"A","components":[{"type":"Text","size":1e30}]})", "/components/0/size: expected a whole number from 1 to 512"},
+           Case{R"({"name":"A","components":[{"type":"Text","size":0}]})", "/components/0/size: expected a whole number from 1 to 512"},
+           Case{R"({"name":"A","components":[{"type":"Text","size":20.5}]})", "/components/0/size: expected a whole number from 1 to 512"},
+           Case{R"({"name":"A","components":[{"type":"GridLayout","columns":-3e9}]})",
+                "/components/0/columns: expected a whole number from 1 to 1000"},
+           Case{R"({"name":"A","rect":{"pos":[1e300,0]}})", "/rect/pos/0: expected a number within the float range, found 1e+300"},
+           Case{R"({"name":"A","rect":{"rot":-1e39}})", "/rect/rot: expected a number within the float range, found -1e+39"},
+           Case{R"({"name":"A","components":[{"type":"Image","slice":1e39}]})",
+                "/components/0/slice: expected a number within the float range, found 1e+39"},
        }) {
     SceneObject root;
     SceneLoadResult r = LoadScene(c.text, root);
@@ -141,6 +157,64 @@ TEST(SceneFiles, BadEntriesAreReportedByTheirJsonPath) {
   SceneLoadResult r = LoadScene("{\"name\": ", root);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("not JSON"), std::string::npos);
+}
+
+// n objects, each the only child of the one before.
+std::string NestedObjects(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += R"({"name":"o","children":[)";
+  for (int i = 0; i < n; ++i) text += "]}";
+  return text;
+}
+
+TEST(SceneFiles, TheFileIsBoundedInSizeNestingAndEntries) {
+  std::string many = R"({"name":"A","children":[)";
+  for (int i = 0; i < 20000; ++i) many += std::string(i ? "," : "") + R"({"name":"b"})";
+  many += "]}";
+  std::string long_type(5000, 'T');
+  struct Case {
+    std::string text;
+    const char* error;  // the start of the error; empty when the file loads
+  };
+  const Case cases[] = {
+      {NestedObjects(32), ""},  // 64 arrays and objects
+      {NestedObjects(33), "nested deeper than 64 arrays and objects"},
+      {NestedObjects(20000), "nested deeper than 64 arrays and objects"},
+      {"[1e400]", "not readable JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+      {many, "/children/19999: more than 20000 objects and components"},
+      {R"({"name":"A","components":[{"type":")" + long_type + R"("}]})", "/components/0/type: unknown component type \"TTTT"},
+      {std::string(kMaxSceneBytes + 1, ' '), "the text is 1048577 bytes, more than the 1048576 it may have"},
+  };
+  for (const Case& c : cases) {
+    SceneObject root;
+    SceneLoadResult r = LoadScene(c.text, root);
+    EXPECT_EQ(r.ok, *c.error == 0) << r.error;
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+    EXPECT_LT(r.error.size(), 250u);
+    EXPECT_EQ(root.children().size(), r.ok ? 1u : 0u);
+  }
+}
+
+TEST(SceneFiles, AFileThatCannotBeReadIsAnErrorNamingIt) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("numpath-scene-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.json");
+  std::ofstream(dir / "big.json") << std::string(kMaxSceneBytes + 1, ' ');
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {(dir / "missing.json").string(), "no such file"},
+      {(dir / "folder.json").string(), "not a regular file"},
+      {(dir / "big.json").string(), "it is 1048577 bytes, more than the 1048576 it may have"},
+  };
+  for (const Case& c : cases) {
+    SceneObject root;
+    SceneLoadResult r = LoadSceneFile(c.path, root);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "cannot read " + c.path + ": " + c.error);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SceneFiles, ReadsObjectsAndComponents) {

@@ -257,11 +257,15 @@ TEST(TextSpacingInScenes, SceneFilesPutTheEffectOnATextByName) {
                   {0, c.spacing, 2 * c.spacing});
   }
 
-  SceneObject root;
-  SceneLoadResult bad = LoadScene(R"({"name":"Title","components":[{"type":"UI/Effects/TextSpacing","spacing":"wide"}]})", root);
-  EXPECT_FALSE(bad.ok);
-  EXPECT_NE(bad.error.find("spacing: expected a number"), std::string::npos) << bad.error;
-  EXPECT_EQ(root.Find("Title"), nullptr);
+  for (const char* spacing : {"\"wide\"", "1e300"}) {
+    SceneObject root;
+    SceneLoadResult bad = LoadScene(std::string(R"({"name":"Title","components":[{"type":"UI/Effects/TextSpacing","spacing":)") +
+                                        spacing + "}]}",
+                                    root);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("spacing: expected a number"), std::string::npos) << bad.error;
+    EXPECT_EQ(root.Find("Title"), nullptr);
+  }
 }
 
 }  // namespace

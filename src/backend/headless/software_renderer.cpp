@@ -5,12 +5,23 @@
 #include <cstring>
 
 #include "backend/headless/software_fonts.h"
+#include "runtime/core/saturating_cast.h"
 #include "runtime/resources/sprite.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
 
 namespace {
-uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) { return v > 0 ? uint8_t(std::min(v, 1.0f) * 255.0f + 0.5f) : 0; }  // NaN: 0
+
+// A pixel coordinate from a float one. Far beyond the screen is as good as the edge of this
+// range, which leaves room for differences and sums of two coordinates.
+constexpr int kPixelLimit = 1 << 28;
+int ToPixel(float v) { return SaturatingCast<int>(v, -kPixelLimit, kPixelLimit); }
+
+// Texture positions and steps, 16 bits of fraction: bounded so that stepping across a whole
+// row cannot overflow.
+int64_t ToTexelStep(float v) { return SaturatingCast<int64_t>(v, -(int64_t(1) << 40), int64_t(1) << 40); }
+int64_t ToTexelPosition(float v) { return SaturatingCast<int64_t>(v, -(int64_t(1) << 52), int64_t(1) << 52); }
 
 // Pixels are four bytes R, G, B, A in memory; the inner loops handle them as one 32-bit word
 // (read and written through memcpy, which compiles to a plain load and store).
@@ -202,14 +213,14 @@ const SoftwareRenderer::SizedCopy& SoftwareRenderer::Sized(const Sprite& sprite,
     for (int j = 0; j < h; ++j) {
       // Texel position of the pixel centre, minus half a texel, 8 bits of fraction.
       const float sv = uv0.y + (float(j) + 0.5f) / float(h) * (uv1.y - uv0.y);
-      const int fy = int(std::floor((sv * float(th) - 0.5f) * 256));
+      const int fy = ToPixel(std::floor((sv * float(th) - 0.5f) * 256));
       const int iy = fy >> 8;
       const uint32_t wy = uint32_t(fy & 255);
       const uint32_t* r0 = texture.rgba + size_t(std::clamp(iy, 0, th - 1)) * size_t(tw);
       const uint32_t* r1 = texture.rgba + size_t(std::clamp(iy + 1, 0, th - 1)) * size_t(tw);
       for (int i = 0; i < w; ++i) {
         const float su = uv0.x + (float(i) + 0.5f) / float(w) * (uv1.x - uv0.x);
-        const int fx = int(std::floor((su * float(tw) - 0.5f) * 256));
+        const int fx = ToPixel(std::floor((su * float(tw) - 0.5f) * 256));
         const int ix = fx >> 8;
         const uint32_t wx = uint32_t(fx & 255);
         const size_t x0 = size_t(std::clamp(ix, 0, tw - 1)), x1 = size_t(std::clamp(ix + 1, 0, tw - 1));
@@ -300,10 +311,10 @@ bool SoftwareRenderer::UprightRect(const DrawVertex* v, int& x0, int& x1, int& y
   const bool upright = p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x && p0.x < p1.x && p0.y < p3.y;
   if (!upright) return false;
   // The pixels whose centres the rectangle covers, by the same rule as the triangles.
-  x0 = int(std::ceil(p0.x - 0.5f));
-  x1 = int(std::ceil(p1.x - 0.5f));
-  y0 = int(std::ceil(p0.y - 0.5f));
-  y1 = int(std::ceil(p3.y - 0.5f));
+  x0 = ToPixel(std::ceil(p0.x - 0.5f));
+  x1 = ToPixel(std::ceil(p1.x - 0.5f));
+  y0 = ToPixel(std::ceil(p0.y - 0.5f));
+  y1 = ToPixel(std::ceil(p3.y - 0.5f));
   return true;
 }
 
@@ -421,7 +432,7 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
   const float dudy = ((p[2].u - p[0].u) * e1x - (p[1].u - p[0].u) * e2x) / det * tw;
   const float dvdx = ((p[1].v - p[0].v) * e2y - (p[2].v - p[0].v) * e1y) / det * th;
   const float dvdy = ((p[2].v - p[0].v) * e1x - (p[1].v - p[0].v) * e2x) / det * th;
-  const int64_t step_u = int64_t(dudx), step_v = int64_t(dvdx);
+  const int64_t step_u = ToTexelStep(dudx), step_v = ToTexelStep(dvdx);
   const float u_origin = p[0].u * tw, v_origin = p[0].v * th;
 
   // Edges with their ends in a fixed order (top first, then left), so an edge shared by two
@@ -438,8 +449,8 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
     edges[edge_count++] = {a.x, a.y, b.x, b.y, (b.x - a.x) / (b.y - a.y)};
   }
   const float min_y = std::min({p[0].y, p[1].y, p[2].y}), max_y = std::max({p[0].y, p[1].y, p[2].y});
-  const int y_begin = std::max(0, int(std::ceil(min_y - 0.5f)));
-  const int y_end = std::min(height_, int(std::ceil(max_y - 0.5f)));
+  const int y_begin = std::max(0, ToPixel(std::ceil(min_y - 0.5f)));
+  const int y_end = std::min(height_, ToPixel(std::ceil(max_y - 0.5f)));
 
   const uint32_t solid_even = tr | (tb << 16), solid_odd = tg | (ta << 16);
   const uint32_t solid = Pack(tr, tg, tb, ta);
@@ -466,8 +477,8 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
     }
     if (!(xl < xr)) continue;
     // Columns cover [left, right): a centre on a right edge belongs to the next triangle.
-    const int x_begin = std::max(0, int(std::ceil(xl - 0.5f)));
-    const int x_end = std::min(width_, int(std::ceil(xr - 0.5f)));
+    const int x_begin = std::max(0, ToPixel(std::ceil(xl - 0.5f)));
+    const int x_end = std::min(width_, ToPixel(std::ceil(xr - 0.5f)));
     if (x_begin >= x_end) continue;
     uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(x_begin)) * 4];
     if (!texture) {
@@ -481,9 +492,9 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
     // Texel position of the first pixel centre of the span, minus half a texel so that the
     // integer part is the left / upper texel of the bilinear footprint.
     const float dx = float(x_begin) + 0.5f - p[0].x, dy = yc - p[0].y;
-    // (A plain conversion, not llround: this runs for every row of every glyph and line.)
-    int64_t u = int64_t(u_origin + dudx * dx + dudy * dy) - 32768;
-    int64_t v = int64_t(v_origin + dvdx * dx + dvdy * dy) - 32768;
+    // (Two compares and a conversion, not llround: this runs for every row of every glyph and line.)
+    int64_t u = ToTexelPosition(u_origin + dudx * dx + dudy * dy) - 32768;
+    int64_t v = ToTexelPosition(v_origin + dvdx * dx + dvdy * dy) - 32768;
     if (texture->rgba) {
       const int w = texture->width, h = texture->height;
       const uint32_t* row0 = nullptr;

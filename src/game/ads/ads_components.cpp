@@ -11,6 +11,7 @@
 #include "runtime/platform/java_bridge.h"
 #include "runtime/platform/network_reachability.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/excerpt.h"
 #include "runtime/platform/screen.h"
 #include "runtime/scene/component_registry.h"
 #include "runtime/scene/text.h"
@@ -28,19 +29,25 @@ bool PathField(SceneObject& o, const nlohmann::json& fields, const char* key, Sc
   std::string path = fields[key].get<std::string>();
   out = o.Find(path);
   if (!out) {
-    error = std::string(key) + ": no object at \"" + path + "\" below \"" + o.name() + "\"";
+    error = std::string(key) + ": no object at \"" + Excerpt(path) + "\" below \"" + Excerpt(o.name()) + "\"";
     return false;
   }
   return true;
 }
-// A field the component does not know is most likely a misspelt one; it is ignored, and said.
+// A field the component does not know is most likely a misspelt one; it is ignored, and said
+// (the first few by name, so a damaged file cannot flood the log).
 void WarnUnknownFields(const SceneObject& o, const nlohmann::json& fields, const char* type, std::initializer_list<const char*> known) {
+  constexpr int kNamed = 3;
+  int unknown = 0;
+  const std::string on = std::string("scene: ") + type + " on \"" + Excerpt(o.name()) + "\": ";
   for (auto& [key, value] : fields.items()) {
     if (key == "type") continue;
     bool ok = false;
     for (const char* k : known) ok = ok || key == k;
-    if (!ok) Debug::LogError(std::string("scene: ") + type + " on \"" + o.name() + "\": unknown field \"" + key + "\" (ignored)");
+    if (ok || ++unknown > kNamed) continue;
+    Debug::LogError(on + "unknown field \"" + Excerpt(key) + "\" (ignored)");
   }
+  if (unknown > kNamed) Debug::LogError(on + std::to_string(unknown - kNamed) + " more unknown fields (ignored)");
 }
 }  // namespace
 

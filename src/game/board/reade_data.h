@@ -58,7 +58,7 @@ public:
 
   static constexpr const char* kMissingTable = "没有该文件,请检查配置表";
   // The largest table text read: far above the whole chapter table of every tier.
-  static constexpr size_t kMaxTableBytes = size_t(4) << 20;
+  static constexpr size_t kMaxTableBytes = size_t(1) << 20;
 
 private:
   template <typename T>

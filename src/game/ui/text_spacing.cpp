@@ -9,6 +9,7 @@
 
 #include "runtime/core/debug.h"
 #include "runtime/scene/component_registry.h"
+#include "runtime/scene/scene_loader.h"
 #include "runtime/scene/scene_object.h"
 
 namespace {
@@ -130,10 +131,8 @@ void TextSpacing::ModifyMesh(TextMesh& mesh) {
 void RegisterTextSpacing() {
   ComponentRegistry::Register("UI/Effects/TextSpacing", [](SceneObject& o, const nlohmann::json& fields) {
     float spacing = 1.0f;
-    if (fields.contains("spacing")) {
-      if (!fields["spacing"].is_number()) return std::string("spacing: expected a number");
-      spacing = fields["spacing"].get<float>();
-    }
+    std::string error;
+    if (fields.contains("spacing") && !SceneFloat(fields["spacing"], spacing, error)) return "spacing: " + error;
     o.AddComponent<TextSpacing>().Spacing = spacing;
     return std::string();
   });

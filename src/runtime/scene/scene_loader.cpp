@@ -1,10 +1,13 @@
+// Builds scene objects from a scene file; see scene_loader.h.
 #include "runtime/scene/scene_loader.h"
 
-#include <fstream>
+#include <cfloat>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "runtime/core/bounded_json.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/excerpt.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/animator.h"
 #include "runtime/scene/audio_source.h"
@@ -30,10 +33,38 @@ struct Bad {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Bad{where, what}; }
 
+// Objects and components together: a few hundred make the game's scene, and each costs memory
+// the file itself does not show.
+constexpr int kMaxEntries = 20000;
+
+struct Budget {
+  int entries = 0;
+  void Take(const std::string& where) {
+    if (++entries > kMaxEntries) Fail(where, "more than " + std::to_string(kMaxEntries) + " objects and components");
+  }
+};
+
 float Number(const json& j, const std::string& where) {
-  if (!j.is_number()) Fail(where, "expected a number");
-  return j.get<float>();
+  std::string error;
+  float v = 0;
+  if (!SceneFloat(j, v, error)) Fail(where, error);
+  return v;
 }
+
+// A whole number from `min` to `max`, for fields that become integers.
+int WholeNumber(const json& fields, const char* key, int fallback, int min, int max, const std::string& where) {
+  if (!fields.contains(key)) return fallback;
+  const json& j = fields[key];
+  const std::string range = "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  if (!j.is_number()) Fail(where + "/" + key, range);
+  const double v = j.get<double>();
+  // Compared as a double before any conversion, so 1e30 or NaN never becomes an int.
+  if (!(v >= min && v <= max) || v != std::floor(v)) Fail(where + "/" + key, range);
+  return int(v);
+}
+
+// A text as an error line quotes it.
+std::string Quoted(const std::string& text) { return "\"" + Excerpt(text) + "\""; }
 
 bool Boolean(const json& fields, const char* key, bool fallback, const std::string& where) {
   if (!fields.contains(key)) return fallback;
@@ -74,7 +105,7 @@ const Sprite* SpriteField(const json& fields, const std::string& where) {
   const Sprite* s = Resources::LoadSprite(path);
   // A missing picture is the author's slip, not a reason to refuse the scene: the image is
   // drawn as a plain rectangle and the log says which.
-  if (!s) Debug::LogError("scene: " + where + "/sprite: no sprite \"" + path + "\"");
+  if (!s) Debug::LogError("scene: " + where + "/sprite: no sprite " + Quoted(path));
   return s;
 }
 
@@ -112,13 +143,13 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
   } else if (type == "Text") {
     auto& t = o.AddComponent<Text>();
     t.SetText(String(c, "text", "", where));
-    t.SetFontSize(int(Float(c, "size", 32, where)));
+    t.SetFontSize(WholeNumber(c, "size", 32, 1, kMaxFontSize, where));
     t.color = ColorField(c, "color", t.color, where);
     t.raycastTarget = Boolean(c, "raycast", false, where);
     t.lineSpacing = Float(c, "lineSpacing", 1, where);
     std::string align = String(c, "align", "MiddleCenter", where);
     int anchor;
-    if (!ParseTextAnchor(align, anchor)) Fail(where + "/align", "unknown alignment \"" + align + "\"");
+    if (!ParseTextAnchor(align, anchor)) Fail(where + "/align", "unknown alignment " + Quoted(align));
     t.SetAlignment(TextAnchor(anchor));
   } else if (type == "Button") {
     auto& b = o.AddComponent<Button>();
@@ -139,7 +170,7 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
     std::string clip = String(c, "clip", "", where);
     if (!clip.empty()) {
       s.clip = Resources::LoadClip(clip);
-      if (!s.clip) Debug::LogError("scene: " + where + "/clip: no clip \"" + clip + "\"");
+      if (!s.clip) Debug::LogError("scene: " + where + "/clip: no clip " + Quoted(clip));
     }
     s.loop = Boolean(c, "loop", false, where);
     s.playOnAwake = Boolean(c, "playOnAwake", false, where);
@@ -154,7 +185,7 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
       auto v = Numbers(c["spacing"], 2, 2, where + "/spacing");
       g.spacing = {v[0], v[1]};
     }
-    g.columns = int(Float(c, "columns", 5, where));
+    g.columns = WholeNumber(c, "columns", 5, 1, kMaxColumns, where);
     g.top = Float(c, "top", 0, where);
   } else if (type == "InputField") {
     auto& f = o.AddComponent<InputField>();
@@ -167,13 +198,15 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
     t.SetInitial(Boolean(c, "isOn", false, where));
   } else if (const auto* factory = ComponentRegistry::Find(type)) {
     std::string error = (*factory)(o, c);
-    if (!error.empty()) Fail(where, error);
+    if (!error.empty()) Fail(where, Excerpt(error, 200));
   } else {
-    Fail(where + "/type", "unknown component type \"" + type + "\"");
+    Fail(where + "/type", "unknown component type " + Quoted(type));
   }
 }
 
-std::unique_ptr<SceneObject> ReadObject(const json& j, const std::string& where) {
+// Recursion follows the file's nesting, which the parser has already bounded.
+std::unique_ptr<SceneObject> ReadObject(const json& j, const std::string& where, Budget& budget) {
+  budget.Take(where);
   if (!j.is_object()) Fail(where, "expected an object");
   if (!j.contains("name") || !j["name"].is_string()) Fail(where + "/name", "expected the object's name");
   auto o = std::make_unique<SceneObject>(j["name"].get<std::string>());
@@ -182,14 +215,19 @@ std::unique_ptr<SceneObject> ReadObject(const json& j, const std::string& where)
   if (j.contains("children")) {
     const json& children = j["children"];
     if (!children.is_array()) Fail(where + "/children", "expected a list of objects");
-    for (size_t i = 0; i < children.size(); ++i) o->AdoptChild(ReadObject(children[i], where + "/children/" + std::to_string(i)));
+    for (size_t i = 0; i < children.size(); ++i)
+      o->AdoptChild(ReadObject(children[i], where + "/children/" + std::to_string(i), budget));
   }
   // Components come after the children, so a component that looks below its object at load
   // (a toggle's check mark) finds it.
   if (j.contains("components")) {
     const json& comps = j["components"];
     if (!comps.is_array()) Fail(where + "/components", "expected a list of components");
-    for (size_t i = 0; i < comps.size(); ++i) ReadComponent(*o, comps[i], where + "/components/" + std::to_string(i));
+    for (size_t i = 0; i < comps.size(); ++i) {
+      const std::string at = where + "/components/" + std::to_string(i);
+      budget.Take(at);
+      ReadComponent(*o, comps[i], at);
+    }
   }
   return o;
 }
@@ -205,39 +243,51 @@ bool ParseTextAnchor(std::string_view name, int& anchor) {
   return false;
 }
 
-SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
-  json doc;
-  try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    return {false, std::string("not JSON: ") + e.what()};
+bool SceneFloat(const json& j, float& out, std::string& error) {
+  if (!j.is_number()) {
+    error = "expected a number";
+    return false;
   }
+  const double v = j.get<double>();
+  // A double beyond the float range has no float to become.
+  if (!(std::fabs(v) <= double(FLT_MAX))) {
+    error = "expected a number within the float range, found " + BoundedJson::Brief(j);
+    return false;
+  }
+  out = float(v);
+  return true;
+}
+
+SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
+  std::string error;
+  std::optional<json> doc = BoundedJson::Parse(text, kMaxSceneBytes, error);
+  if (!doc) return {false, error};
   Runtime* rt = Runtime::Current();
   if (rt) rt->BeginLoad();
   std::vector<std::unique_ptr<SceneObject>> built;
   SceneLoadResult result{true, {}};
+  Budget budget;
   try {
-    if (doc.is_array()) {
-      for (size_t i = 0; i < doc.size(); ++i) built.push_back(ReadObject(doc[i], "/" + std::to_string(i)));
+    if (doc->is_array()) {
+      for (size_t i = 0; i < doc->size(); ++i) built.push_back(ReadObject((*doc)[i], "/" + std::to_string(i), budget));
     } else {
-      built.push_back(ReadObject(doc, ""));
+      built.push_back(ReadObject(*doc, "", budget));
     }
   } catch (const Bad& bad) {
     result = {false, (bad.where.empty() ? "/" : bad.where) + ": " + bad.what};
-    built.clear();
   } catch (const json::exception& e) {
-    result = {false, std::string("bad value: ") + e.what()};
-    built.clear();
+    result = {false, "bad value: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};
+  } catch (const std::exception& e) {
+    result = {false, "cannot be built: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};
   }
+  if (!result) built.clear();
   for (auto& o : built) parent.AdoptChild(std::move(o));
   if (rt) rt->EndLoad();
   return result;
 }
 
 SceneLoadResult LoadSceneFile(const std::string& path, SceneObject& parent) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, "cannot open " + path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadScene(text.str(), parent);
+  Resources::FileText file = Resources::ReadFile(path, kMaxSceneBytes);
+  if (!file.text) return {false, "cannot read " + path + ": " + file.error};
+  return LoadScene(*file.text, parent);
 }
