@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "runtime/scene/animator.h"
+#include "runtime/scene/button.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
@@ -140,6 +141,62 @@ TEST(DrawList, AnimatorScaleGrowsTheSubtreeAboutItsPosition) {
     EXPECT_NEAR(br.x - tl.x, 20 * s, 1e-3) << t;
     EXPECT_NEAR((tl.x + br.x) / 2, 100 + 10 * s, 1e-3) << "the child's offset scales too, about the tip's position";
   }
+}
+
+TEST(DrawList, ControlsLookGreyedWhenNotInteractableAndPressedWhileHeld) {
+  SceneObject root;
+  const Color yellow{1, 0.72f, 0.05f, 1}, ink{0.18f, 0.19f, 0.26f, 1};
+  SceneObject& answer = Box(root, "Answer", {50, 0}, {20, 20}, yellow);
+  auto& button = answer.AddComponent<Button>();
+  SceneObject& label = answer.AddChild("Label");
+  label.transform().localPosition = {0, -20, 0};
+  label.AddComponent<Text>().SetText("a");
+  label.GetComponent<Text>()->color = ink;
+  Box(root, "Beside", {0, 0}, {10, 10}, yellow);  // not below the control: never changed
+
+  auto build = [&] {
+    DrawList list;
+    list.Build(root);
+    EXPECT_EQ(list.items().size(), 3u);
+    return list;
+  };
+  auto centre_and_width = [](const DrawList& list) {
+    Vector2 tl = list.vertices()[0].position, br = list.vertices()[2].position;
+    return std::pair{(tl.x + br.x) / 2, br.x - tl.x};
+  };
+
+  DrawList normal = build();
+  EXPECT_EQ(normal.items()[0].color, yellow);
+  EXPECT_EQ(normal.items()[1].color, ink);
+
+  button.OnPointerHeld(true);
+  DrawList held = build();
+  const float s = DrawList::kPressedShade;
+  EXPECT_EQ(held.items()[0].color, (Color{yellow.r * s, yellow.g * s, yellow.b * s, 1}));
+  EXPECT_EQ(held.items()[1].color, ink) << "the label keeps its colour on the darker face";
+  EXPECT_EQ(held.items()[2].color, yellow);
+  auto [cx, width] = centre_and_width(held);
+  EXPECT_NEAR(cx, 50, 1e-4) << "pressed in place, about its own position";
+  EXPECT_NEAR(width, 20 * DrawList::kPressedScale, 1e-4);
+  EXPECT_NEAR(held.vertices()[4].position.y, normal.vertices()[4].position.y * DrawList::kPressedScale, 1e-3)
+      << "its children shrink towards it too";
+
+  button.interactable = false;  // a held control that cannot be used does not look pressed
+  DrawList off = build();
+  const Color grey_yellow = DrawList::Greyed(yellow), grey_ink = DrawList::Greyed(ink);
+  EXPECT_EQ(off.items()[0].color, grey_yellow);
+  EXPECT_EQ(off.items()[1].color, grey_ink);
+  EXPECT_EQ(off.items()[2].color, yellow);
+  EXPECT_NEAR(centre_and_width(off).second, 20, 1e-4);
+  // Greyed: no hue left, and the dark label still darker than its face.
+  EXPECT_EQ(grey_yellow.r, grey_yellow.g);
+  EXPECT_EQ(grey_yellow.g, grey_yellow.b);
+  EXPECT_LT(grey_ink.r, grey_yellow.r);
+
+  button.interactable = true;
+  button.OnPointerHeld(false);
+  DrawList again = build();
+  EXPECT_TRUE(again.SameAs(normal)) << "let go, it looks as before";
 }
 
 TEST(DrawList, NineSliceKeepsBordersAndStretchesTheMiddle) {

@@ -165,6 +165,39 @@ TEST(PointerInput, EnterClickAndReleaseOrderWithinFrames) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST(PointerInput, AControlIsHeldWhileThePointerThatWentDownOnItStaysOverIt) {
+  Runtime rt;
+  SceneObject& ok = rt.root().AddChild("OK");
+  ok.transform().size = {100, 100};
+  ok.AddComponent<Image>();
+  auto& button = ok.AddComponent<Button>();
+  int clicks = 0;
+  button.AddListener([&] { ++clicks; });
+  SceneObject& label = ok.AddChild("Label");  // a child of the control holds the control
+  label.transform().size = {40, 20};
+  label.AddComponent<Image>();
+  auto at = [&](float x, float y) { return WorldToScreen({x, y, 0}, rt.referenceSize()); };
+  auto step = [&](auto event, bool held_after, const char* what) {
+    event();
+    rt.Frame(0.016);
+    EXPECT_EQ(button.held(), held_after) << what;
+  };
+
+  step([&] { rt.input().Down(0, at(0, 0)); }, true, "down on its label");
+  step([&] { rt.input().Move(0, at(30, 30)); }, true, "moved about on it");
+  step([&] { rt.input().Move(0, at(200, 0)); }, false, "moved off");
+  step([&] { rt.input().Move(0, at(-30, 0)); }, true, "back over it");
+  step([&] { rt.input().Down(1, at(10, 0)); }, true, "a second finger on it too");
+  step([&] { rt.input().Up(1, at(10, 0)); }, true, "that finger lifts; the first still holds it");
+  EXPECT_EQ(clicks, 1);
+  step([&] { rt.input().Up(0, at(-30, 0)); }, false, "up");
+  EXPECT_EQ(clicks, 2);
+  step([&] { rt.input().Down(0, at(300, 0)); }, false, "down beside it");
+  step([&] { rt.input().Move(0, at(0, 0)); }, false, "a pointer that went down elsewhere does not hold it");
+  step([&] { rt.input().Up(0, at(0, 0)); }, false, "nor does its release click it");
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST(PointerInput, TopmostTargetWins) {
   SceneObject root;
   SceneObject& under = root.AddChild("Under");

@@ -61,17 +61,29 @@ SceneObject* PointerInput::ClickTarget(SceneObject* hit) { return Target(hit, wa
 
 void PointerInput::DeliverEnter(SceneObject& o) { Deliver(o, wants_enter, [](PointerHandler& h) { h.OnPointerEnter(); }); }
 void PointerInput::DeliverClick(SceneObject& o) { Deliver(o, wants_click, [](PointerHandler& h) { h.OnPointerClick(); }); }
+void PointerInput::DeliverHeld(SceneObject& o, bool held) {
+  Deliver(o, wants_click, [held](PointerHandler& h) { h.OnPointerHeld(held); });
+}
+
+void PointerInput::Hold(PointerState& p, bool holding) {
+  if (!p.pressed || p.holding == holding) return;
+  p.holding = holding;
+  DeliverHeld(*p.pressed, holding);
+}
 
 void PointerInput::Process(SceneObject& root, Vector2 ref, SceneObject* cover) {
   if (inject_release_) {
     inject_release_ = false;
     released_this_frame_ = !cover;
   }
+  // The cover takes the touches the game had, as a screen put in front of it would: they are
+  // the cover's until they lift, and a control they held is let go.
   if (cover)
-    // The cover takes the touches the game had, as a screen put in front of it would: they are
-    // the cover's until they lift.
     for (PointerState& p : pointers_)
-      if (p.down && !p.covered) p = {true, true, nullptr, nullptr};
+      if (p.down && !p.covered) {
+        Hold(p, false);
+        p = {true, true, nullptr, nullptr};
+      }
   std::vector<Event> events;
   events.swap(queue_);
   for (const Event& e : events) {
@@ -83,15 +95,18 @@ void PointerInput::Process(SceneObject& root, Vector2 ref, SceneObject* cover) {
     SceneObject* hit = cover ? HitTest(*cover, world) : (p.down && p.covered) ? nullptr : HitTest(root, world);
     switch (e.kind) {
       case Kind::Down: {
+        Hold(p, false);  // a second down without an up in between lets the first go
         p.down = true;
         p.covered = cover != nullptr;
         p.pressed = ClickTarget(hit);
+        Hold(p, true);
         p.entered = EnterTarget(hit);
         if (p.entered) DeliverEnter(*p.entered);
         break;
       }
       case Kind::Move: {
         if (!p.down) break;
+        Hold(p, p.pressed && ClickTarget(hit) == p.pressed);
         SceneObject* target = EnterTarget(hit);
         if (target != p.entered) {
           p.entered = target;
@@ -104,6 +119,7 @@ void PointerInput::Process(SceneObject& root, Vector2 ref, SceneObject* cover) {
         SceneObject* target = ClickTarget(hit);
         SceneObject* pressed = p.pressed;
         const bool covered = p.covered;
+        Hold(p, false);
         p = {};
         if (target && target == pressed) DeliverClick(*target);
         // The lift of a touch the cover had is no release for the game.

@@ -8,6 +8,8 @@
 // - "pointer enters" goes to an object when the pointer goes down on it, and when it moves onto
 //   it while the pointer is down;
 // - a click goes to an object when the pointer went down and came up on it;
+// - the object a pointer went down on is held while that pointer stays over it (controls draw
+//   themselves pressed), and let go when the pointer moves off it or comes up;
 // - an event goes to the nearest object up the tree from the one hit that has a component that
 //   takes that kind of event, so moving between a node's children does not enter it again.
 #pragma once
@@ -33,6 +35,7 @@ public:
   // Events delivered straight to an object's handlers, with no hit testing.
   static void DeliverEnter(SceneObject& object);
   static void DeliverClick(SceneObject& object);
+  static void DeliverHeld(SceneObject& object, bool held);
 
   // The topmost raycast target at a world point: children over parents, later siblings over
   // earlier ones; inactive objects take no hits.
@@ -63,7 +66,9 @@ private:
     bool covered = false;  // the touch is the cover's
     SceneObject* entered = nullptr;
     SceneObject* pressed = nullptr;
+    bool holding = false;  // over `pressed`, which has been told it is held
   };
+  void Hold(PointerState& p, bool holding);
   std::vector<Event> queue_;
   std::array<PointerState, kMaxPointers> pointers_{};
   bool released_this_frame_ = false;

@@ -5,19 +5,17 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/scene/component.h"
+#include "runtime/scene/selectable.h"
 
-class Button : public Component, public PointerHandler {
+class Button : public Selectable {
 public:
   std::string_view TypeName() const override { return "Button"; }
   std::unique_ptr<Component> Clone() const override;
 
-  bool interactable = true;
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t ListenerCount() const { return listeners_.size(); }
 
-  bool WantsPointerClick() const override { return true; }
   void OnPointerClick() override;
 
 protected:

@@ -26,6 +26,7 @@ public:
     kGridLayout = 1u << 3,
     kImage = 1u << 4,
     kText = 1u << 5,
+    kSelectable = 1u << 6,  // a control with an interactable state (Button, Toggle)
   };
   uint32_t traits() const { return traits_; }
   // The name a scene file uses for this kind of component ("Image", "GameMgr").
@@ -53,4 +54,7 @@ public:
   virtual bool WantsPointerClick() const { return false; }
   virtual void OnPointerEnter() {}
   virtual void OnPointerClick() {}
+  // The click target under a pointer that went down on it: true when the pointer goes down or
+  // comes back over it, false when it moves off or comes up.
+  virtual void OnPointerHeld(bool /*held*/) {}
 };

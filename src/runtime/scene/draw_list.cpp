@@ -6,6 +6,7 @@
 #include "runtime/scene/animator.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"
+#include "runtime/scene/selectable.h"
 #include "runtime/scene/text.h"
 
 namespace {
@@ -28,14 +29,32 @@ Affine LocalAffine(const RectTransform& rt, float offset_y, float scale) {
 Vector2 Apply(const Affine& m, float x, float y) { return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}; }
 }  // namespace
 
+Color DrawList::Greyed(Color c) {
+  // The brightness kept, the hue dropped and the range pulled towards a light grey: a switched
+  // off control reads as such on the light backdrop and on the dark bars alike.
+  const float luminance = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+  const float grey = 0.45f + 0.4f * luminance;
+  return {grey, grey, grey, c.a * 0.85f};
+}
+
+Color DrawList::Group::Apply(Color c, bool shaded) const {
+  c.a *= alpha;
+  if (grey) return Greyed(c);
+  if (!shaded) return c;
+  c.r *= shade;
+  c.g *= shade;
+  c.b *= shade;
+  return c;
+}
+
 void DrawList::Build(SceneObject& root) {
   items_.clear();
   vertices_.clear();
   codepoints_.clear();
-  Visit(root, Affine{}, 1.0f);
+  Visit(root, Affine{}, Group{});
 }
 
-void DrawList::Visit(SceneObject& object, const Affine& parent, float group_alpha) {
+void DrawList::Visit(SceneObject& object, const Affine& parent, Group group) {
   if (!object.activeSelf()) return;
   // The built-in components are final classes, so comparing type ids finds them without the
   // cost of a dynamic_cast per component per frame.
@@ -50,24 +69,31 @@ void DrawList::Visit(SceneObject& object, const Affine& parent, float group_alph
       if (!text) text = static_cast<Text*>(c.get());
     } else if (type == typeid(Animator)) {
       const auto* animator = static_cast<const Animator*>(c.get());
-      group_alpha *= animator->alpha();
+      group.alpha *= animator->alpha();
       offset_y += animator->offsetY();
       scale *= animator->scale();
+    } else if (c->traits() & Component::kSelectable) {
+      const auto* control = static_cast<const Selectable*>(c.get());
+      if (!control->interactable) {
+        group.grey = true;
+      } else if (control->held()) {
+        scale *= kPressedScale;
+        group.shade *= kPressedShade;
+      }
     }
   }
   // Opacity only multiplies down the tree, so nothing below a fully transparent group shows.
-  if (group_alpha <= 0) return;
+  if (group.alpha <= 0) return;
 
   const RectTransform& rt = object.transform();
   const Affine world = LocalAffine(rt, offset_y, scale).Then(parent);
-  if (image) AddImage(*image, world, rt.RectMin(), rt.RectMax(), group_alpha);
-  if (text) AddText(*text, world, group_alpha);
-  for (const auto& child : object.children()) Visit(*child, world, group_alpha);
+  if (image) AddImage(*image, world, rt.RectMin(), rt.RectMax(), group);
+  if (text) AddText(*text, world, group);
+  for (const auto& child : object.children()) Visit(*child, world, group);
 }
 
-void DrawList::AddImage(const Image& image, const Affine& world, Vector2 lo, Vector2 hi, float alpha) {
-  Color color = image.color;
-  color.a *= alpha;
+void DrawList::AddImage(const Image& image, const Affine& world, Vector2 lo, Vector2 hi, const Group& group) {
+  const Color color = group.Apply(image.color, true);
   if (color.a <= 0) return;
   DrawItem item;
   item.kind = DrawItem::Kind::Image;
@@ -107,11 +133,10 @@ void DrawList::AddImage(const Image& image, const Affine& world, Vector2 lo, Vec
   if (item.quad_count > 0) items_.push_back(item);
 }
 
-void DrawList::AddText(Text& text, const Affine& world, float alpha) {
+void DrawList::AddText(Text& text, const Affine& world, const Group& group) {
   // The component's colour now, not the one baked into the mesh at its last rebuild: colour
   // changes do not rebuild the mesh.
-  Color color = text.color;
-  color.a *= alpha;
+  const Color color = group.Apply(text.color, false);
   if (color.a <= 0) return;
   const TextMesh& mesh = text.Mesh();
   size_t quads = std::min(mesh.vertices.size() / 4, mesh.codepoints.size());

@@ -1,5 +1,7 @@
 // The frame's draw list: the active scene flattened into quads in world units, in hierarchy order
-// (parents before children, siblings in order), with the group opacity of animators applied.
+// (parents before children, siblings in order), with the group opacity of animators applied and
+// the looks of controls: greyed below one that is not interactable, pressed (smaller and
+// darker) below one that a pointer holds down.
 // Both renderers (the SDL window and the software renderer for screenshots) draw from it.
 #pragma once
 
@@ -51,10 +53,24 @@ public:
   // textures and characters): a window can skip drawing a frame that shows nothing new.
   bool SameAs(const DrawList& other) const;
 
+  // How a held control is drawn: scaled about its position and its images darkened (its texts
+  // keep their colour, so a label stays as crisp on the darker face).
+  static constexpr float kPressedScale = 0.94f;
+  static constexpr float kPressedShade = 0.82f;
+  // The colour a control that cannot be used is drawn in, from the colour it would have.
+  static Color Greyed(Color c);
+
 private:
-  void Visit(SceneObject& object, const Affine& parent, float group_alpha);
-  void AddImage(const Image& image, const Affine& world, Vector2 lo, Vector2 hi, float alpha);
-  void AddText(Text& text, const Affine& world, float alpha);
+  // What a subtree inherits from the objects above it.
+  struct Group {
+    float alpha = 1;   // opacity multiplier (animators)
+    float shade = 1;   // red, green and blue multiplier of images (a held control)
+    bool grey = false;  // below a control that is not interactable
+    Color Apply(Color c, bool shaded) const;
+  };
+  void Visit(SceneObject& object, const Affine& parent, Group group);
+  void AddImage(const Image& image, const Affine& world, Vector2 lo, Vector2 hi, const Group& group);
+  void AddText(Text& text, const Affine& world, const Group& group);
 
   std::vector<DrawItem> items_;
   std::vector<DrawVertex> vertices_;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/scene/component.h"
+#include "runtime/scene/selectable.h"
 
-class Toggle final : public Component, public PointerHandler {
+class Toggle final : public Selectable {
 public:
   std::string_view TypeName() const override { return "Toggle"; }
   std::unique_ptr<Component> Clone() const override;
@@ -18,11 +18,9 @@ public:
   void SetIsOn(bool on);
   // Sets the state and fires the change even if it did not change.
   void SetAndNotify(bool on);
-  bool interactable = true;
   std::string graphic = "Checkmark";  // path of the check mark below the toggle
   void AddListener(std::function<void(bool)> l) { listeners_.push_back(std::move(l)); }
 
-  bool WantsPointerClick() const override { return true; }
   void OnPointerClick() override;
 
   // Sets the state without notifying (scene loading).
