@@ -303,3 +303,30 @@ TEST_F(Service, ADownloadInProgressShowsInTheStatus) {
 }
 
 }  // namespace
+
+TEST(AdServiceStatusText, ASceneRootPathIsFoundAtCreationAndAMissingOneIsSaid) {
+  Debug::SetEcho(false);
+  RegisterTipsAndAdsComponents();
+  ResetTipsAndAdsState();
+  LogCapture log;
+  Runtime rt;
+  // The status text lives in a hidden panel outside the service's own object.
+  const char* scene = R"([{"name": "Canvas", "children": [
+      {"name": "Tips", "components": [{"type": "ADMgr", "information": "/Canvas/Panel/Status"}]},
+      {"name": "Other", "components": [{"type": "ADMgr", "information": "/Canvas/Nowhere"}]},
+      {"name": "Panel", "active": false, "children": [{"name": "Status", "components": [{"type": "Text"}]}]}]}])";
+  ASSERT_TRUE(LoadScene(scene, rt.root()));
+  ADMgr* service = rt.root().Find("Canvas/Tips")->GetComponent<ADMgr>();
+  Text* status = rt.root().Find("Canvas/Panel/Status")->GetComponent<Text>();
+  ASSERT_EQ(service->information, status);
+  service->ReportLine(false, "rewardVideoAd close  on main thread: True", "rewardVideoAd close");
+  EXPECT_EQ(status->text(), "rewardVideoAd close");
+
+  ADMgr* other = rt.root().Find("Canvas/Other")->GetComponent<ADMgr>();
+  EXPECT_EQ(other->information, nullptr);
+  other->ReportLine(false, "logged all the same", "nowhere to go");  // no status text, no fault
+  bool said = false;
+  for (auto& l : log.Take()) said = said || (l.level == LogLevel::Error && l.text == "ADMgr: no status text at \"/Canvas/Nowhere\"");
+  EXPECT_TRUE(said);
+  ResetTipsAndAdsState();
+}

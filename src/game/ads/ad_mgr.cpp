@@ -21,6 +21,12 @@ ADMgr::~ADMgr() {
 void ADMgr::OnCreate() {
   mainThreadId = std::this_thread::get_id();
   if (Runtime* rt = Runtime::Current()) main_queue_ = &rt->mainThread();
+  if (!information && !informationPath.empty()) {
+    SceneObject* found = Runtime::Current() ? Runtime::Current()->root().Find(informationPath) : nullptr;
+    information = found ? found->GetComponent<Text>() : nullptr;
+    // Without it the reports are still logged; only the status line has nowhere to go.
+    if (!information) Debug::LogError("ADMgr: no status text at \"/" + informationPath + "\"");
+  }
   settings_ = AdsSettings::Load();
 }
 

@@ -31,6 +31,9 @@ public:
 
   // --- Fields ---
   Text* information = nullptr;
+  // Where the status text is when the scene names it from the scene root ("/Canvas/Container/
+  // Status"): looked up at creation, once the whole scene is in place.
+  std::string informationPath;
   std::shared_ptr<AdLoader> adNative;
   Guarded<std::shared_ptr<RewardVideoAd>> rewardAd;
   Guarded<std::shared_ptr<FullScreenVideoAd>> fullScreenVideoAd;

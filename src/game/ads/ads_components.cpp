@@ -65,6 +65,15 @@ void RegisterTipsAndAdsComponents() {
   ComponentRegistry::RegisterPlain<ADController>("ADController");
   ComponentRegistry::Register("ADMgr", [](SceneObject& o, const nlohmann::json& fields) {
     WarnUnknownFields(o, fields, "ADMgr", {"information"});
+    // A path from the scene root (the test panel's own status line) is looked up by the service
+    // at its creation: while the scene is read, the objects outside this one are not there yet.
+    if (fields.contains("information") && fields["information"].is_string()) {
+      const std::string path = fields["information"].get<std::string>();
+      if (path.starts_with("/")) {
+        o.AddComponent<ADMgr>().informationPath = path.substr(1);
+        return std::string();
+      }
+    }
     SceneObject* status;
     std::string error;
     if (!PathField(o, fields, "information", status, error)) return error;
