@@ -34,8 +34,13 @@ void GameMgr::OnClickHard() {
 
 void GameMgr::UpdateChoiceHardInfo() {
   const PlayerData& player = PlayerData::Instance();
-  Show(Choice_Hard_info, "Medium/IsLock", player.chaper_easy.size() < 10);
-  Show(Choice_Hard_info, "Hard/IsLock", player.chaper_medium.size() < 10);
+  const bool medium_locked = player.chaper_easy.size() < 10, hard_locked = player.chaper_medium.size() < 10;
+  Show(Choice_Hard_info, "Medium/IsLock", medium_locked);
+  Show(Choice_Hard_info, "Hard/IsLock", hard_locked);
+  // The unlock hint sits below the lock sign and goes with it; an open tier shows what it
+  // offers in its place.
+  Show(Choice_Hard_info, "Medium/Sub", !medium_locked);
+  Show(Choice_Hard_info, "Hard/Sub", !hard_locked);
 }
 
 void GameMgr::OpenChaperLevel(const std::string& level_str) {
