@@ -5,6 +5,7 @@
 #include "../ads/ads_scene.h"
 #include "game/ui/my_button.h"
 #include "runtime/scene/animator.h"
+#include "runtime/scene/image.h"
 
 namespace {
 
@@ -186,3 +187,42 @@ TEST(MonoSingletonHolder, TheHoldersOwnCreationHandlingRegisters) {
 }
 
 }  // namespace
+
+// The tip template of the test scene sits at y = -200, 84 high, and drifts up by 90 on its way.
+TEST_F(Tips, ATipNeverCoversTheControlJustClicked) {
+  struct Case {
+    const char* what;
+    Vector2 control_pos, control_size;
+    float tip_y;  // where the tip shows
+  };
+  const Case cases[] = {
+      {"a control away from the tip's place: the template's place", {0, 300}, {200, 80}, -200},
+      {"a control at the tip's place: mirrored across the middle", {0, -170}, {200, 80}, 200},
+      {"a control that the drift up would reach", {0, -120}, {600, 40}, 200},
+      {"a control at both places: the nearest place clear of it", {0, 0}, {600, 480}, -380},
+  };
+  SceneObject& control = runtime->root().Find("Canvas")->AddChild("Control");
+  control.AddComponent<Image>();
+  control.AddComponent<MyButton>();
+  for (const Case& c : cases) {
+    control.transform().localPosition = {c.control_pos.x, c.control_pos.y, 0};
+    control.transform().size = c.control_size;
+    const Vector2 at = WorldToScreen(control.transform().WorldCenter(), runtime->referenceSize());
+    runtime->input().Down(0, at);
+    runtime->input().Up(0, at);
+    Frames(1);
+    PlayTipsOut();
+    tips->ShowErrorMes(c.what);
+    SceneObject* tip = pool().back();
+    EXPECT_FLOAT_EQ(tip->transform().localPosition.y, c.tip_y) << c.what;
+    // From its first key frame to its last: never over the control.
+    const WorldBox button = control.transform().WorldBounds();
+    for (float offset : {0.0f, 20.0f, 60.0f, 90.0f}) {
+      WorldBox box = tip->transform().WorldBounds();
+      box.min.y += offset;
+      box.max.y += offset;
+      EXPECT_FALSE(box.Overlaps(button)) << c.what << " at offset " << offset;
+    }
+  }
+  EXPECT_EQ(pool().size(), 1u) << "one tip, reused and placed anew each time";
+}

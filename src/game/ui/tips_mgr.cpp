@@ -1,13 +1,34 @@
 // The tips service and the confirmation dialog; see tips_mgr.h.
 #include "game/ui/tips_mgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/ads/ad_controller.h"
 #include "game/ui/my_button.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/animator.h"
+#include "runtime/scene/runtime.h"
 #include "runtime/scene/text.h"
+
+namespace {
+// The room a tip takes along its animation: its box, stretched by every vertical offset and
+// scale of its key frames (a fading tip can still be seen on its way out).
+WorldBox SweptBounds(const SceneObject& tip) {
+  WorldBox box = tip.transform().WorldBounds();
+  const Animator* anim = tip.GetComponent<Animator>();
+  if (!anim || anim->keys.empty()) return box;
+  float low = 0, high = 0, scale = 1;
+  for (const Animator::Key& k : anim->keys) {
+    low = std::min(low, k.offset_y);
+    high = std::max(high, k.offset_y);
+    scale = std::max(scale, k.scale);
+  }
+  const float sy = tip.transform().lossyScale().y;
+  const Vector2 grow{(box.max.x - box.min.x) * (scale - 1) / 2, (box.max.y - box.min.y) * (scale - 1) / 2};
+  return {{box.min.x - grow.x, box.min.y - grow.y + low * sy}, {box.max.x + grow.x, box.max.y + grow.y + high * sy}};
+}
+}  // namespace
 
 void TipsMgr::OnCreate() { adController = gameObject().GetComponent<ADController>(); }
 
@@ -26,7 +47,28 @@ void TipsMgr::ShowErrorMes(const std::string& str) {
   shown_tips_.push_back(str);
   if (SceneObject* label = tip->Find("Text"); label && label->GetComponent<Text>()) label->GetComponent<Text>()->SetText(str);
   else Debug::LogError("Missing Text component");
+  PlaceClearOfLastControl(*tip);
   tip->SetActive(true);
+}
+
+void TipsMgr::PlaceClearOfLastControl(SceneObject& tip) const {
+  RectTransform& t = tip.transform();
+  const Vector3 authored = tips_prefab ? tips_prefab->transform().localPosition : t.localPosition;
+  t.localPosition = authored;
+  Runtime* rt = Runtime::Current();
+  if (!rt || !rt->input().LastClickedBounds()) return;
+  const WorldBox control = *rt->input().LastClickedBounds();
+  auto clear_at = [&](float y) {
+    t.localPosition.y = y;
+    return !SweptBounds(tip).Overlaps(control);
+  };
+  if (clear_at(authored.y) || clear_at(-authored.y)) return;
+  // Outwards from the template's place in small steps, within the parent's height.
+  const float reach = tip.parent() ? tip.parent()->transform().size.y / 2 : 640.0f;
+  for (float step = 20; step <= 2 * reach; step += 20)
+    for (float y : {authored.y + step, authored.y - step})
+      if (std::abs(y) <= reach && clear_at(y)) return;
+  t.localPosition = authored;  // nowhere clear (a control as tall as the screen): leave it be
 }
 
 SceneObject* TipsMgr::GetTipsGO() {

@@ -50,5 +50,10 @@ public:
   bool hasPendingAction() const { return bool(callback_onclick_action); }
 
 private:
+  // A tip never covers the control the player just used: it shows at the template's place
+  // unless, anywhere along its animation, it would overlap the control clicked last; then at
+  // the mirrored place across the middle of its parent, else at the nearest place clear of it.
+  void PlaceClearOfLastControl(SceneObject& tip) const;
+
   std::vector<std::string> shown_tips_;
 };

@@ -121,7 +121,10 @@ void PointerInput::Process(SceneObject& root, Vector2 ref, SceneObject* cover) {
         const bool covered = p.covered;
         Hold(p, false);
         p = {};
-        if (target && target == pressed) DeliverClick(*target);
+        if (target && target == pressed) {
+          last_clicked_ = target->transform().WorldBounds();
+          DeliverClick(*target);
+        }
         // The lift of a touch the cover had is no release for the game.
         if (e.pointer == 0 && !covered && !cover) released_this_frame_ = true;
         break;

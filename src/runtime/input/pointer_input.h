@@ -15,9 +15,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "runtime/core/math.h"
+#include "runtime/scene/rect_transform.h"
 
 class SceneObject;
 class PointerHandler;
@@ -53,6 +55,8 @@ public:
 
   bool PrimaryReleasedThisFrame() const { return released_this_frame_; }
   bool PrimaryIsDown() const { return pointers_[0].down; }
+  // Where the object clicked last was when it was clicked (what a tip must not cover).
+  const std::optional<WorldBox>& LastClickedBounds() const { return last_clicked_; }
 
 private:
   enum class Kind { Down, Move, Up };
@@ -73,6 +77,7 @@ private:
   std::array<PointerState, kMaxPointers> pointers_{};
   bool released_this_frame_ = false;
   bool inject_release_ = false;
+  std::optional<WorldBox> last_clicked_;
 };
 
 // Reference pixels (top-left origin, y down) to scene world units (origin at the centre, y up).

@@ -1,5 +1,8 @@
 #include "runtime/scene/rect_transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/scene/scene_object.h"
 
 Affine Affine::Then(const Affine& o) const {
@@ -74,6 +77,18 @@ Vector3 RectTransform::lossyScale() const {
     s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
   }
   return s;
+}
+
+WorldBox RectTransform::WorldBounds() const {
+  const Affine m = LocalToWorld();
+  const Vector2 lo = RectMin(), hi = RectMax();
+  WorldBox box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+  for (Vector3 corner : {Vector3{lo.x, lo.y, 0}, Vector3{hi.x, lo.y, 0}, Vector3{hi.x, hi.y, 0}, Vector3{lo.x, hi.y, 0}}) {
+    const Vector3 w = m.Apply(corner);
+    box.min = {std::min(box.min.x, w.x), std::min(box.min.y, w.y)};
+    box.max = {std::max(box.max.x, w.x), std::max(box.max.y, w.y)};
+  }
+  return box;
 }
 
 Vector3 RectTransform::WorldCenter() const {

@@ -14,6 +14,12 @@ struct Affine {
   Affine Inverse() const;
 };
 
+// An upright box in world units.
+struct WorldBox {
+  Vector2 min, max;
+  bool Overlaps(const WorldBox& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+};
+
 class RectTransform final : public Component {
 public:
   std::string_view TypeName() const override { return "RectTransform"; }
@@ -42,6 +48,8 @@ public:
   Vector2 RectMax() const { return {(1 - pivot.x) * size.x, (1 - pivot.y) * size.y}; }
   // The rectangle's centre in world space.
   Vector3 WorldCenter() const;
+  // The smallest upright world box holding the rectangle, however it is turned.
+  WorldBox WorldBounds() const;
   bool ContainsWorldPoint(Vector3 world) const;
   bool ContainsLocalPoint(Vector3 local) const;
 };
