@@ -87,6 +87,23 @@ void ToggleCommand(Driver& d, std::string_view args) {
   t->SetAndNotify(state == "on");
 }
 
+// `pointer down X Y`, `pointer move X Y`, `pointer up X Y`: the primary pointer at a point of
+// the 720 x 1280 reference screen (origin top left, y down) through the input system, one frame
+// each, so a test can hold a control or stop half way along a drag.
+void Pointer(Driver& d, std::string_view args) {
+  const std::string_view what = NextWord(args);
+  double x, y;
+  if ((what != "down" && what != "move" && what != "up") || !ParseDouble(NextWord(args), x) || !ParseDouble(NextWord(args), y) ||
+      !NextWord(args).empty())
+    return d.Error("pointer needs down, move or up and a point X Y");
+  const Vector2 at{float(x), float(y)};
+  PointerInput& input = d.runtime().input();
+  if (what == "down") input.Down(0, at);
+  else if (what == "move") input.Move(0, at);
+  else input.Up(0, at);
+  d.RunFrames(1);
+}
+
 void Release(Driver& d, std::string_view) {
   d.runtime().input().InjectRelease();
   d.RunFrames(1);
@@ -104,4 +121,5 @@ void RegisterRuntimeDriverCommands() {
   RegisterDriverCommand("type", Type);
   RegisterDriverCommand("toggle", ToggleCommand);
   RegisterDriverCommand("release", Release);
+  RegisterDriverCommand("pointer", Pointer);
 }
