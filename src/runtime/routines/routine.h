@@ -4,7 +4,7 @@
 // by name on a Behaviour (see Behaviour::StartRoutine).
 #pragma once
 
-#include <coroutine>
+#include "runtime/routines/coroutine.h"
 #include <exception>
 #include <cstdint>
 #include <utility>
