@@ -148,10 +148,10 @@ void BM_SoftwareFrameOfAGameScreen(benchmark::State& state) {
   LogCapture log;
   std::ostringstream out;
   FixedStepFrames frames(session.runtime());
-  Driver driver(session, frames, out, log);
+  Driver driver(session, out, log);
   InstallSoftwareTextLayouter(&session.runtime().root());
   std::istringstream script(kScripts[state.range(0)]);
-  if (driver.Run(script) != 0) {
+  if (driver.Run(script, frames) != 0) {
     state.SkipWithError(("the driver failed: " + out.str()).c_str());
     return;
   }

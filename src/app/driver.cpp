@@ -21,7 +21,7 @@ std::string_view Trim(std::string_view s) {
 }
 }  // namespace
 
-void RegisterDriverCommand(std::string name, DriverCommand command) { commands()[std::move(name)] = std::move(command); }
+void RegisterDriverTask(std::string name, DriverCommand command) { commands()[std::move(name)] = std::move(command); }
 
 std::string DriverFloat(double v) {
   float f = float(v);
@@ -66,8 +66,7 @@ bool ParseInt(std::string_view text, long long& value) {
 
 bool ParseDouble(std::string_view text, double& value) { return ReadDecimal(text, value); }
 
-Driver::Driver(GameSession& session, FrameRunner& frames, std::ostream& out, LogCapture& log)
-    : session_(session), out_(out), frames_(frames), log_(log) {}
+Driver::Driver(GameSession& session, std::ostream& out, LogCapture& log) : session_(session), out_(out), log_(log) {}
 
 void Driver::Error(const std::string& what) {
   out_ << "error " << what << "\n";
@@ -82,27 +81,49 @@ SceneObject* Driver::Resolve(std::string_view path) {
   return found;
 }
 
-bool Driver::RunLine(std::string_view raw) {
-  std::string_view line = Trim(raw);
-  if (line.empty() || line.front() == '#') return true;
-  if (session_.options().echo) out_ << "> " << line << "\n";
-  std::string_view args = line;
+bool Driver::Start(std::string_view raw) {
+  task_ = DriverTask();
+  line_ = std::string(Trim(raw));
+  if (line_.empty() || line_.front() == '#') return true;
+  if (session_.options().echo) out_ << "> " << line_ << "\n";
+  std::string_view args = line_;
   std::string_view name = NextWord(args);
   if (name == "quit") return false;
   auto it = commands().find(name);
   if (it == commands().end()) {
     Error("unknown command " + std::string(name));
+    out_.flush();
     return true;
   }
-  it->second(*this, args);
-  out_.flush();
+  task_ = it->second(*this, args);
+  Continue();
   return true;
 }
 
-int Driver::Run(std::istream& in) {
+void Driver::Continue() {
+  if (task_.Resume()) Finish();
+}
+
+void Driver::Finish() {
+  task_ = DriverTask();
+  out_.flush();
+}
+
+bool Driver::RunLine(std::string_view line, FrameRunner& frames) {
+  if (!Start(line)) return false;
+  while (waiting()) {
+    DriverTask::Wait w = wait();
+    if (w.frames > 0) frames.RunFrames(w.frames);
+    else frames.RunSeconds(w.seconds);
+    Continue();
+  }
+  return true;
+}
+
+int Driver::Run(std::istream& in, FrameRunner& frames) {
   std::string line;
   while (std::getline(in, line))
-    if (!RunLine(line)) break;
+    if (!RunLine(line, frames)) break;
   return failed_ ? 1 : 0;
 }
 

@@ -1,7 +1,8 @@
 // The driver's command interpreter: one command a line, run on the live game, printing what the
 // queries report. The headless program runs it over a script on a fixed step; the web page runs
-// the same interpreter on its real frames. Commands are registered by name, so each part of the
-// game adds the commands that drive or report it (see driver_*.cpp).
+// the same interpreter between its real frames. Commands are registered by name, so each part of
+// the game adds the commands that drive or report it (see driver_*.cpp); a command that runs
+// frames is a coroutine (see driver_task.h).
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,17 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
+#include "app/driver_task.h"
 #include "app/game_session.h"
 
 class LogCapture;
 class SceneObject;
 
-// What runs the game's frames when a command asks for them: the headless backend's fixed step of
-// 1/60 s, or the page's own frames (the call returns once they have been shown).
+// What runs the game's frames, at once, when a command waits for them: the headless backend's
+// fixed step of 1/60 s.
 class FrameRunner {
 public:
   virtual ~FrameRunner() = default;
@@ -27,19 +31,29 @@ public:
 
 class Driver {
 public:
-  Driver(GameSession& session, FrameRunner& frames, std::ostream& out, LogCapture& log);
+  Driver(GameSession& session, std::ostream& out, LogCapture& log);
 
-  // Runs every command of the input; 0, or 1 when any command failed.
-  int Run(std::istream& in);
-  // Runs one line; false when the run should end (quit).
-  bool RunLine(std::string_view line);
+  // Runs every command of the input, the frames they wait for run by `frames`; 0, or 1 when any
+  // command failed.
+  int Run(std::istream& in, FrameRunner& frames);
+  // Runs one line to its end the same way; false when the run should end (quit).
+  bool RunLine(std::string_view line, FrameRunner& frames);
+
+  // The same one step at a time, for a front end whose frames come later (the page): Start runs
+  // the line up to its first wait (false for quit); while waiting(), the front end runs the
+  // frames wait() asks for and then calls Continue, which runs the command to its next wait.
+  bool Start(std::string_view line);
+  bool waiting() const { return !task_.done(); }
+  DriverTask::Wait wait() const { return task_.wait(); }
+  void Continue();
 
   GameSession& session() { return session_; }
   Runtime& runtime() { return session_.runtime(); }
   std::ostream& out() { return out_; }
   LogCapture& log() { return log_; }
-  void RunFrames(int64_t n) { frames_.RunFrames(n); }
-  void RunSeconds(double s) { frames_.RunSeconds(s); }
+  // What a command awaits to go on after frames: `co_await d.Frames(n)`, `co_await d.Seconds(s)`.
+  static DriverTask::Wait Frames(int64_t n) { return {n, 0}; }
+  static DriverTask::Wait Seconds(double s) { return {0, s}; }
 
   // Prints "error <what>" and makes the run end with status 1.
   void Error(const std::string& what);
@@ -50,15 +64,34 @@ public:
   SceneObject* Resolve(std::string_view path);
 
 private:
+  void Finish();
+
   GameSession& session_;
   std::ostream& out_;
-  FrameRunner& frames_;
   LogCapture& log_;
   bool failed_ = false;
+  std::string line_;  // the command running; its arguments are views into it
+  DriverTask task_;
 };
 
-using DriverCommand = std::function<void(Driver&, std::string_view args)>;
-void RegisterDriverCommand(std::string name, DriverCommand command);
+// Registers a command by name: a function (Driver&, std::string_view args) that either returns
+// nothing (it answers or acts at once) or returns a DriverTask (it runs frames as it goes).
+using DriverCommand = std::function<DriverTask(Driver&, std::string_view args)>;
+void RegisterDriverTask(std::string name, DriverCommand command);
+template <class F>
+void RegisterDriverCommand(std::string name, F command) {
+  using Result = std::invoke_result_t<F&, Driver&, std::string_view>;
+  if constexpr (std::is_same_v<Result, DriverTask>) {
+    RegisterDriverTask(std::move(name), DriverCommand(std::move(command)));
+  } else {
+    static_assert(std::is_void_v<Result>, "a driver command returns nothing or a DriverTask");
+    // One way to run every command: a plain one is a task that ends in its first step.
+    RegisterDriverTask(std::move(name), [command = std::move(command)](Driver& d, std::string_view args) -> DriverTask {
+      command(d, args);
+      co_return;
+    });
+  }
+}
 
 // Every command set the game's parts give (each in its driver_*.cpp); registering twice changes
 // nothing. A front end may add commands of its own after it.

@@ -26,7 +26,7 @@ void Net(Driver& d, std::string_view args) {
   else d.Error("net needs on or off");
 }
 
-void Ads(Driver& d, std::string_view args) {
+DriverTask Ads(Driver& d, std::string_view args) {
   AdPlatform& p = AdPlatform::Instance();
   std::string_view what = NextWord(args);
   if (what.empty()) {
@@ -38,21 +38,21 @@ void Ads(Driver& d, std::string_view args) {
   } else if (what == "silent") {
     p.SetFillMode(AdFillMode::Silent);
   } else if (what == "close") {
-    if (!p.CloseShowing()) return d.Error("no advertisement is showing");
+    if (!p.CloseShowing()) co_return d.Error("no advertisement is showing");
     // The close reports go through the main-thread queue; one frame hands them over.
-    d.RunFrames(1);
+    co_await d.Frames(1);
   } else if (what == "dislike") {
     // The player picks the first dislike reason on the banner (or feed ad) showing.
-    if (!p.RaiseDislike(0, "not interested")) return d.Error("no banner or feed ad is showing");
-    d.RunFrames(1);
+    if (!p.RaiseDislike(0, "not interested")) co_return d.Error("no banner or feed ad is showing");
+    co_await d.Frames(1);
   } else if (what == "download") {
     std::string stage(NextWord(args));
-    if (!p.RaiseDownload(stage)) return d.Error("ads download needs idle, active, paused, failed, finished or installed, and an ad with a download");
-    d.RunFrames(1);
+    if (!p.RaiseDownload(stage)) co_return d.Error("ads download needs idle, active, paused, failed, finished or installed, and an ad with a download");
+    co_await d.Frames(1);
   } else if (what == "panel") {
     std::string_view state = NextWord(args);
-    if (state != "on" && state != "off") return d.Error("ads panel needs on or off");
-    if (!AdTestPanel::SetShown(state == "on")) return d.Error("no ad test panel at /Canvas/Container");
+    if (state != "on" && state != "off") co_return d.Error("ads panel needs on or off");
+    if (!AdTestPanel::SetShown(state == "on")) co_return d.Error("no ad test panel at /Canvas/Container");
   } else {
     d.Error("ads needs fill, error, silent, close, dislike, download or panel");
   }

@@ -43,56 +43,56 @@ bool Shown(SceneObject& parent, std::string_view path) {
   return o && o->activeSelf();
 }
 
-void Level(Driver& d, std::string_view args) {
+DriverTask Level(Driver& d, std::string_view args) {
   GameMgr* mgr = Controller(d);
-  if (!mgr) return;
+  if (!mgr) co_return;
   long long k;
   if (!ParseInt(NextWord(args), k) || k < 1 || size_t(k) > mgr->level_used_gos.size())
-    return d.Error("no level button " + std::string(args) + " in the list");
+    co_return d.Error("no level button " + std::string(args) + " in the list");
   SceneObject* button = mgr->level_used_gos[size_t(k - 1)];
   Vector2 at = ScreenCentre(d, *button);
   d.runtime().input().Down(0, at);
   d.runtime().input().Up(0, at);
-  d.RunFrames(1);
+  co_await d.Frames(1);
 }
 
-void Drag(Driver& d, std::string_view args) {
+DriverTask Drag(Driver& d, std::string_view args) {
   GameMgr* mgr = Controller(d);
-  if (!mgr) return;
+  if (!mgr) co_return;
   std::vector<SceneObject*> nodes;
   for (std::string_view w = NextWord(args); !w.empty(); w = NextWord(args)) {
     SceneObject* node = NodeArg(d, *mgr, w);
-    if (!node) return;
+    if (!node) co_return;
     nodes.push_back(node);
   }
-  if (nodes.empty()) return d.Error("drag needs at least one node");
+  if (nodes.empty()) co_return d.Error("drag needs at least one node");
   PointerInput& input = d.runtime().input();
   input.Down(0, ScreenCentre(d, *nodes[0]));
-  d.RunFrames(1);
+  co_await d.Frames(1);
   for (size_t i = 1; i < nodes.size(); ++i) {
     input.Move(0, ScreenCentre(d, *nodes[i]));
-    d.RunFrames(1);
+    co_await d.Frames(1);
   }
   input.Up(0, ScreenCentre(d, *nodes.back()));
-  d.RunFrames(1);
+  co_await d.Frames(1);
 }
 
-void Enter(Driver& d, std::string_view args) {
+DriverTask Enter(Driver& d, std::string_view args) {
   GameMgr* mgr = Controller(d);
-  if (!mgr) return;
+  if (!mgr) co_return;
   if (SceneObject* node = NodeArg(d, *mgr, NextWord(args))) {
     // Under a full-screen video the game gets no pointer event at all, these included.
     if (!d.runtime().paused()) PointerInput::DeliverEnter(*node);
-    d.RunFrames(1);
+    co_await d.Frames(1);
   }
 }
 
-void Press(Driver& d, std::string_view args) {
+DriverTask Press(Driver& d, std::string_view args) {
   GameMgr* mgr = Controller(d);
-  if (!mgr) return;
+  if (!mgr) co_return;
   if (SceneObject* node = NodeArg(d, *mgr, NextWord(args))) {
     if (!d.runtime().paused()) PointerInput::DeliverClick(*node);
-    d.RunFrames(1);
+    co_await d.Frames(1);
   }
 }
 

@@ -12,26 +12,26 @@
 
 namespace {
 
-void Frames(Driver& d, std::string_view args) {
+DriverTask Frames(Driver& d, std::string_view args) {
   long long n;
-  if (!ParseInt(NextWord(args), n) || n < 0) return d.Error("frames needs a whole number");
-  d.RunFrames(n);
+  if (!ParseInt(NextWord(args), n) || n < 0) co_return d.Error("frames needs a whole number");
+  co_await d.Frames(n);
 }
 
-void Wait(Driver& d, std::string_view args) {
+DriverTask Wait(Driver& d, std::string_view args) {
   double s;
-  if (!ParseDouble(NextWord(args), s) || s < 0) return d.Error("wait needs a number of seconds");
-  d.RunSeconds(s);
+  if (!ParseDouble(NextWord(args), s) || s < 0) co_return d.Error("wait needs a number of seconds");
+  co_await d.Seconds(s);
 }
 
-void Click(Driver& d, std::string_view args) {
+DriverTask Click(Driver& d, std::string_view args) {
   SceneObject* o = d.Resolve(args);
-  if (!o) return;
+  if (!o) co_return;
   Runtime& rt = d.runtime();
   Vector2 at = WorldToScreen(o->transform().WorldCenter(), rt.referenceSize());
   rt.input().Down(0, at);
   rt.input().Up(0, at);
-  d.RunFrames(1);
+  co_await d.Frames(1);
 }
 
 void Get(Driver& d, std::string_view args) {
@@ -90,23 +90,23 @@ void ToggleCommand(Driver& d, std::string_view args) {
 // `pointer down X Y`, `pointer move X Y`, `pointer up X Y`: the primary pointer at a point of
 // the 720 x 1280 reference screen (origin top left, y down) through the input system, one frame
 // each, so a test can hold a control or stop half way along a drag.
-void Pointer(Driver& d, std::string_view args) {
+DriverTask Pointer(Driver& d, std::string_view args) {
   const std::string_view what = NextWord(args);
   double x, y;
   if ((what != "down" && what != "move" && what != "up") || !ParseDouble(NextWord(args), x) || !ParseDouble(NextWord(args), y) ||
       !NextWord(args).empty())
-    return d.Error("pointer needs down, move or up and a point X Y");
+    co_return d.Error("pointer needs down, move or up and a point X Y");
   const Vector2 at{float(x), float(y)};
   PointerInput& input = d.runtime().input();
   if (what == "down") input.Down(0, at);
   else if (what == "move") input.Move(0, at);
   else input.Up(0, at);
-  d.RunFrames(1);
+  co_await d.Frames(1);
 }
 
-void Release(Driver& d, std::string_view) {
+DriverTask Release(Driver& d, std::string_view) {
   d.runtime().input().InjectRelease();
-  d.RunFrames(1);
+  co_await d.Frames(1);
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ int RunHeadless(const SessionOptions& options, std::istream& in, std::ostream& o
   GameSession session(options);
   bool started = session.Start();
   FixedStepFrames frames(session.runtime());
-  Driver driver(session, frames, out, log);
+  Driver driver(session, out, log);
   if (!started) driver.Error("the game could not start; see `log`");
-  return driver.Run(in);
+  return driver.Run(in, frames);
 }
 
 int RunHeadless(const SessionOptions& options, const std::string& script) {
