@@ -40,8 +40,20 @@ TEST(AdsSettingsFile, RejectsBadFilesNamingTheEntry) {
     std::string text, error;
   };
   const Case cases[] = {
-      {"{ not json", "not a JSON object"},
+      {"{ not json", "not JSON"},
       {"[]", "not a JSON object"},
+      {"{\"app\": " + std::string(1000, '[') + std::string(1000, ']') + "}", "nested deeper than 64 arrays and objects"},
+      {Valid("\"app_name\": \"numpath\"", "\"app_name\": \"" + std::string(AdsSettings::kMaxBytes, 'n') + "\""),
+       "more than the 65536 it may have"},
+      {Valid("\"reward_amount\": 1", "\"reward_amount\": 1e400"), "number overflow parsing '1e400'"},
+      {Valid("\"reward_amount\": 1", "\"reward_amount\": 3000000000"), "app/reward_amount: expected a whole number from 0 to"},
+      {Valid("\"reward_amount\": 1", "\"reward_amount\": -1"), "app/reward_amount"},
+      {Valid("\"reward_amount\": 1", "\"reward_amount\": 1.5"), "app/reward_amount"},
+      {Valid("\"app_name\": \"numpath\"", "\"app_name\": 5"), "app/app_name: expected a text"},
+      {Valid("\"debug\": false", "\"debug\": \"no\""), "app/debug: expected true or false"},
+      {Valid("\"type\": \"RewardVideo\"", "\"type\": 5"), "code_groups/1001/type: expected the name of a slot type"},
+      {Valid("\"1001\"", "\"99999999999999999999\""), "code_groups/99999999999999999999: expected a whole number"},
+      {Valid("\"1001\"", "\"" + std::string(5000, '7') + "x\""), "code_groups/7777"},
       {Valid("\"app_id\": \"5462031\"", "\"app_id\": \"\""), "app/app_id"},
       {Valid("\"948210301\"", "\"94821030\""), "slots/reward_video: expected a nine-digit slot id"},
       {Valid("\"948210302\"", "\"94821030x\""), "slots/full_screen_video"},
@@ -52,6 +64,7 @@ TEST(AdsSettingsFile, RejectsBadFilesNamingTheEntry) {
     std::string error;
     EXPECT_FALSE(AdsSettings::Parse(c.text, error)) << c.error;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_LT(error.size(), 250u) << error;
   }
 }
 

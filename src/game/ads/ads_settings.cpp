@@ -1,9 +1,13 @@
 // Reading and checking the ad settings file; see ads_settings.h.
 #include "game/ads/ads_settings.h"
 
+#include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/bounded_json.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/excerpt.h"
 #include "runtime/resources/resources.h"
 
 namespace {
@@ -33,63 +37,75 @@ std::string AdsSettings::Slot(std::string_view kind) const {
 
 std::optional<AdsSettings> AdsSettings::Parse(std::string_view text, std::string& error) {
   using json = nlohmann::json;
-  json doc = json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  std::optional<json> parsed = BoundedJson::Parse(text, kMaxBytes, error);
+  if (!parsed) return std::nullopt;
+  const json& doc = *parsed;
+  if (!doc.is_object()) {
     error = "not a JSON object";
     return std::nullopt;
   }
+  auto fail = [&](std::string why) {
+    error = std::move(why);
+    return std::nullopt;
+  };
   AdsSettings s;
-  const json& app = doc.value("app", json());
-  if (!app.is_object() || !app.contains("app_id") || !app["app_id"].is_string() || app["app_id"].get<std::string>().empty()) {
-    error = "app/app_id: expected the application id issued by the platform";
-    return std::nullopt;
+  auto app_it = doc.find("app");
+  if (app_it == doc.end() || !app_it->is_object()) return fail("app: expected the application settings");
+  const json& app = *app_it;
+  auto app_id = app.find("app_id");
+  if (app_id == app.end() || !app_id->is_string() || app_id->get_ref<const std::string&>().empty())
+    return fail("app/app_id: expected the application id issued by the platform");
+  s.app.appId = app_id->get<std::string>();
+  // The other application settings are optional; one that is there must be of its kind.
+  for (auto [key, out] : {std::pair{"app_name", &s.app.appName}, std::pair{"reward_name", &s.app.rewardName}}) {
+    auto it = app.find(key);
+    if (it == app.end()) continue;
+    if (!it->is_string()) return fail(std::string("app/") + key + ": expected a text");
+    *out = it->get<std::string>();
   }
-  s.app.appId = app["app_id"].get<std::string>();
-  if (app.contains("app_name") && app["app_name"].is_string()) s.app.appName = app["app_name"].get<std::string>();
-  if (app.contains("debug") && app["debug"].is_boolean()) s.app.debug = app["debug"].get<bool>();
-  if (app.contains("reward_amount") && app["reward_amount"].is_number_integer()) s.app.rewardAmount = app["reward_amount"].get<int>();
-  if (app.contains("reward_name") && app["reward_name"].is_string()) s.app.rewardName = app["reward_name"].get<std::string>();
+  if (auto it = app.find("debug"); it != app.end()) {
+    if (!it->is_boolean()) return fail("app/debug: expected true or false");
+    s.app.debug = it->get<bool>();
+  }
+  if (auto it = app.find("reward_amount"); it != app.end()) {
+    // Range-checked as a 64-bit integer before it becomes an int.
+    const bool fits = (it->is_number_unsigned() && it->get<uint64_t>() <= uint64_t(INT32_MAX)) ||
+                      (it->is_number_integer() && !it->is_number_unsigned() && it->get<int64_t>() >= 0 &&
+                       it->get<int64_t>() <= INT32_MAX);
+    if (!fits) return fail("app/reward_amount: expected a whole number from 0 to 2147483647");
+    s.app.rewardAmount = int(it->get<int64_t>());
+  }
 
-  const json& slots = doc.value("slots", json());
-  if (!slots.is_object()) {
-    error = "slots: expected an object of slot ids";
-    return std::nullopt;
-  }
+  auto slots_it = doc.find("slots");
+  if (slots_it == doc.end() || !slots_it->is_object()) return fail("slots: expected an object of slot ids");
+  const json& slots = *slots_it;
   for (const char* kind : kSlotKinds) {
-    if (!slots.contains(kind) || !slots[kind].is_string() || !NineDigits(slots[kind].get<std::string>())) {
-      error = std::string("slots/") + kind + ": expected a nine-digit slot id";
-      return std::nullopt;
-    }
-    s.slots[kind] = slots[kind].get<std::string>();
+    auto it = slots.find(kind);
+    if (it == slots.end() || !it->is_string() || !NineDigits(it->get_ref<const std::string&>()))
+      return fail(std::string("slots/") + kind + ": expected a nine-digit slot id");
+    s.slots[kind] = it->get<std::string>();
   }
-  if (doc.contains("code_groups")) {
-    const json& groups = doc["code_groups"];
-    if (!groups.is_object()) {
-      error = "code_groups: expected an object";
-      return std::nullopt;
-    }
-    for (auto& [id, g] : groups.items()) {
-      long long n = 0;
-      try {
-        size_t used = 0;
-        n = std::stoll(id, &used);
-        if (used != id.size()) throw std::invalid_argument(id);
-      } catch (const std::exception&) {
-        error = "code_groups/" + id + ": expected a whole number as the code group id";
-        return std::nullopt;
-      }
-      if (!g.is_object() || !g.contains("slot") || !g["slot"].is_string() || !NineDigits(g["slot"].get<std::string>())) {
-        error = "code_groups/" + id + "/slot: expected a nine-digit slot id";
-        return std::nullopt;
-      }
-      s.app.codeGroups[n] = {g["slot"].get<std::string>(), SlotType(g.value("type", std::string()))};
+  if (auto groups = doc.find("code_groups"); groups != doc.end()) {
+    if (!groups->is_object()) return fail("code_groups: expected an object");
+    for (auto& [id, g] : groups->items()) {
+      const std::string where = "code_groups/" + Excerpt(id);
+      int64_t n = 0;
+      auto [end_at, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
+      if (ec != std::errc() || end_at != id.data() + id.size() || id.empty())
+        return fail(where + ": expected a whole number as the code group id");
+      auto slot = g.is_object() ? g.find("slot") : g.end();
+      if (!g.is_object() || slot == g.end() || !slot->is_string() || !NineDigits(slot->get_ref<const std::string&>()))
+        return fail(where + "/slot: expected a nine-digit slot id");
+      auto type = g.find("type");
+      if (type != g.end() && !type->is_string()) return fail(where + "/type: expected the name of a slot type");
+      s.app.codeGroups[n] = {slot->get<std::string>(), type == g.end() ? AdSlotType::Unknown : SlotType(type->get<std::string>())};
     }
   }
   return s;
 }
 
 std::optional<AdsSettings> AdsSettings::Load() {
-  auto text = Resources::LoadText("ads");
+  auto text = Resources::LoadText("ads", kMaxBytes);
   if (!text) {
     Debug::LogError("ads settings: no \"ads.json\" in the assets; advertising is off");
     return std::nullopt;

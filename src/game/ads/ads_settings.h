@@ -19,7 +19,12 @@ struct AdsSettings {
 
   std::string Slot(std::string_view kind) const;
 
-  // The settings from the file's text, or nothing with the reason in `error`.
+  // The largest settings file read; the game's is under a kilobyte.
+  static constexpr size_t kMaxBytes = size_t(64) << 10;
+
+  // The settings from the file's text, or nothing with the reason in `error`: not JSON (bounded
+  // in size and nesting), a missing or malformed slot id, an application setting of the wrong
+  // kind or out of range, a bad code group.
   static std::optional<AdsSettings> Parse(std::string_view json_text, std::string& error);
   // Reads "ads" from the resources; a failure is one error log line.
   static std::optional<AdsSettings> Load();
