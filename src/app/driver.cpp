@@ -7,6 +7,7 @@
 
 #include "app/decimal_text.h"
 #include "app/driver_ads.h"
+#include "runtime/core/excerpt.h"
 
 namespace {
 std::map<std::string, DriverCommand, std::less<>>& commands() {
@@ -69,7 +70,7 @@ bool ParseDouble(std::string_view text, double& value) { return ReadDecimal(text
 Driver::Driver(GameSession& session, std::ostream& out, LogCapture& log) : session_(session), out_(out), log_(log) {}
 
 void Driver::Error(const std::string& what) {
-  out_ << "error " << what << "\n";
+  out_ << "error " << Excerpt(what, 200) << "\n";
   failed_ = true;
 }
 
@@ -120,10 +121,33 @@ bool Driver::RunLine(std::string_view line, FrameRunner& frames) {
   return true;
 }
 
+namespace {
+// The next line of the input without its newline, kept to `max` bytes: false at the end of the
+// input. A longer line sets `too_long` and is read to its end, so nothing of it is run.
+bool ReadLine(std::istream& in, std::string& line, size_t max, bool& too_long) {
+  line.clear();
+  too_long = false;
+  bool any = false;
+  for (char c; in.get(c);) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < max) line += c;
+    else too_long = true;
+  }
+  return any;
+}
+}  // namespace
+
 int Driver::Run(std::istream& in, FrameRunner& frames) {
   std::string line;
-  while (std::getline(in, line))
+  bool too_long = false;
+  while (ReadLine(in, line, kMaxLineBytes, too_long)) {
+    if (too_long) {
+      Error("a line longer than " + std::to_string(kMaxLineBytes) + " bytes (not run)");
+      continue;
+    }
     if (!RunLine(line, frames)) break;
+  }
   return failed_ ? 1 : 0;
 }
 

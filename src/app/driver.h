@@ -31,6 +31,14 @@ public:
 
 class Driver {
 public:
+  // The most one `frames` or `wait` command runs: 1000000 frames (about 4.6 hours of game time)
+  // and 10000 seconds. A larger count is an error, so a mistyped number can neither hang a run
+  // nor pass as a run of nothing.
+  static constexpr int64_t kMaxFrames = 1'000'000;
+  static constexpr double kMaxWaitSeconds = 10'000;
+  // The longest command line read; a longer one is an error and is skipped whole.
+  static constexpr size_t kMaxLineBytes = size_t(64) << 10;
+
   Driver(GameSession& session, std::ostream& out, LogCapture& log);
 
   // Runs every command of the input, the frames they wait for run by `frames`; 0, or 1 when any
@@ -55,7 +63,8 @@ public:
   static DriverTask::Wait Frames(int64_t n) { return {n, 0}; }
   static DriverTask::Wait Seconds(double s) { return {0, s}; }
 
-  // Prints "error <what>" and makes the run end with status 1.
+  // Prints "error <what>" (cut short, as it may quote the script) and makes the run end with
+  // status 1.
   void Error(const std::string& what);
   bool failed() const { return failed_; }
 

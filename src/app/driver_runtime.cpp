@@ -12,15 +12,19 @@
 
 namespace {
 
+// Both are bounded (Driver::kMaxFrames, Driver::kMaxWaitSeconds): a count above the bound is an
+// error, never a run that does not end or a silent run of nothing.
 DriverTask Frames(Driver& d, std::string_view args) {
   long long n;
-  if (!ParseInt(NextWord(args), n) || n < 0) co_return d.Error("frames needs a whole number");
+  if (!ParseInt(NextWord(args), n) || n < 0 || n > Driver::kMaxFrames)
+    co_return d.Error("frames needs a whole number from 0 to " + std::to_string(Driver::kMaxFrames));
   co_await d.Frames(n);
 }
 
 DriverTask Wait(Driver& d, std::string_view args) {
   double s;
-  if (!ParseDouble(NextWord(args), s) || s < 0) co_return d.Error("wait needs a number of seconds");
+  if (!ParseDouble(NextWord(args), s) || s < 0 || s > Driver::kMaxWaitSeconds)
+    co_return d.Error("wait needs a number of seconds from 0 to " + DriverFloat(Driver::kMaxWaitSeconds));
   co_await d.Seconds(s);
 }
 

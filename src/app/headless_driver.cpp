@@ -1,5 +1,9 @@
 #include "app/headless_driver.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -35,10 +39,16 @@ int RunHeadless(const SessionOptions& options, std::istream& in, std::ostream& o
 
 int RunHeadless(const SessionOptions& options, const std::string& script) {
   if (script.empty()) return RunHeadless(options, std::cin, std::cout);
-  std::ifstream in(script);
-  if (!in) {
-    std::cout << "error cannot open script " << script << "\n";
-    return 1;
+  // A script that cannot be read is a usage error, found before the game starts: a directory
+  // opens as a stream that reads nothing, so it is refused by name.
+  std::error_code ec;
+  const bool directory = std::filesystem::is_directory(script, ec);
+  std::ifstream in;
+  if (!directory) in.open(script);
+  if (directory || !in) {
+    const std::string why = directory ? "it is a directory" : std::strerror(errno);
+    std::fprintf(stderr, "numpath-headless: cannot read the script %s: %s\n", script.c_str(), why.c_str());
+    return 2;
   }
   return RunHeadless(options, in, std::cout);
 }

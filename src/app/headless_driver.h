@@ -22,8 +22,9 @@ private:
   HeadlessBackend backend_;
 };
 
-// Reads the script (standard input when empty) and prints to standard output; 0, or 1 when a
-// command failed or the script could not be read.
+// Reads the script (standard input when empty) and prints to standard output; 0, 1 when a
+// command failed, 2 (with a line on standard error) when the script cannot be read as a file:
+// missing, a directory, unreadable.
 int RunHeadless(const SessionOptions& options, const std::string& script);
 // The same on given streams (tests run the driver in-process this way).
 int RunHeadless(const SessionOptions& options, std::istream& in, std::ostream& out);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/core/saturating_cast.h"
 #include "runtime/scene/runtime.h"
 
 void HeadlessBackend::RunFrames(int64_t count) {
@@ -12,7 +13,7 @@ int64_t HeadlessBackend::RunSeconds(double seconds) {
   if (!(seconds > 0)) return 0;
   // Whole frames, counted in integers so 0.5 s is exactly 30 frames rather than 29 or 31 after
   // rounding errors pile up.
-  int64_t frames = int64_t(std::ceil(seconds / kFrameTime - 1e-9));
+  const int64_t frames = SaturatingCast<int64_t>(std::ceil(seconds / kFrameTime - 1e-9));
   RunFrames(frames);
   return frames;
 }
