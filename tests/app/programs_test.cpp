@@ -66,7 +66,8 @@ TEST_F(Programs, BadCommandLinesAreRefusedWithAReason) {
       {"--seed twelve", 2, "--seed needs a whole number"},
       {"--data-dir", 2, "--data-dir needs a value"},
       {"--fly", 2, "unknown option --fly"},
-      {"--script " + (dir_ / "missing.np").string(), 1, "error cannot open script"},
+      {"--script " + (dir_ / "missing.np").string(), 2, "cannot read the script " + (dir_ / "missing.np").string() + ": No such file"},
+      {"--script " + dir_.string(), 2, "cannot read the script " + dir_.string() + ": it is a directory"},
   };
   for (const Case& c : cases) {
     Ran run = Shell("'" + kHeadless.string() + "' " + c.args + " 2>&1 </dev/null");

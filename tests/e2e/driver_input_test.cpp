@@ -1,5 +1,5 @@
-// What the headless driver does with input it cannot run: a line too long to be a command, and a
-// script that cannot be read as a file.
+// What the headless driver does with a line too long to be a command (a script that cannot be
+// read at all is a command-line error: see tests/app/programs_test.cpp).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -47,11 +47,6 @@ TEST_F(DriverInput, ALineLongerThanTheLimitIsOneErrorAndNothingOfItRuns) {
   std::getline(printed, line);
   EXPECT_EQ(line.rfind("get /Canvas/Field/Text active=1 visible=1 text=\"yyyy", 0), 0u) << line.substr(0, 80);
   EXPECT_FALSE(std::getline(printed, line));
-}
-
-TEST_F(DriverInput, AScriptThatCannotBeReadAsAFileIsAUsageError) {
-  const std::string cases[] = {(data_ / "missing.np").string(), data_.string()};
-  for (const std::string& script : cases) EXPECT_EQ(RunHeadless(BasicScene(data_), script), 2) << script;
 }
 
 }  // namespace
