@@ -8,6 +8,7 @@
 #include "runtime/scene/animator.h"
 #include "runtime/scene/behaviour.h"
 #include "runtime/scene/button.h"
+#include "runtime/scene/grid_layout.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/runtime.h"
 
@@ -298,6 +299,29 @@ TEST(Pause, PointerEventsGoToTheCoverAlone) {
   rt.input().Up(0, at(150, 0));
   rt.Frame(0.016);
   EXPECT_EQ(events, (std::vector<std::string>{"enter B", "click B", "released"}));
+}
+
+TEST(FrameLoop, APanelShownByAFrameHandlerIsLaidOutBeforeTheFrameIsDrawn) {
+  struct Shower : Behaviour {
+    SceneObject* panel = nullptr;
+    std::string_view TypeName() const override { return "Shower"; }
+    void OnFrame() override { panel->SetActive(true); }
+  };
+  Runtime rt;
+  SceneObject& panel = rt.root().AddChild("Panel");
+  panel.transform().size = {400, 100};
+  auto& grid = panel.AddComponent<GridLayout>();
+  grid.cellSize = {100, 100};
+  grid.columns = 2;
+  grid.centerLastRow = true;
+  SceneObject& button = panel.AddChild("Only");
+  panel.SetActive(false);
+  rt.root().AddComponent<Shower>().panel = &panel;
+  button.transform().localPosition = {-55, 0, 0};
+  rt.Frame(0.016);  // first frame
+  EXPECT_FALSE(panel.activeSelf());
+  rt.Frame(0.016);  // the handler shows the panel
+  EXPECT_EQ(button.transform().localPosition.x, 0) << "laid out in the frame it was shown";
 }
 
 TEST(Animators, RestartWhenTheirObjectBecomesActive) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "runtime/scene/button.h"
+#include "runtime/scene/grid_layout.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_loader.h"
 #include "runtime/scene/scene_object.h"
@@ -247,3 +248,36 @@ TEST(TextMeshes, OneQuadPerCharacterIncludingLineFeeds) {
 }
 
 }  // namespace
+
+TEST(GridLayouts, RowsFromTheTopLeftAndAShortLastRowCentredWhenAsked) {
+  SceneObject panel;
+  panel.transform().size = {520, 300};
+  auto& grid = panel.AddComponent<GridLayout>();
+  grid.cellSize = {100, 50};
+  grid.spacing = {20, 10};
+  grid.columns = 2;
+  for (const char* name : {"A", "B", "Hidden", "C"}) panel.AddChild(name);
+  panel.Find("Hidden")->SetActive(false);
+  auto x_of = [&](const char* name) { return panel.Find(name)->transform().localPosition.x; };
+  auto y_of = [&](const char* name) { return panel.Find(name)->transform().localPosition.y; };
+
+  grid.Apply();
+  EXPECT_EQ(x_of("A"), -60);
+  EXPECT_EQ(x_of("B"), 60);
+  EXPECT_EQ(x_of("C"), -60) << "a hidden child takes no cell; the short row starts at the left";
+  EXPECT_EQ(y_of("A"), 125);
+  EXPECT_EQ(y_of("C"), 65);
+
+  grid.centerLastRow = true;
+  grid.Apply();
+  EXPECT_EQ(x_of("A"), -60) << "full rows stay as they were";
+  EXPECT_EQ(x_of("C"), 0);
+  panel.Find("B")->SetActive(false);
+  grid.Apply();
+  EXPECT_EQ(x_of("A"), -60);
+  EXPECT_EQ(x_of("C"), 60);
+  panel.Find("A")->SetActive(false);
+  grid.Apply();
+  EXPECT_EQ(x_of("C"), 0) << "a single button in the middle";
+  EXPECT_EQ(y_of("C"), 125);
+}

@@ -1,5 +1,6 @@
 // Lays out the active children of its object in a grid of equal cells, row by row from the top
-// left, centred horizontally; inactive children (a hidden template) take no cell. The runtime
+// left, centred horizontally; inactive children (a hidden template) take no cell. A short last
+// row may be centred too (a row of panel buttons of which some are hidden). The runtime
 // applies it once a frame, after the routines, so a list filled in a frame is placed before the
 // next frame's input and drawing.
 #pragma once
@@ -17,6 +18,7 @@ public:
   Vector2 spacing{10, 10};
   int columns = 5;
   float top = 0;  // distance from the object's top edge to the first row
+  bool centerLastRow = false;
 
   void Apply();
 };

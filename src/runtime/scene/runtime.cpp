@@ -38,9 +38,11 @@ void Runtime::FrameSet::Walk(SceneObject& o, bool active) {
   for (auto& c : o.components()) {
     const uint32_t t = c->traits();
     if (!t) continue;
-    // Behaviours and layouts run only on active objects; clips and sounds keep their clocks.
+    // Behaviours run only on active objects; clips and sounds keep their clocks. Layouts are
+    // found on hidden objects too, as a behaviour or routine may show one (a result panel) later
+    // in the frame, and it must be laid out before the frame is drawn.
     if (active && (t & Component::kBehaviour)) behaviours.push_back(static_cast<Behaviour*>(c.get()));
-    if (active && (t & Component::kGridLayout)) grids.push_back(static_cast<GridLayout*>(c.get()));
+    if (t & Component::kGridLayout) grids.push_back(static_cast<GridLayout*>(c.get()));
     if (t & Component::kAnimator) animators.push_back(static_cast<Animator*>(c.get()));
     if (t & Component::kAudioSource) sources.push_back(static_cast<AudioSource*>(c.get()));
   }

@@ -187,6 +187,7 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
     }
     g.columns = WholeNumber(c, "columns", 5, 1, kMaxColumns, where);
     g.top = Float(c, "top", 0, where);
+    g.centerLastRow = Boolean(c, "centerLastRow", false, where);
   } else if (type == "InputField") {
     auto& f = o.AddComponent<InputField>();
     f.textObject = String(c, "textObject", "Text", where);
