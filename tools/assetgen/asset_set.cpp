@@ -39,7 +39,7 @@ std::vector<SpriteFile> Sprites() {
   for (const char* name : {"1000", "1001", "1002", "1003", "1004"})
     out.push_back({std::string("Elements/") + name + ".png", [name] { return sprites::NodeIcon(name); }});
   for (const char* name : {"ui_round", "ui_circle", "ui_lock", "ui_check", "ui_line", "ui_music", "ui_help",
-                           "ui_close", "ui_bulb", "ui_ring"})
+                           "ui_close", "ui_bulb", "ui_ring", "ui_star"})
     out.push_back({std::string("Elements/") + name + ".png", [name] { return sprites::Ui(name); }});
   return out;
 }

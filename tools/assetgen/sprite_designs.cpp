@@ -5,6 +5,8 @@
 
 #include "canvas.h"
 
+#include <cmath>
+
 namespace sprites {
 using canvas::Point;
 using canvas::Shape;
@@ -88,6 +90,16 @@ Picture Ui(const std::string& name) {
     const Shape base = Union({Box({48, 70.5}, {11, 3}, 2.5), Box({48, 78}, {10, 3}, 2.5),
                               Segment({44, 84.5}, {52, 84.5}, 3)});
     return Draw(96, 96, Union({Subtract(glass, filament), base}), 1.2);
+  }
+  if (name == "ui_star") {
+    // A five-pointed star, point up: the win panel's celebration.
+    std::vector<Point> points;
+    for (int k = 0; k < 10; ++k) {
+      const double radius = k % 2 == 0 ? 42.0 : 17.5;
+      const double angle = (-90.0 + 36.0 * k) * 3.14159265358979323846 / 180.0;
+      points.push_back({48 + radius * std::cos(angle), 52 + radius * std::sin(angle)});
+    }
+    return Draw(96, 96, Polygon(points), 1.2);
   }
   return {};
 }

@@ -1,5 +1,5 @@
 // The game's sprites: the five node icons (start/end, +, -, x, ÷) and the white UI pieces the
-// scene tints (rounded panel, disc, lock, check, line, music note, help, close, bulb).
+// scene tints (rounded panel, disc, lock, check, line, music note, help, close, bulb, ring, star).
 // Used by the asset set (asset_set.cpp), which writes them under Elements/.
 #pragma once
 

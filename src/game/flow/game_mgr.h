@@ -138,8 +138,9 @@ private:
   // The level stops being played: countdown stopped, release check off, answer button off,
   // board and play frame hidden.
   void LeavePlay();
-  // The result screen's loss group, with the loss sound; the retry only outside the hard tier.
-  void ShowLosePanel();
+  // The result screen's loss group saying why, with the loss sound; the retry only outside the
+  // hard tier.
+  void ShowLosePanel(const std::string& reason);
   // Ends a challenge run whose band has no level left: the lose-style result without Next.
   void EndRunWithoutLevel();
 

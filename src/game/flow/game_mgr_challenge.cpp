@@ -67,7 +67,7 @@ Routine GameMgr::TimerCount() {
 void GameMgr::GameFinishLose() {
   LeavePlay();
   Show(Result_info, "Win/Btns/Close", true);
-  ShowLosePanel();
+  ShowLosePanel("时间到");
   if (Result_info) Result_info->SetActive(true);
 }
 
@@ -77,6 +77,6 @@ void GameMgr::EndRunWithoutLevel() {
   // already saved, and the result screen offers only the way back to the hard tier's screen.
   LeavePlay();
   if (Choice_Level_info) Choice_Level_info->SetActive(false);
-  ShowLosePanel();  // in the hard tier it offers no retry
+  ShowLosePanel("没有新的关卡了");  // in the hard tier it offers no retry
   if (Result_info) Result_info->SetActive(true);
 }

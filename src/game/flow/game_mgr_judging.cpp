@@ -4,6 +4,7 @@
 #include "game/board/board.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
+#include "game/board/path_texts.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/persistence/save_date.h"
@@ -53,8 +54,9 @@ void GameMgr::OpenResult() {
   const int32_t tier = player.Chaper_type();
   Show(Result_info, "Win/Btns/Close", true);
   if (value != 0.0f) {  // a not-a-number is not 0 either
-    ShowLosePanel();
+    ShowLosePanel(puzzle::LossReason(player.board(), player.path().nodes()));
   } else if (tier == 2) {
+    SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
     Show(Result_info, "Win/Btns/Close", false);
     Show(Result_info, "Win/Btns/Next", chaper_hard_now <= 100);
     Show(Result_info, "Win", true);
@@ -68,6 +70,7 @@ void GameMgr::OpenResult() {
     for (const Chaper& c : chapers)
       if (c.type == tier) ++count;
     Show(Result_info, "Win/Btns/Next", level_id != count);
+    SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
     Show(Result_info, "Win", true);
     Show(Result_info, "Lose", false);
     AudioMgr::Instance().PlayEffect(AudioType::Win);
@@ -84,7 +87,8 @@ void GameMgr::LeavePlay() {
   if (Fight_info) Fight_info->SetActive(false);
 }
 
-void GameMgr::ShowLosePanel() {
+void GameMgr::ShowLosePanel(const std::string& reason) {
+  SetText(Result_info, "Lose/Reason", reason);
   Show(Result_info, "Win", false);
   Show(Result_info, "Lose", true);
   AudioMgr::Instance().PlayEffect(AudioType::Lose);

@@ -217,6 +217,8 @@ TEST_F(GeneratedAssets, SpritesLoadAtTheirSizeWithClearCornersAndTheirGlyph) {
       {"Elements/ui_help.png", 96, 96, {}, {}},
       {"Elements/ui_close.png", 96, 96, {{48, 48}}, {{48, 30}}},
       {"Elements/ui_bulb.png", 96, 96, {}, {}},
+      // star: its middle and its top point, not the notch between its two lower points
+      {"Elements/ui_star.png", 96, 96, {{48, 52}, {48, 22}}, {{48, 82}}},
   };
   for (const SpriteCase& c : cases) {
     SCOPED_TRACE(c.path);
