@@ -1,5 +1,7 @@
 // Difficulty and level selection: the tier choice with its lock signs, the level list with
 // passed, open and locked buttons (pooled), and starting a level from the list.
+#include <algorithm>
+
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/flow/level_info.h"
@@ -70,9 +72,13 @@ void GameMgr::OpenLevleChoice() {
     Show(Choice_Level_info, "Image", true);
     Show(Choice_Level_info, "Name", true);
     Show(Choice_Level_info, "HardChaper_Info", false);
+    // How far the player is in this tier: levels passed of the tier's levels.
+    SetText(Choice_Level_info, "Progress", std::to_string(std::min<size_t>(progress.size(), size_t(n))) + " / " + std::to_string(n));
+    Show(Choice_Level_info, "Progress", true);
   } else if (tier == 2) {
     Show(Choice_Level_info, "Image", false);
     Show(Choice_Level_info, "Name", false);
+    Show(Choice_Level_info, "Progress", false);
     SetText(Choice_Level_info, "HardChaper_Info/Text",
             "历史最高纪录：" + std::to_string(PlayerData::Instance().max_chaper_hard_count) + "关");
     Show(Choice_Level_info, "HardChaper_Info", true);
@@ -98,6 +104,8 @@ void GameMgr::SetLeverGO(const std::vector<int32_t>& progress, SceneObject* go, 
   const auto c = int32_t(progress.size());
   Show(go, "IsPass", i < c);
   Show(go, "IsLock", i > c);
+  // The level to play next: the open one after the passed ones.
+  Show(go, "IsNext", i == c);
 }
 
 void GameMgr::OnClickLevelBtn(SceneObject* go) {
