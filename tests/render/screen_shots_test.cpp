@@ -1,6 +1,7 @@
 // The game's screens as `shot` draws them, compared with reference pictures kept in
-// tests/data/shots: the tier choice, the easy level list and the first easy board with a path
-// drawn. A change to the scene, the renderer or the fonts that moves what a player sees shows up
+// tests/data/shots: the tier choice, the easy level list, the first easy board with a path
+// drawn, the help, the win and the loss panels (their animations played out), a level list part
+// played, and the ad test panel. A change to the scene, the renderer or the fonts that moves what a player sees shows up
 // here. NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
 
@@ -44,20 +45,35 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   fs::path out = fs::temp_directory_path() / ("numpath-shots-" + std::to_string(::getpid()));
   fs::remove_all(out);
   fs::create_directories(out);
-  std::stringstream script;
-  script << "frames 2\nshot " << (out / "tier_choice.png").string() << "\n"
-         << "click Choice_Hard/Easy\nframes 2\nshot " << (out / "level_list.png").string() << "\n"
-         << "level 1\nframes 2\nenter 3\nenter 1\nframes 2\nshot " << (out / "board.png").string() << "\n";
-  SessionOptions options;
-  options.assets = NUMPATH_SOURCE_DIR "/assets";
-  options.data_dir = (out / "data").string();
-  options.seed = 1;
-  std::ostringstream printed;
-  ASSERT_EQ(RunHeadless(options, script, printed), 0) << printed.str();
+  auto shot = [&](const char* name) { return "shot " + (out / name).string() + "\n"; };
+  struct Run {
+    const char* assets;  // below the source tree
+    std::string script;
+  };
+  const Run runs[] = {
+      {"assets", "frames 2\n" + shot("tier_choice.png") + "click Choice_Hard/Easy\nframes 2\n" + shot("level_list.png") +
+                     "level 1\nframes 2\nenter 3\nenter 1\nframes 2\n" + shot("board.png") + "click Fight/Help\nframes 2\n" +
+                     shot("help.png") + "click Explain/Close\nrelease\ndrag 3 1 2\nframes 60\n" + shot("result_win.png") +
+                     "ads panel on\nframes 2\n" + shot("ad_panel.png")},
+      // The small test tables: a level that can be lost, and a list with one level won.
+      {"tests/data/game", "frames 2\nclick Choice_Hard/Easy\nlevel 1\ndrag 1 3 4\nframes 60\n" + shot("result_lose.png") +
+                              "click Result/Lose/Btns/Restar\ndrag 1 2 3 4\nclick Result/Win/Btns/Close\nframes 2\n" +
+                              shot("level_list_played.png")},
+  };
+  for (const Run& run : runs) {
+    SessionOptions options;
+    options.assets = fs::path(NUMPATH_SOURCE_DIR) / run.assets;
+    options.data_dir = (out / "data" / run.assets).string();
+    options.seed = 1;
+    std::istringstream script(run.script);
+    std::ostringstream printed;
+    ASSERT_EQ(RunHeadless(options, script, printed), 0) << printed.str();
+  }
 
   const bool update = std::getenv("NUMPATH_UPDATE_SHOTS") != nullptr;
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
-  for (const char* name : {"tier_choice.png", "level_list.png", "board.png"}) {
+  for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "help.png", "result_win.png", "ad_panel.png",
+                           "result_lose.png", "level_list_played.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);
