@@ -206,7 +206,7 @@ TEST(SceneFiles, AFileThatCannotBeReadIsAnErrorNamingIt) {
   };
   const Case cases[] = {
       {(dir / "missing.json").string(), "no such file"},
-      {(dir / "folder.json").string(), "not a regular file"},
+      {(dir / "folder.json").string(), "it is not a regular file"},
       {(dir / "big.json").string(), "it is 1048577 bytes, more than the 1048576 it may have"},
   };
   for (const Case& c : cases) {

@@ -1,75 +1,48 @@
 // The save service; see save_date.h.
 #include "game/persistence/save_date.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <ctime>
+#include <cstdio>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "game/board/player_data.h"
-#include "game/persistence/atomic_file.h"
 #include "game/persistence/save_file.h"
 #include "runtime/core/debug.h"
 #include "runtime/platform/data_directory.h"
+#include "runtime/platform/files/atomic_file.h"
+#include "runtime/platform/files/regular_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct FileRead {
+// Reads the whole save file; missing is no failure (the game starts fresh), anything else that
+// keeps it from being read is.
+struct SaveRead {
   bool missing = false;
-  std::vector<uint8_t> bytes;
-  std::string error;  // why the file could not be read; empty when it was (or is missing)
+  Result<std::string> bytes = Failure{};
 };
-
-// Reads a whole regular file. The size is checked before anything is allocated, and a FIFO or
-// device at the path is refused instead of waited on.
-FileRead ReadWholeFile(const std::string& path) {
-  FileRead r;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) r.missing = true;  // ENOTDIR: the folder is a file
-    else r.error = std::string("cannot open it: ") + std::strerror(errno);
-    return r;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    r.error = std::string("cannot stat it: ") + std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    r.error = "it is not a regular file";
-  } else if (uint64_t(st.st_size) > SaveFile::kMaxBytes) {
-    r.error = "file is " + std::to_string(st.st_size) + " bytes, more than a save can be (" +
-              std::to_string(SaveFile::kMaxBytes) + ")";
-  } else {
-    r.bytes.resize(size_t(st.st_size));
-    size_t done = 0;
-    while (done < r.bytes.size()) {
-      ssize_t n = ::read(fd, r.bytes.data() + done, r.bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        r.error = std::string("cannot read it: ") + std::strerror(errno);
-        break;
-      }
-      if (n == 0) break;  // shrank while being read; the decoder sees what is there
-      done += size_t(n);
-    }
-    r.bytes.resize(done);
-  }
-  ::close(fd);
-  return r;
+SaveRead ReadSave(const std::string& path) {
+  FileRead read = ReadRegularFile(path, SaveFile::kMaxBytes);
+  if (read.missing) return {true, Failure{}};
+  if (read.too_large && read.size > SaveFile::kMaxBytes)
+    return {false, Failure{"file is " + std::to_string(read.size) + " bytes, more than a save can be (" +
+                           std::to_string(SaveFile::kMaxBytes) + ")"}};
+  return {false, std::move(read.bytes)};
 }
 
+// The moment as a file name can carry it: 20260101T120000Z.
 std::string UtcStamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm {};
-  gmtime_r(&now, &tm);
+  using namespace std::chrono;
+  const auto now = floor<seconds>(system_clock::now());
+  const auto day = floor<days>(now);
+  const year_month_day date{day};
+  const hh_mm_ss time{now - day};
   char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+  std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", int(date.year()), unsigned(date.month()),
+                unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
+                int(time.seconds().count()));
   return text;
 }
 
@@ -109,8 +82,8 @@ void SaveDate::SavePlayerDate() {
     Debug::LogError("save failed: " + path + " could not be read nor moved aside, so it is not replaced");
     return;
   }
-  std::string why = AtomicFile::Replace(path, SaveFile::Encode(data));
-  if (!why.empty()) Debug::LogError("save failed, the previous save is kept: " + why);
+  if (Result<> saved = AtomicFile::Replace(path, SaveFile::Encode(data)); !saved)
+    Debug::LogError("save failed, the previous save is kept: " + saved.error());
 }
 
 void SaveDate::LoadDate(CallBack updateLine) {
@@ -127,14 +100,18 @@ void SaveDate::LoadDate(CallBack updateLine) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path, ec))) SavePlayerDate();
 
-  FileRead file = ReadWholeFile(path);
+  SaveRead file = ReadSave(path);
   if (file.missing) {
     // The first save could not be written and has said why; play on with fresh progress.
     StartFresh(std::move(updateLine));
     return;
   }
   PlayerData loaded;
-  std::string why = file.error.empty() ? SaveFile::Decode(file.bytes, loaded) : file.error;
+  std::string why = file.bytes.error();
+  if (file.bytes) {
+    const std::string& bytes = *file.bytes;
+    why = SaveFile::Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, loaded);
+  }
   if (why.empty()) {
     PlayerData::Instance().InitPlayerData(loaded, std::move(updateLine));
     return;
@@ -152,8 +129,8 @@ bool SaveDate::MoveAside(const std::string& path, const std::string& why) {
   for (int n = 2; fs::exists(fs::symlink_status(target, ec)) && n < 1000; ++n) target = base + "-" + std::to_string(n);
   std::string failure = "no free name beside it";
   if (!fs::exists(fs::symlink_status(target, ec))) {
-    if (::rename(path.c_str(), target.c_str()) != 0) failure = std::strerror(errno);
-    else failure.clear();
+    fs::rename(path, target, ec);
+    failure = ec ? ec.message() : std::string();
   }
   if (failure.empty()) {
     Debug::LogError("save file " + path + " cannot be read (" + why + "); moved aside to " + target +

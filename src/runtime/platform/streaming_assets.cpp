@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "runtime/core/debug.h"
+#include "runtime/platform/files/regular_file.h"
 #include "runtime/resources/resources.h"
 
 namespace {
@@ -32,7 +33,8 @@ std::optional<std::string> StreamingAssets::LoadText(std::string_view relative_p
   // The same confinement as resource paths: no "..", no absolute path, no backslash.
   if (!Resources::IsSafePath(relative_path)) return std::nullopt;
   std::filesystem::path file = Folder() / std::filesystem::u8path(std::string(relative_path));
-  Resources::FileText read = Resources::ReadFile(file, Resources::kMaxTextBytes);
-  if (!read.text && read.regular) Debug::LogError("read-only data file " + std::string(relative_path) + ": " + read.error);
-  return std::move(read.text);
+  FileRead read = ReadRegularFile(file, Resources::kMaxTextBytes);
+  if (read.bytes) return std::move(*read.bytes);
+  if (read.regular) Debug::LogError("read-only data file " + std::string(relative_path) + ": " + read.bytes.error());
+  return std::nullopt;
 }

@@ -2,16 +2,10 @@
 // sprites and clips are decoded once and kept until the root changes.
 #include "runtime/resources/resources.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
 
 #include "runtime/core/debug.h"
+#include "runtime/platform/files/regular_file.h"
 
 namespace {
 struct Store {
@@ -59,63 +53,6 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
   return std::nullopt;
 }
 
-Resources::FileText Resources::ReadFile(const std::filesystem::path& file, size_t max_bytes) {
-  FileText r;
-  // Non-blocking, so a FIFO cannot hang the game; it is no regular file and is refused below.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat st {};
-  if (fd < 0) {
-    const int err = errno;
-    // A regular file that is there but cannot be opened is an answer, not a missing file.
-    r.regular = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    r.error = r.regular ? std::string("cannot open it: ") + std::strerror(err) : "no such file";
-    return r;
-  }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    r.error = "not a regular file";
-    return r;
-  }
-  r.regular = true;
-  auto too_large = [&](uint64_t bytes) {
-    r.error = "it is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(max_bytes) + " it may have";
-  };
-  // The size fstat gives is checked before anything is allocated and is what is read; a file
-  // that reports none (some special files do) is read until its end, up to the limit.
-  const auto size = uint64_t(st.st_size);
-  if (size > max_bytes) {
-    ::close(fd);
-    too_large(size);
-    return r;
-  }
-  std::string text(size > 0 ? size_t(size) : std::min<size_t>(4096, max_bytes + 1), '\0');
-  size_t got = 0;
-  bool ok = true;
-  while (size == 0 || got < size) {
-    if (got == text.size()) {
-      if (got > max_bytes) break;
-      text.resize(std::min(text.size() * 2, max_bytes + 1));
-    }
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      r.error = std::string("cannot read it: ") + std::strerror(errno);
-      ok = false;
-    }
-    if (n <= 0) break;
-    got += size_t(n);
-  }
-  ::close(fd);
-  if (!ok) return r;
-  if (got > max_bytes) {
-    r.error = "it holds more than the " + std::to_string(max_bytes) + " bytes it may have";
-    return r;
-  }
-  text.resize(got);
-  r.text = std::move(text);
-  return r;
-}
-
 std::optional<std::string> Resources::LoadText(std::string_view path, size_t max_bytes) {
   // Text is read on every board load, so the file is found by opening it (no separate existence
   // check) and read with plain reads into one buffer sized from the file.
@@ -128,11 +65,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path, size_t max
   for (std::string_view ext : {".json", ".txt", ""}) {
     file.resize(stem);
     file += ext;
-    FileText read = ReadFile(file, max_bytes);
-    if (read.text) return std::move(read.text);
+    FileRead read = ReadRegularFile(file, max_bytes);
+    if (read.bytes) return std::move(*read.bytes);
     // Only a regular file is the answer; anything else lets the next extension be tried.
     if (!read.regular) continue;
-    Debug::LogError("text resource " + std::string(path) + std::string(ext) + ": " + read.error);
+    Debug::LogError("text resource " + std::string(path) + std::string(ext) + ": " + read.bytes.error());
     return std::nullopt;
   }
   return std::nullopt;

@@ -3,9 +3,9 @@
 // root (a ".." piece, an absolute path, a backslash) finds nothing.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,13 +31,6 @@ public:
   // nothing and an error line naming it; the size is checked before anything is allocated.
   static std::optional<std::string> LoadText(std::string_view path, size_t max_bytes = kMaxTextBytes);
 
-  // A whole regular file of at most `max_bytes`, read without waiting on a FIFO or a device.
-  struct FileText {
-    std::optional<std::string> text;
-    bool regular = false;  // a regular file is at the path (read or not)
-    std::string error;     // why there is no text: "no such file", "it is N bytes, more than ..."
-  };
-  static FileText ReadFile(const std::filesystem::path& file, size_t max_bytes);
   // Sprites and clips are decoded once and kept for the run; the pointers stay valid until the
   // root changes. Nothing (nullptr) when missing or unreadable, with an error line in the log.
   static const Sprite* LoadSprite(std::string_view path);

@@ -8,6 +8,7 @@
 #include "runtime/core/bounded_json.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/excerpt.h"
+#include "runtime/platform/files/regular_file.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/animator.h"
 #include "runtime/scene/audio_source.h"
@@ -288,7 +289,7 @@ SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
 }
 
 SceneLoadResult LoadSceneFile(const std::string& path, SceneObject& parent) {
-  Resources::FileText file = Resources::ReadFile(path, kMaxSceneBytes);
-  if (!file.text) return {false, "cannot read " + path + ": " + file.error};
-  return LoadScene(*file.text, parent);
+  FileRead file = ReadRegularFile(path, kMaxSceneBytes);
+  if (!file.bytes) return {false, "cannot read " + path + ": " + file.bytes.error()};
+  return LoadScene(*file.bytes, parent);
 }

@@ -1,5 +1,6 @@
 // Replacing a small file so that a crash or power loss at any moment leaves either the old or
-// the new contents, never a mix or a truncated file. SaveDate writes the save file through it.
+// the new contents, never a mix or a truncated file. The save service writes the save file
+// through it.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +8,14 @@
 #include <span>
 #include <string>
 
+#include "runtime/core/result.h"
+
 class AtomicFile {
 public:
   // Writes `bytes` to a new file beside `path`, flushes it to the disk, renames it over `path`
-  // and flushes the directory. Returns why it failed (the old file is then untouched and the
-  // temporary file is gone); empty on success.
-  static std::string Replace(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+  // and flushes the directory. On failure the old file is untouched and the temporary file is
+  // gone.
+  static Result<> Replace(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
   // Removes temporary files that an interrupted Replace of `path` left behind.
   static void RemoveLeftovers(const std::filesystem::path& path);

@@ -1,16 +1,17 @@
 // Atomic replacement of a file; see atomic_file.h.
-#include "game/persistence/atomic_file.h"
+#include "runtime/platform/files/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <system_error>
+#include <utility>
+
+#include "runtime/platform/files/file_descriptor.h"
 
 namespace {
-std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
-
 // Writes everything, going on after short writes and interrupted calls.
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   size_t done = 0;
@@ -30,35 +31,34 @@ std::string AtomicFile::TempPrefix(const std::filesystem::path& path) {
   return path.filename().string() + ".tmp-";
 }
 
-std::string AtomicFile::Replace(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+Result<> AtomicFile::Replace(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   // The temporary file lives in the same directory so the rename never crosses file systems.
   std::string temp = (dir / (TempPrefix(path) + "XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Errno("cannot create a temporary file in " + dir.string());
+  FileDescriptor fd(::mkstemp(temp.data()));
+  if (!fd.valid()) return Failure{SystemError("cannot create a temporary file in " + dir.string())};
 
+  // Nothing is left half-done: every failure below closes and removes the temporary file.
   auto fail = [&](std::string why) {
-    if (fd >= 0) ::close(fd);
+    // The first failure is the one to report; a failed close after it adds nothing.
+    (void)fd.Close(temp);
     ::unlink(temp.c_str());
-    return why;
+    return Failure{std::move(why)};
   };
-  if (!WriteAll(fd, bytes)) return fail(Errno("cannot write " + temp));
+  if (!WriteAll(fd.get(), bytes)) return fail(SystemError("cannot write " + temp));
   // The data must be on the disk before the rename makes it the file; otherwise a power loss
   // could leave the new name pointing at an empty file.
-  if (::fsync(fd) != 0) return fail(Errno("cannot flush " + temp));
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail(Errno("cannot close " + temp));
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(Errno("cannot rename " + temp + " to " + path.string()));
+  if (::fsync(fd.get()) != 0) return fail(SystemError("cannot flush " + temp));
+  // A close can report a write the disk refused after all, so it is checked too.
+  if (Result<> closed = fd.Close(temp); !closed) return fail(closed.error());
+  if (::rename(temp.c_str(), path.c_str()) != 0)
+    return fail(SystemError("cannot rename " + temp + " to " + path.string()));
 
   // The rename itself is made durable by flushing the directory. The new contents are in place
   // whatever happens here, so a file system that cannot flush a directory is no failure.
-  int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
+  FileDescriptor dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir_fd.valid()) ::fsync(dir_fd.get());
   return {};
 }
 
