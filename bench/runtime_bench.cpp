@@ -7,7 +7,7 @@
 #include "runtime/scene/behaviour.h"
 #include "runtime/scene/button.h"
 #include "runtime/scene/image.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
 
 namespace {

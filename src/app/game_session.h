@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 
 class AdOverlay;
 

@@ -8,7 +8,7 @@
 #include "game/ads/ad_mgr.h"
 #include "runtime/platform/ad_platform.h"
 #include "runtime/platform/java_bridge.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "runtime/core/debug.h"
 #include "runtime/platform/ad_platform.h"
 #include "runtime/resources/resources.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/scene_loader.h"
 #include "runtime/scene/text.h"
 

@@ -9,7 +9,7 @@
 #include "node_fixture.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/image.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
 
 using test_board::MakeDetail;

@@ -8,7 +8,7 @@
 #include "game/board/line.h"
 #include "node_fixture.h"
 #include "runtime/scene/image.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 
 using test_board::MakeNode;
 

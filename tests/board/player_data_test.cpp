@@ -11,7 +11,7 @@
 #include "node_fixture.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 
 using test_board::MakeDetail;
 using test_board::MakeNode;

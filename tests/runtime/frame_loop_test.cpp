@@ -10,7 +10,7 @@
 #include "runtime/scene/button.h"
 #include "runtime/scene/grid_layout.h"
 #include "runtime/scene/image.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 
 namespace {
 

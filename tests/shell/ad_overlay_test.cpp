@@ -10,7 +10,7 @@
 
 #include "runtime/platform/ad_platform.h"
 #include "runtime/scene/behaviour.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
 #include "runtime/shell/ad_overlay.h"
 

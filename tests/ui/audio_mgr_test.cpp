@@ -6,7 +6,7 @@
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/audio_source.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/core/debug.h"
 #include "runtime/input/pointer_input.h"
 #include "runtime/resources/resources.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "runtime/core/saturating_cast.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 
 void HeadlessBackend::RunFrames(int64_t count) {
   for (int64_t i = 0; i < count; ++i) runtime_.Frame(kFrameTime);

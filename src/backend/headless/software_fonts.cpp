@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "backend/headless/font_files.h"
+#include "backend/common/font_files.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/scene_object.h"
 

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "backend/headless/font_files.h"
+#include "backend/common/font_files.h"
 #include "backend/sdl/sdl_audio_output.h"
 #include "backend/sdl/sdl_fonts.h"
 #include "backend/sdl/sdl_scene_renderer.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/sprite.h"
 #include "runtime/scene/draw_list.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // when the service reports it ready. It sits on the tips service's object beside the ad service.
 #pragma once
 
-#include "game/ui/callback.h"
+#include "game/common/callback.h"
 #include "runtime/routines/routine.h"
 #include "runtime/scene/behaviour.h"
 

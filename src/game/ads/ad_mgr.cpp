@@ -10,7 +10,7 @@
 #include "game/ads/reward_video_ad_listener.h"
 #include "runtime/core/debug.h"
 #include "runtime/platform/screen.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
 
 ADMgr::~ADMgr() {

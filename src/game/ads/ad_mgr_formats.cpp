@@ -19,7 +19,7 @@
 #include "runtime/core/debug.h"
 #include "runtime/platform/screen.h"
 #include "runtime/scene/input_field.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/toggle.h"
 
 namespace {

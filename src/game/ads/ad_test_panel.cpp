@@ -8,7 +8,7 @@
 #include "game/ads/ad_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/button.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/toggle.h"
 
 namespace {

@@ -52,6 +52,7 @@ void WarnUnknownFields(const SceneObject& o, const nlohmann::json& fields, const
 }  // namespace
 
 void RegisterTipsAndAdsComponents() {
+  TipsMgr::SetFacadeLookup([](SceneObject& o) { return o.GetComponent<ADController>(); });
   ComponentRegistry::Register("TipsMgr", [](SceneObject& o, const nlohmann::json& fields) {
     WarnUnknownFields(o, fields, "TipsMgr", {"tips_prefab", "tips_trf"});
     SceneObject *prefab, *parent;

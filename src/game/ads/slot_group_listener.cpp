@@ -4,7 +4,7 @@
 #include "game/ads/ad_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/platform/ad_platform.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
 
 void SlotGroupListener::onComplete(const std::string& slotId, AdSlotType type, int, const std::string& errorMsg) {

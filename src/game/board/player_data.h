@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/board/board.h"
-#include "game/ui/callback.h"
-#include "game/ui/singleton.h"
+#include "game/common/callback.h"
+#include "game/common/singleton.h"
 
 class SceneObject;
 

@@ -9,7 +9,7 @@
 #include "game/board/reade_data.h"
 #include "game/ads/ad_controller.h"
 #include "game/flow/game_mgr.h"
-#include "game/ui/mono_singleton.h"
+#include "game/common/mono_singleton.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/scene_object.h"

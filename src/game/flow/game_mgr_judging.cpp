@@ -10,7 +10,7 @@
 #include "game/persistence/save_date.h"
 #include "game/ui/audio_mgr.h"
 #include "runtime/core/wrapping.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/scene_object.h"
 
 void GameMgr::OnFrame() {

@@ -4,7 +4,7 @@
 #include "game/board/number_list.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
-#include "game/ui/mono_singleton.h"
+#include "game/common/mono_singleton.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/audio_source.h"

@@ -5,7 +5,7 @@
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/flow/level_info.h"
-#include "game/ui/mono_singleton.h"
+#include "game/common/mono_singleton.h"
 #include "game/ui/my_button.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"

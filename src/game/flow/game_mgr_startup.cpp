@@ -5,7 +5,7 @@
 #include "game/flow/game_mgr.h"
 #include "game/persistence/save_date.h"
 #include "game/ui/audio_mgr.h"
-#include "game/ui/mono_singleton.h"
+#include "game/common/mono_singleton.h"
 #include "game/ui/my_button.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"

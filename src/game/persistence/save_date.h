@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/ui/callback.h"
-#include "game/ui/singleton.h"
+#include "game/common/callback.h"
+#include "game/common/singleton.h"
 
 class SaveDate : public Singleton<SaveDate> {
 public:

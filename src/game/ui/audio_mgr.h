@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/ui/audio_type.h"
-#include "game/ui/singleton.h"
+#include "game/common/singleton.h"
 
 class AudioSource;
 class SceneObject;

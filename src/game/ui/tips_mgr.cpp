@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ads/ad_controller.h"
 #include "game/ui/my_button.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/animator.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
 
 namespace {
@@ -30,7 +29,7 @@ WorldBox SweptBounds(const SceneObject& tip) {
 }
 }  // namespace
 
-void TipsMgr::OnCreate() { adController = gameObject().GetComponent<ADController>(); }
+void TipsMgr::OnCreate() { adController = facade_lookup_ ? facade_lookup_(gameObject()) : nullptr; }
 
 void TipsMgr::InitTipsMgrHint(SceneObject* hint) {
   hint_go = hint;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/callback.h"
-#include "game/ui/mono_singleton.h"
+#include "game/common/callback.h"
+#include "game/common/mono_singleton.h"
 
 class ADController;
 class SceneObject;
@@ -35,6 +35,10 @@ public:
   // Finds the ad facade on its own object. It does not register with the holder: Instance finds
   // the service by searching the scene.
   void OnCreate() override;
+  // How the facade is found on an object. The ad layer sits above this one and installs it when
+  // it registers its components; without it the service finds none.
+  using FacadeLookup = ADController* (*)(SceneObject&);
+  static void SetFacadeLookup(FacadeLookup lookup) { facade_lookup_ = lookup; }
 
   void InitTipsMgrHint(SceneObject* hint_go);
   void ShowErrorMes(const std::string& str);
@@ -56,4 +60,5 @@ private:
   void PlaceClearOfLastControl(SceneObject& tip) const;
 
   std::vector<std::string> shown_tips_;
+  static inline FacadeLookup facade_lookup_ = nullptr;
 };

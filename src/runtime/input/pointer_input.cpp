@@ -1,8 +1,6 @@
 #include "runtime/input/pointer_input.h"
 
-#include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"
-#include "runtime/scene/text.h"
 
 Vector3 ScreenToWorld(Vector2 s, Vector2 ref) { return {s.x - ref.x / 2, ref.y / 2 - s.y, 0}; }
 Vector2 WorldToScreen(Vector3 w, Vector2 ref) { return {w.x + ref.x / 2, ref.y / 2 - w.y}; }
@@ -14,11 +12,8 @@ void PointerInput::InjectRelease() { inject_release_ = true; }
 
 namespace {
 bool IsRaycastTarget(const SceneObject& o) {
-  for (auto& c : o.components()) {
-    const uint32_t t = c->traits();
-    if ((t & Component::kImage) && static_cast<const Image*>(c.get())->raycastTarget) return true;
-    if ((t & Component::kText) && static_cast<const Text*>(c.get())->raycastTarget) return true;
-  }
+  for (auto& c : o.components())
+    if (c->TakesPointerRays()) return true;
   return false;
 }
 

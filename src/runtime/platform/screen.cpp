@@ -3,22 +3,19 @@
 
 #include <atomic>
 
-#include "runtime/scene/runtime.h"
-
 namespace {
 std::atomic<int> set_width{0}, set_height{0};
-}
+std::atomic<int> reference_width{0}, reference_height{0};
+}  // namespace
 
 int Screen::width() {
   if (int w = set_width.load()) return w;
-  Runtime* rt = Runtime::Current();
-  return rt ? int(rt->referenceSize().x) : 0;
+  return reference_width.load();
 }
 
 int Screen::height() {
   if (int h = set_height.load()) return h;
-  Runtime* rt = Runtime::Current();
-  return rt ? int(rt->referenceSize().y) : 0;
+  return reference_height.load();
 }
 
 void Screen::SetSize(int width, int height) {
@@ -27,3 +24,8 @@ void Screen::SetSize(int width, int height) {
 }
 
 void Screen::Reset() { SetSize(0, 0); }
+
+void Screen::SetReferenceSize(int width, int height) {
+  reference_width = width;
+  reference_height = height;
+}

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "runtime/scene/runtime.h"
+#include "runtime/scene/stage.h"
 
 namespace {
 AudioOutput* output() {
-  Runtime* rt = Runtime::Current();
+  Stage* rt = Stage::Current();
   return rt ? rt->audioOutput() : nullptr;
 }
 }  // namespace
@@ -29,7 +29,7 @@ void AudioSource::Play() {
   paused_ = false;
   time_ = 0;
   if (!clip) return;
-  if (Runtime* rt = Runtime::Current()) rt->RecordClipStarted(clip->path);
+  if (Stage* rt = Stage::Current()) rt->RecordClipStarted(clip->path);
   if (AudioOutput* out = output()) out->Play(*this);
 }
 

@@ -1,24 +1,24 @@
 #include "runtime/scene/behaviour.h"
 
-#include "runtime/scene/runtime.h"
+#include "runtime/scene/stage.h"
 
 Behaviour::~Behaviour() {
-  if (Runtime* rt = Runtime::Current()) rt->routines().StopAll(this);
+  if (Stage* rt = Stage::Current()) rt->routines().StopAll(this);
 }
 
 void Behaviour::Attached() {
-  if (Runtime* rt = Runtime::Current()) rt->BehaviourAttached(*this);
+  if (Stage* rt = Stage::Current()) rt->BehaviourAttached(*this);
 }
 
 void Behaviour::StartRoutine(std::string name, Routine routine) {
-  if (Runtime* rt = Runtime::Current()) rt->routines().Start(this, std::move(name), std::move(routine));
+  if (Stage* rt = Stage::Current()) rt->routines().Start(this, std::move(name), std::move(routine));
 }
 
 void Behaviour::StopRoutine(std::string_view name) {
-  if (Runtime* rt = Runtime::Current()) rt->routines().Stop(this, name);
+  if (Stage* rt = Stage::Current()) rt->routines().Stop(this, name);
 }
 
 bool Behaviour::IsRoutineRunning(std::string_view name) const {
-  Runtime* rt = Runtime::Current();
+  Stage* rt = Stage::Current();
   return rt && rt->routines().IsRunning(this, name);
 }

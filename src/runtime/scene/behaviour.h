@@ -34,6 +34,7 @@ public:
 
 private:
   friend class SceneObject;
+  friend class Stage;
   friend class Runtime;
   void Attached();
   bool created_ = false;

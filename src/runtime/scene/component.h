@@ -24,13 +24,14 @@ public:
     kAnimator = 1u << 1,
     kAudioSource = 1u << 2,
     kGridLayout = 1u << 3,
-    kImage = 1u << 4,
-    kText = 1u << 5,
-    kSelectable = 1u << 6,  // a control with an interactable state (Button, Toggle)
+    kSelectable = 1u << 4,  // a control with an interactable state (Button, Toggle)
   };
   uint32_t traits() const { return traits_; }
   // The name a scene file uses for this kind of component ("Image", "GameMgr").
   virtual std::string_view TypeName() const = 0;
+  // Whether a pointer ray stops at this component's object: hit testing finds the topmost
+  // object with a component that takes rays (an image or a text marked as a raycast target).
+  virtual bool TakesPointerRays() const { return false; }
   // Built-in components copy themselves when a template is cloned; script components do not
   // (the code that clones a template adds the scripts it wants).
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }

@@ -8,9 +8,9 @@
 
 class Image final : public Component {
 public:
-  Image() : Component(kImage) {}
   std::string_view TypeName() const override { return "Image"; }
   std::unique_ptr<Component> Clone() const override;
+  bool TakesPointerRays() const override { return raycastTarget; }
 
   const Sprite* sprite = nullptr;
   Color color{1, 1, 1, 1};

@@ -17,7 +17,7 @@
 #include "runtime/scene/grid_layout.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/input_field.h"
-#include "runtime/scene/runtime.h"
+#include "runtime/scene/stage.h"
 #include "runtime/scene/text.h"
 #include "runtime/scene/toggle.h"
 
@@ -264,7 +264,7 @@ SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
   std::string error;
   std::optional<json> doc = BoundedJson::Parse(text, kMaxSceneBytes, error);
   if (!doc) return {false, error};
-  Runtime* rt = Runtime::Current();
+  Stage* rt = Stage::Current();
   if (rt) rt->BeginLoad();
   std::vector<std::unique_ptr<SceneObject>> built;
   SceneLoadResult result{true, {}};

@@ -38,9 +38,9 @@ using TextLayouter = std::function<void(const class Text&, TextMesh&)>;
 
 class Text final : public Component {
 public:
-  Text() : Component(kText) {}
   std::string_view TypeName() const override { return "Text"; }
   std::unique_ptr<Component> Clone() const override;
+  bool TakesPointerRays() const override { return raycastTarget; }
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);

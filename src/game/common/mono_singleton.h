@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "runtime/scene/behaviour.h"
-#include "runtime/scene/runtime.h"
 #include "runtime/scene/scene_object.h"
+#include "runtime/scene/stage.h"
 
 template <typename T>
 class MonoSingleton : public Behaviour {
 public:
   static T* Instance() {
     if (instance_) return instance_;
-    Runtime* rt = Runtime::Current();
+    Stage* rt = Stage::Current();
     if (!rt) return nullptr;
     std::vector<T*> found;
     rt->root().GetComponentsInChildren(found);
@@ -54,7 +54,7 @@ public:
   static void ResetInstance() { instance_ = nullptr; }
 
   void OnCreate() override {
-    Runtime* rt = Runtime::Current();
+    Stage* rt = Stage::Current();
     if (!rt) return;
     std::vector<T*> found;
     rt->root().GetComponentsInChildren(found);

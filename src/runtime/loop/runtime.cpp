@@ -1,26 +1,32 @@
-#include "runtime/scene/runtime.h"
+// The game runtime and its frame loop; see runtime.h.
+#include "runtime/loop/runtime.h"
 
+#include "runtime/platform/screen.h"
 #include "runtime/scene/animator.h"
 #include "runtime/scene/behaviour.h"
 #include "runtime/scene/grid_layout.h"
 
 namespace {
 Runtime* current = nullptr;
-}
 
-Runtime::Runtime(Vector2 reference_size)
-    : root_(std::make_unique<SceneObject>("")),
-      reference_size_(reference_size),
-      previous_(current) {
-  root_->transform().size = reference_size;
+// The screen is the current runtime's reference size until a window says otherwise.
+void TellScreen(const Runtime* runtime) {
+  const Vector2 size = runtime ? runtime->referenceSize() : Vector2{0, 0};
+  Screen::SetReferenceSize(int(size.x), int(size.y));
+}
+}  // namespace
+
+Runtime::Runtime(Vector2 reference_size) : Stage(reference_size), reference_size_(reference_size), previous_(current) {
   current = this;
   RoutineScheduler::SetClock(0, 0);
+  TellScreen(this);
 }
 
 Runtime::~Runtime() {
-  // Scene first (behaviours stop their routines through Current()), then the rest.
-  root_.reset();
+  // Scene first (its components reach the runtime while they go), then the rest.
+  DestroyScene();
   current = previous_;
+  TellScreen(current);
 }
 
 Runtime* Runtime::Current() { return current; }
@@ -49,35 +55,12 @@ void Runtime::FrameSet::Walk(SceneObject& o, bool active) {
   for (auto& child : o.children()) Walk(*child, active);
 }
 
-void Runtime::Create(Behaviour& b) {
-  b.created_ = true;
-  b.OnCreate();
-}
-
-void Runtime::BehaviourAttached(Behaviour& b) {
-  if (!defer_creation_ && b.gameObject().activeInHierarchy()) Create(b);
-}
-
-void Runtime::EndLoad() {
-  defer_creation_ = false;
-  std::vector<Behaviour*> behaviours;
-  root_->GetComponentsInChildren(behaviours);
-  for (Behaviour* b : behaviours)
-    if (!b->created_) Create(*b);
-  std::vector<AudioSource*> sources;
-  root_->GetComponentsInChildren(sources);
-  for (AudioSource* s : sources)
-    if (s->playOnAwake && !s->isPlaying()) s->Play();
-}
-
-std::vector<std::string> Runtime::TakeStartedClips() { return std::exchange(started_clips_, {}); }
-
 void Runtime::Frame(double dt) {
   platform_.AdvanceClock(dt);
   SceneObject* const cover = cover_;
   if (cover) {
     // Paused: the cover takes the pointer, the platform's own steps go on, the game waits.
-    input_.Process(*root_, reference_size_, cover);
+    input_.Process(root(), reference_size_, cover);
     platform_.RunDueSteps();
     input_.EndFrame();
     return;
@@ -87,11 +70,11 @@ void Runtime::Frame(double dt) {
   dt_ = dt;
   RoutineScheduler::SetClock(frame_count_, time_);
 
-  input_.Process(*root_, reference_size_, nullptr);
+  input_.Process(root(), reference_size_, nullptr);
 
   // One walk of the scene finds everything this frame runs; later steps see the scene as it was
   // when the behaviours started, as objects are never destroyed during play.
-  frame_.Collect(*root_);
+  frame_.Collect(root());
   for (Behaviour* b : frame_.behaviours) {
     // An earlier handler of this frame may have hidden this object.
     if (!b->gameObject().activeInHierarchy()) continue;
@@ -105,7 +88,7 @@ void Runtime::Frame(double dt) {
     }
   }
 
-  routines_.Tick(frame_count_, time_);
+  routines().Tick(frame_count_, time_);
   platform_.RunDueSteps();
 
   for (GridLayout* g : frame_.grids)

@@ -2,7 +2,7 @@
 // dialog with its pending callback; also how MonoSingleton finds or makes the one instance.
 #include <gtest/gtest.h>
 
-#include "../ads/ads_scene.h"
+#include "ads_scene.h"
 #include "game/ui/my_button.h"
 #include "runtime/scene/animator.h"
 #include "runtime/scene/image.h"

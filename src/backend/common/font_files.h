@@ -1,7 +1,7 @@
 // Which font files make up the text font chain, first choice first: the files named in the
 // NUMPATH_FONTS setting (paths separated by ':'), or else those fontconfig finds for DejaVu Sans
-// (Latin and digits) and Droid Sans Fallback (CJK). Both renderers pick a font per character
-// from this chain.
+// (Latin and digits) and Droid Sans Fallback (CJK). The headless and the window backends both
+// draw with this chain, picking a font per character.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "backend/headless/font_files.h"
+#include "backend/common/font_files.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,6 +1,8 @@
-// The game runtime: the scene root, the frame loop, pointer input, routines, the platform's loop
-// (its clock, its delayed steps and the main-thread queue) and the audio output. One is current at
-// a time (Runtime::Current()); the game's code reaches time, input and routines through it.
+// The game runtime: the stage (the scene root, its routines and its audio output) with the frame
+// loop, pointer input, the game's clock and the platform's loop (its clock, its delayed steps and
+// the main-thread queue). One is current at a time (Runtime::Current()); the game's code reaches
+// time, input and routines through it. It is the top of the runtime: it may use every layer
+// below (see src/runtime/README.md), and the scene's components reach it only as their Stage.
 //
 // One frame, in this order:
 //   1. the platform's clock advances by the time step, and so does the game's unless paused;
@@ -23,35 +25,24 @@
 // the one that put the cover up runs under it.
 #pragma once
 
-#include <memory>
-#include <string>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "runtime/input/pointer_input.h"
 #include "runtime/platform/main_thread_queue.h"
 #include "runtime/platform/platform_loop.h"
-#include "runtime/routines/routine_scheduler.h"
 #include "runtime/scene/audio_source.h"
-#include "runtime/scene/scene_object.h"
+#include "runtime/scene/stage.h"
 
 class Behaviour;
 
-class Runtime {
+class Runtime : public Stage {
 public:
   explicit Runtime(Vector2 reference_size = {720, 1280});
-  ~Runtime();
-  Runtime(const Runtime&) = delete;
-  Runtime& operator=(const Runtime&) = delete;
+  ~Runtime() override;
 
   static Runtime* Current();
-
-  // The scene root: an unnamed object that holds the top-level objects ("Canvas", ...).
-  SceneObject& root() { return *root_; }
-
-  // While a scene is being built, creation handlers wait; EndLoad runs them in hierarchy order.
-  void BeginLoad() { defer_creation_ = true; }
-  void EndLoad();
 
   void Frame(double dt);
 
@@ -60,7 +51,6 @@ public:
   uint64_t frameCount() const { return frame_count_; }
 
   PointerInput& input() { return input_; }
-  RoutineScheduler& routines() { return routines_; }
   PlatformLoop& platformLoop() { return platform_; }
   MainThreadQueue& mainThread() { return platform_.mainThread(); }
   std::thread::id mainThreadId() const { return platform_.mainThreadId(); }
@@ -72,26 +62,12 @@ public:
   bool paused() const { return cover_ != nullptr; }
   SceneObject* cover() const { return cover_; }
 
-  AudioOutput* audioOutput() const { return audio_output_; }
-  void SetAudioOutput(AudioOutput* output) { audio_output_ = output; }
-  // Resource paths of the clips started since the last call.
-  std::vector<std::string> TakeStartedClips();
-  void RecordClipStarted(const std::string& path) { started_clips_.push_back(path); }
-
   Vector2 referenceSize() const { return reference_size_; }
 
-  void BehaviourAttached(Behaviour& b);
-
 private:
-  void Create(Behaviour& b);
-
-  std::unique_ptr<SceneObject> root_;
   PointerInput input_;
-  RoutineScheduler routines_;
   PlatformLoop platform_;
   SceneObject* cover_ = nullptr;
-  AudioOutput* audio_output_ = nullptr;
-  std::vector<std::string> started_clips_;
   Vector2 reference_size_;
   Runtime* previous_ = nullptr;
   double time_ = 0;
@@ -106,7 +82,6 @@ private:
     void Collect(SceneObject& root);
     void Walk(SceneObject& o, bool active);
   } frame_;
-  bool defer_creation_ = false;
 };
 
 // Game time, as the frame loop counts it.

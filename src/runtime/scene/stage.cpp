@@ -1,0 +1,45 @@
+// The stage; see stage.h.
+#include "runtime/scene/stage.h"
+
+#include <utility>
+
+#include "runtime/scene/behaviour.h"
+
+namespace {
+Stage* current = nullptr;
+}
+
+Stage::Stage(Vector2 size) : root_(std::make_unique<SceneObject>("")), previous_(current) {
+  root_->transform().size = size;
+  current = this;
+}
+
+Stage::~Stage() {
+  DestroyScene();
+  current = previous_;
+}
+
+Stage* Stage::Current() { return current; }
+
+void Stage::Create(Behaviour& b) {
+  b.created_ = true;
+  b.OnCreate();
+}
+
+void Stage::BehaviourAttached(Behaviour& b) {
+  if (!defer_creation_ && b.gameObject().activeInHierarchy()) Create(b);
+}
+
+void Stage::EndLoad() {
+  defer_creation_ = false;
+  std::vector<Behaviour*> behaviours;
+  root_->GetComponentsInChildren(behaviours);
+  for (Behaviour* b : behaviours)
+    if (!b->created_) Create(*b);
+  std::vector<AudioSource*> sources;
+  root_->GetComponentsInChildren(sources);
+  for (AudioSource* s : sources)
+    if (s->playOnAwake && !s->isPlaying()) s->Play();
+}
+
+std::vector<std::string> Stage::TakeStartedClips() { return std::exchange(started_clips_, {}); }

@@ -1,0 +1,60 @@
+// The stage: the scene's root and what its components need of whoever runs them, namely their
+// creation (held back while a scene file is being built), the routines they start and where
+// their sounds go. One is current at a time (Stage::Current()); the game runtime
+// (runtime/loop/runtime.h) is one. Components reach it here because the frame loop's layer
+// sits above theirs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/math.h"
+#include "runtime/routines/routine_scheduler.h"
+#include "runtime/scene/audio_source.h"
+#include "runtime/scene/scene_object.h"
+
+class Behaviour;
+
+class Stage {
+public:
+  // The root is `size` large: the reference screen the scene is laid out for.
+  explicit Stage(Vector2 size);
+  virtual ~Stage();
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+
+  static Stage* Current();
+
+  // The scene root: an unnamed object that holds the top-level objects ("Canvas", ...).
+  SceneObject& root() { return *root_; }
+
+  // While a scene is being built, creation handlers wait; EndLoad runs them in hierarchy order
+  // and starts the sources that play on their own.
+  void BeginLoad() { defer_creation_ = true; }
+  void EndLoad();
+  // A script was attached: it is created now when its object is active and nothing is loading.
+  void BehaviourAttached(Behaviour& b);
+
+  RoutineScheduler& routines() { return routines_; }
+
+  AudioOutput* audioOutput() const { return audio_output_; }
+  void SetAudioOutput(AudioOutput* output) { audio_output_ = output; }
+  // Resource paths of the clips started since the last call.
+  std::vector<std::string> TakeStartedClips();
+  void RecordClipStarted(const std::string& path) { started_clips_.push_back(path); }
+
+protected:
+  void Create(Behaviour& b);
+  // Destroys the scene while everything the stage's owner holds still stands: behaviours stop
+  // their routines and sources their sounds through Current() as they go.
+  void DestroyScene() { root_.reset(); }
+
+private:
+  std::unique_ptr<SceneObject> root_;
+  RoutineScheduler routines_;
+  AudioOutput* audio_output_ = nullptr;
+  std::vector<std::string> started_clips_;
+  Stage* previous_ = nullptr;
+  bool defer_creation_ = false;
+};

@@ -1,0 +1,122 @@
+// The layer order holds in the sources: the table the build states has no loop, and no #include
+// of src/ goes to a layer its file's layer may not use. A small tree of its own shows that the
+// check names each kind of fault, by file and line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "include_rules.h"
+
+namespace {
+namespace fs = std::filesystem;
+using layers::Layer;
+
+std::vector<Layer> BuiltTable() {
+  std::ifstream in(NUMPATH_LAYERS_FILE);
+  return layers::ReadTable(in);
+}
+
+TEST(LayerOrder, TheBuildsTableHasNoLoop) {
+  const std::vector<Layer> table = BuiltTable();
+  ASSERT_GT(table.size(), 10u) << "no layer table at " NUMPATH_LAYERS_FILE;
+  for (const std::string& problem : layers::CheckTable(table)) ADD_FAILURE() << problem;
+}
+
+TEST(LayerOrder, EveryIncludeOfTheSourcesIsAllowed) {
+  for (const layers::Violation& v : layers::CheckSources(NUMPATH_SOURCE_DIR, BuiltTable()))
+    ADD_FAILURE() << layers::ToString(v);
+}
+
+// A tree of three runtime layers, a game layer on them and one SDL layer, written to a temporary
+// folder.
+class SmallTree : public testing::Test {
+protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("numpath-layers-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    std::istringstream table(
+        "# layer folder platform uses\n"
+        "core src/rt/core -\n"
+        "scene src/rt/scene - core\n"
+        "input src/rt/input - scene\n"
+        "game src/game - input\n"
+        "sdl src/sdl sdl core\n");
+    table_ = layers::ReadTable(table);
+    Write("src/rt/core/math.h", "");
+    Write("src/rt/scene/object.h", "");
+    Write("src/rt/input/pointer.h", "");
+    Write("src/game/flow.h", "");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void Write(const std::string& file, const std::string& text) {
+    fs::create_directories((root_ / file).parent_path());
+    std::ofstream(root_ / file) << text;
+  }
+  std::vector<std::string> Found() {
+    std::vector<std::string> out;
+    for (const layers::Violation& v : layers::CheckSources(root_, table_)) out.push_back(layers::ToString(v));
+    return out;
+  }
+
+  fs::path root_;
+  std::vector<Layer> table_;
+};
+
+TEST_F(SmallTree, NamesEachForbiddenIncludeByFileAndLine) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* text;
+    const char* found;  // the one violation, or "" for none
+  };
+  const Case cases[] = {
+      {"its own layer", "src/rt/scene/a.cpp", "#include \"rt/scene/object.h\"\n", ""},
+      {"a layer it uses", "src/rt/scene/a.cpp", "#include \"rt/core/math.h\"\n", ""},
+      {"a layer below the one it uses", "src/game/a.cpp", "#include \"rt/core/math.h\"\n", ""},
+      {"beside itself", "src/rt/scene/a.cpp", "#include \"object.h\"\n", ""},
+      {"the standard library and other libraries", "src/rt/core/a.cpp", "#include <vector>\n#include <png.h>\n", ""},
+      {"SDL in the SDL layer", "src/sdl/a.cpp", "#include <SDL.h>\n#include <SDL_ttf.h>\n", ""},
+      {"a commented-out include", "src/rt/core/a.cpp", "// #include \"rt/input/pointer.h\"\n", ""},
+      {"a layer above", "src/rt/scene/a.cpp", "\n#include \"rt/input/pointer.h\"\n",
+       "src/rt/scene/a.cpp:2: includes \"rt/input/pointer.h\" of layer input, which layer scene may not use (it may "
+       "use core)"},
+      {"a layer above, by a relative path", "src/rt/core/a.h", "#  include \"../input/pointer.h\"\n",
+       "src/rt/core/a.h:1: includes \"../input/pointer.h\" of layer input, which layer core may not use (it may use "
+       "nothing)"},
+      {"a layer beside", "src/sdl/a.cpp", "#include \"game/flow.h\"\n",
+       "src/sdl/a.cpp:1: includes \"game/flow.h\" of layer game, which layer sdl may not use (it may use core)"},
+      {"a file that is not there", "src/game/a.cpp", "#include \"rt/core/gone.h\"\n",
+       "src/game/a.cpp:1: includes \"rt/core/gone.h\", which is no file of src/"},
+      {"SDL outside the SDL layer", "src/game/a.cpp", "#include <SDL_mixer.h>\n",
+       "src/game/a.cpp:1: includes <SDL_mixer.h>; only the SDL layer includes SDL"},
+      {"the browser outside the browser layer", "src/game/a.cpp", "int x = EM_ASM_INT({ return 1; });\n",
+       "src/game/a.cpp:1: calls the browser (EM_ASM_INT); only the browser layer may"},
+      {"a file in no layer's folder", "src/tools/a.cpp", "", "src/tools/a.cpp: is in no layer's folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(c.file, c.text);
+    const std::vector<std::string> found = Found();
+    if (*c.found) EXPECT_EQ(found, std::vector<std::string>{c.found});
+    else EXPECT_TRUE(found.empty()) << found.front();
+    fs::remove(root_ / c.file);
+  }
+}
+
+TEST(LayerTable, ALoopOrAnUnknownLayerIsNamed) {
+  std::istringstream text(
+      "a src/a - b\n"
+      "b src/b - c\n"
+      "c src/c - a\n"
+      "d src/d - nowhere\n");
+  const std::vector<std::string> problems = layers::CheckTable(layers::ReadTable(text));
+  EXPECT_EQ(problems, (std::vector<std::string>{"layer d uses nowhere, which is no layer",
+                                                "layer a uses itself through its uses (a loop)",
+                                                "layer b uses itself through its uses (a loop)",
+                                                "layer c uses itself through its uses (a loop)"}));
+}
+
+}  // namespace
