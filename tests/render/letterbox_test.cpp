@@ -1,6 +1,5 @@
 // Where the portrait scene sits in windows of any shape, and pointer positions mapped back.
-#if NUMPATH_HAVE_SDL
-#include "backend/sdl/letterbox.h"
+#include "backend/common/letterbox.h"
 
 #include <gtest/gtest.h>
 
@@ -35,4 +34,3 @@ TEST(Letterbox, MapsOutputPixelsToReferencePixelsAndBack) {
   Letterbox none = Letterbox::Fit({0, 0}, {720, 1280});
   EXPECT_GT(none.scale, 0);
 }
-#endif

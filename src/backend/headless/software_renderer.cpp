@@ -88,7 +88,25 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Vector2 reference)
       scale_x_(reference.x > 0 ? float(width_) / reference.x : 1),
       scale_y_(reference.y > 0 ? float(height_) / reference.y : 1),
       half_reference_{reference.x / 2, reference.y / 2},
+      clip_{0, 0, width_, height_},
       pixels_(size_t(width_) * size_t(height_) * 4, 0) {}
+
+SoftwareRenderer SoftwareRenderer::InWindow(int width, int height, const Letterbox& box) {
+  return SoftwareRenderer(width, height, box, WindowPlacement{});
+}
+
+SoftwareRenderer::SoftwareRenderer(int width, int height, const Letterbox& box, WindowPlacement)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      scale_x_(box.scale),
+      scale_y_(box.scale),
+      offset_(box.offset),
+      half_reference_{box.reference.x / 2, box.reference.y / 2},
+      pixels_(size_t(width_) * size_t(height_) * 4, 0) {
+  const Letterbox::PixelRect scene = box.ScenePixels();
+  clip_ = {std::clamp(scene.x0, 0, width_), std::clamp(scene.y0, 0, height_), std::clamp(scene.x1, 0, width_),
+           std::clamp(scene.y1, 0, height_)};
+}
 
 void SoftwareRenderer::Clear(Color c) {
   clear_pixel_ = Pack(ToByte(c.r * c.a), ToByte(c.g * c.a), ToByte(c.b * c.a), ToByte(c.a));
@@ -137,7 +155,7 @@ const SoftwareRenderer::Texture* SoftwareRenderer::TextureOf(const Sprite& s) {
 bool SoftwareRenderer::CoversImageOpaquely(const DrawItem& item, const DrawVertex* v) {
   if (item.kind != DrawItem::Kind::Image || item.quad_count != 1 || ToByte(item.color.a) != 255) return false;
   int x0, x1, y0, y1;
-  if (!UprightRect(v, x0, x1, y0, y1) || x0 > 0 || y0 > 0 || x1 < width_ || y1 < height_) return false;
+  if (!UprightRect(v, x0, x1, y0, y1) || x0 > clip_.x0 || y0 > clip_.y0 || x1 < clip_.x1 || y1 < clip_.y1) return false;
   const Texture* texture = item.sprite ? TextureOf(*item.sprite) : nullptr;
   if (!texture) return true;  // plain colour (a broken sprite draws as its colour too)
   Vector2 uv0, uv1;
@@ -148,12 +166,14 @@ void SoftwareRenderer::Draw(const DrawList& list, SoftwareFonts* fonts) {
   const auto& vertices = list.vertices();
   const auto& codepoints = list.codepoints();
   const auto& items = list.items();
-  // Whatever lies below an opaque full-image quad cannot show: drawing starts with it.
+  // Whatever lies below an opaque quad over the whole scene cannot show: drawing starts with it
+  // (and the clear is not needed either, unless bars beside the scene keep it).
+  const bool whole_image = clip_.x0 == 0 && clip_.y0 == 0 && clip_.x1 == width_ && clip_.y1 == height_;
   size_t first = 0;
   for (size_t i = items.size(); i-- > 0;)
     if (items[i].quad_count > 0 && CoversImageOpaquely(items[i], &vertices[items[i].first_vertex])) {
       first = i;
-      clear_pending_ = false;
+      if (whole_image) clear_pending_ = false;
       break;
     }
   FinishClear();
@@ -178,7 +198,9 @@ void SoftwareRenderer::Draw(const DrawList& list, SoftwareFonts* fonts) {
         else DrawQuad(v, nullptr, item.color);
         continue;
       }
-      const SoftwareFonts::RasterGlyph& g = fonts->Rasterise(cp, item.text->fontSize());
+      // Glyphs are rasterised at the size they are shown, as the window does.
+      const int pixel_size = scale_y_ == 1 ? item.text->fontSize() : std::max(1, ToPixel(std::round(float(item.text->fontSize()) * scale_y_)));
+      const SoftwareFonts::RasterGlyph& g = fonts->Rasterise(cp, pixel_size);
       if (g.width == 0 || g.height == 0) continue;
       if (DrawUprightGlyph(v, g.coverage.data(), g.width, g.height, item.color)) continue;
       Texture t{nullptr, g.coverage.data(), g.width, g.height};
@@ -285,10 +307,7 @@ const SoftwareRenderer::SizedCopy& SoftwareRenderer::Shown(const Sprite& sprite,
 bool SoftwareRenderer::DrawTurned(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint) {
   Vector2 uv0, uv1;
   if (!UvRect(v, uv0, uv1)) return false;
-  auto px = [&](const DrawVertex& d) {
-    return Vector2{(d.position.x + half_reference_.x) * scale_x_, (half_reference_.y - d.position.y) * scale_y_};
-  };
-  const Vector2 p0 = px(v[0]), p1 = px(v[1]), p3 = px(v[3]);
+  const Vector2 p0 = ToPixels(v[0].position), p1 = ToPixels(v[1].position), p3 = ToPixels(v[3].position);
   const float side_u = std::hypot(p1.x - p0.x, p1.y - p0.y), side_v = std::hypot(p3.x - p0.x, p3.y - p0.y);
   const int w = std::max(1, int(std::lround(side_u))), h = std::max(1, int(std::lround(side_v)));
   if (int64_t(w) * h > int64_t(4096) * 4096) return false;
@@ -304,10 +323,7 @@ bool SoftwareRenderer::DrawTurned(const DrawVertex* v, const Sprite& sprite, con
 }
 
 bool SoftwareRenderer::UprightRect(const DrawVertex* v, int& x0, int& x1, int& y0, int& y1) const {
-  auto px = [&](const DrawVertex& d) {
-    return Vector2{(d.position.x + half_reference_.x) * scale_x_, (half_reference_.y - d.position.y) * scale_y_};
-  };
-  const Vector2 p0 = px(v[0]), p1 = px(v[1]), p2 = px(v[2]), p3 = px(v[3]);
+  const Vector2 p0 = ToPixels(v[0].position), p1 = ToPixels(v[1].position), p2 = ToPixels(v[2].position), p3 = ToPixels(v[3].position);
   const bool upright = p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x && p0.x < p1.x && p0.y < p3.y;
   if (!upright) return false;
   // The pixels whose centres the rectangle covers, by the same rule as the triangles.
@@ -327,11 +343,11 @@ bool SoftwareRenderer::DrawUprightGlyph(const DrawVertex* v, const uint8_t* cove
   if (ta == 0) return true;
   const uint32_t se_full = ToByte(tint.r * tint.a) | (uint32_t(ToByte(tint.b * tint.a)) << 16);
   const uint32_t so_full = ToByte(tint.g * tint.a) | (ta << 16);
-  const int x_from = std::max(xb, 0), x_to = std::min(xe, width_);
-  const int y_from = std::max(yb, 0), y_to = std::min(ye, height_);
+  const int x_from = std::max(xb, clip_.x0), x_to = std::min(xe, clip_.x1);
+  const int y_from = std::max(yb, clip_.y0), y_to = std::min(ye, clip_.y1);
   for (int y = y_from; y < y_to; ++y) {
     const uint8_t* src = coverage + size_t(y - yb) * size_t(gw) + size_t(x_from - xb);
-    uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(x_from)) * 4];
+    uint8_t* out = PixelAt(x_from, y);
     for (int x = x_from; x < x_to; ++x, ++src, out += 4) {
       const uint32_t cov = *src;
       if (cov == 0) continue;
@@ -355,8 +371,8 @@ bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, co
   // The tint is in the copy's texels already: opaque runs are copied, the others blended.
   const SizedCopy& copy = Shown(sprite, texture, w, h, uv0, uv1, tint_bytes);
   // The part of the copy on screen, in the copy's columns.
-  const int i_from = std::max(xb, 0) - xb, i_to = std::min(xe, width_) - xb;
-  const int y_from = std::max(yb, 0), y_to = std::min(ye, height_);
+  const int i_from = std::max(xb, clip_.x0) - xb, i_to = std::min(xe, clip_.x1) - xb;
+  const int y_from = std::max(yb, clip_.y0), y_to = std::min(ye, clip_.y1);
   for (int y = y_from; y < y_to; ++y) {
     const size_t j = size_t(y - yb);
     const uint32_t* row = &copy.texels[j * size_t(w)];
@@ -365,7 +381,7 @@ bool SoftwareRenderer::DrawUpright(const DrawVertex* v, const Sprite& sprite, co
       const int b = std::max(int(run.begin), i_from), e = std::min(int(run.begin + run.length), i_to);
       if (b >= e) continue;
       const uint32_t* src = row + b;
-      uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(xb + b)) * 4];
+      uint8_t* out = PixelAt(xb + b, y);
       const size_t n = size_t(e - b);
       if (run.opaque) {
         std::memcpy(out, src, n * 4);
@@ -381,11 +397,11 @@ void SoftwareRenderer::FillRect(int x0, int x1, int y0, int y1, Color tint) {
   const uint32_t ta = ToByte(tint.a);
   if (ta == 0) return;
   const uint32_t tr = ToByte(tint.r * tint.a), tg = ToByte(tint.g * tint.a), tb = ToByte(tint.b * tint.a);
-  x0 = std::max(x0, 0), x1 = std::min(x1, width_);
-  y0 = std::max(y0, 0), y1 = std::min(y1, height_);
+  x0 = std::max(x0, clip_.x0), x1 = std::min(x1, clip_.x1);
+  y0 = std::max(y0, clip_.y0), y1 = std::min(y1, clip_.y1);
   if (x0 >= x1 || y0 >= y1) return;
   const size_t n = size_t(x1 - x0);
-  auto row = [&](int y) { return &pixels_[(size_t(y) * size_t(width_) + size_t(x0)) * 4]; };
+  auto row = [&](int y) { return PixelAt(x0, y); };
   if (ta == 255) {
     // One row by hand, the others copied from it.
     const uint32_t solid = Pack(tr, tg, tb, ta);
@@ -408,160 +424,228 @@ void SoftwareRenderer::DrawQuad(const DrawVertex* v, const Texture* texture, Col
   DrawTriangle(v[0], v[2], v[3], texture, tint);
 }
 
-void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc,
-                                    const Texture* texture, Color tint) {
-  const uint32_t ta = ToByte(tint.a);
-  if (ta == 0) return;
-  // The tint, premultiplied, in 0..255 channels.
-  const uint32_t tr = ToByte(tint.r * tint.a), tg = ToByte(tint.g * tint.a), tb = ToByte(tint.b * tint.a);
-  struct P {
+// The tint of a quad, premultiplied, in 0..255 channels, and as lanes.
+struct SoftwareRenderer::Paint {
+  uint32_t r, g, b, a;
+  uint32_t even, odd;  // r and b; g and a
+  bool white;          // nothing to multiply a texel by
+  static Paint Of(Color tint) {
+    Paint p{ToByte(tint.r * tint.a), ToByte(tint.g * tint.a), ToByte(tint.b * tint.a), ToByte(tint.a), 0, 0, false};
+    p.even = p.r | (p.b << 16);
+    p.odd = p.g | (p.a << 16);
+    p.white = (p.r & p.g & p.b & p.a) == 255;
+    return p;
+  }
+  // A sampled texel (even lanes r and b, odd lanes g and a) tinted and put over the pixel.
+  void PutTexel(uint8_t* out, uint32_t se, uint32_t so) const {
+    if (!white) Tint{r, g, b, a}.Apply(se, so);
+    const uint32_t alpha = so >> 16;
+    if (alpha == 255) Store(out, se | (so << 8));
+    else if (alpha != 0) Store(out, Over(se, so, Load(out)));
+  }
+};
+
+namespace {
+// One triangle set up for filling: its corners in pixels, its edges, the rows it covers, and its
+// texture position as an affine function of the pixel position, in texels with 16 bits of
+// fraction.
+struct TriangleSpans {
+  struct Corner {
     float x, y, u, v;
   };
-  auto to_pixels = [&](const DrawVertex& d) {
-    return P{(d.position.x + half_reference_.x) * scale_x_, (half_reference_.y - d.position.y) * scale_y_, d.uv.x, d.uv.y};
-  };
-  const P p[3] = {to_pixels(va), to_pixels(vb), to_pixels(vc)};
-  const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
-  const float e2x = p[2].x - p[0].x, e2y = p[2].y - p[0].y;
-  const float det = e1x * e2y - e2x * e1y;
-  if (!(std::fabs(det) > 1e-9f)) return;  // degenerate (or not a number): covers no area
-  // Texture coordinates are an affine function of the pixel position over the triangle; they
-  // are stepped in fixed point, 16 bits of fraction of a texel.
-  const float tw = texture ? float(texture->width) * 65536 : 0, th = texture ? float(texture->height) * 65536 : 0;
-  const float dudx = ((p[1].u - p[0].u) * e2y - (p[2].u - p[0].u) * e1y) / det * tw;
-  const float dudy = ((p[2].u - p[0].u) * e1x - (p[1].u - p[0].u) * e2x) / det * tw;
-  const float dvdx = ((p[1].v - p[0].v) * e2y - (p[2].v - p[0].v) * e1y) / det * th;
-  const float dvdy = ((p[2].v - p[0].v) * e1x - (p[1].v - p[0].v) * e2x) / det * th;
-  const int64_t step_u = ToTexelStep(dudx), step_v = ToTexelStep(dvdx);
-  const float u_origin = p[0].u * tw, v_origin = p[0].v * th;
-
   // Edges with their ends in a fixed order (top first, then left), so an edge shared by two
   // triangles yields bit-identical crossings in both.
   struct Edge {
     float xa, ya, xb, yb, slope;  // slope: x per row
   };
+  Corner p[3];
   Edge edges[3];
   int edge_count = 0;
-  for (int i = 0; i < 3; ++i) {
-    P a = p[i], b = p[(i + 1) % 3];
-    if (a.y == b.y) continue;
-    if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
-    edges[edge_count++] = {a.x, a.y, b.x, b.y, (b.x - a.x) / (b.y - a.y)};
-  }
-  const float min_y = std::min({p[0].y, p[1].y, p[2].y}), max_y = std::max({p[0].y, p[1].y, p[2].y});
-  const int y_begin = std::max(0, ToPixel(std::ceil(min_y - 0.5f)));
-  const int y_end = std::min(height_, ToPixel(std::ceil(max_y - 0.5f)));
+  int y_begin = 0, y_end = 0;
+  float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0, u_origin = 0, v_origin = 0;
 
-  const uint32_t solid_even = tr | (tb << 16), solid_odd = tg | (ta << 16);
-  const uint32_t solid = Pack(tr, tg, tb, ta);
-  const bool plain_tint = (tr & tg & tb & ta) == 255;
-  // A sampled texel (even lanes r and b, odd lanes g and a) tinted and put over the pixel.
-  const auto put_texel = [&](uint8_t* out, uint32_t se, uint32_t so) {
-    if (!plain_tint) {
-      se = (((se & 0xFF) * tr + 127) / 255) | ((((se >> 16) * tb + 127) / 255) << 16);
-      so = (((so & 0xFF) * tg + 127) / 255) | ((((so >> 16) * ta + 127) / 255) << 16);
+  // False when the triangle covers no area (degenerate, or not a number).
+  bool SetUp(const Corner (&corners)[3], int texture_width, int texture_height, int clip_y0, int clip_y1) {
+    for (int i = 0; i < 3; ++i) p[i] = corners[i];
+    const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
+    const float e2x = p[2].x - p[0].x, e2y = p[2].y - p[0].y;
+    const float det = e1x * e2y - e2x * e1y;
+    if (!(std::fabs(det) > 1e-9f)) return false;
+    const float tw = float(texture_width) * 65536, th = float(texture_height) * 65536;
+    dudx = ((p[1].u - p[0].u) * e2y - (p[2].u - p[0].u) * e1y) / det * tw;
+    dudy = ((p[2].u - p[0].u) * e1x - (p[1].u - p[0].u) * e2x) / det * tw;
+    dvdx = ((p[1].v - p[0].v) * e2y - (p[2].v - p[0].v) * e1y) / det * th;
+    dvdy = ((p[2].v - p[0].v) * e1x - (p[1].v - p[0].v) * e2x) / det * th;
+    u_origin = p[0].u * tw;
+    v_origin = p[0].v * th;
+    for (int i = 0; i < 3; ++i) {
+      Corner a = p[i], b = p[(i + 1) % 3];
+      if (a.y == b.y) continue;
+      if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+      edges[edge_count++] = {a.x, a.y, b.x, b.y, (b.x - a.x) / (b.y - a.y)};
     }
-    const uint32_t alpha = so >> 16;
-    if (alpha == 255) Store(out, se | (so << 8));
-    else if (alpha != 0) Store(out, Over(se, so, Load(out)));
-  };
-  for (int y = y_begin; y < y_end; ++y) {
+    const float min_y = std::min({p[0].y, p[1].y, p[2].y}), max_y = std::max({p[0].y, p[1].y, p[2].y});
+    y_begin = std::max(clip_y0, ToPixel(std::ceil(min_y - 0.5f)));
+    y_end = std::min(clip_y1, ToPixel(std::ceil(max_y - 0.5f)));
+    return true;
+  }
+
+  // The pixels [x_begin, x_end) of row y whose centres the triangle covers: rows cover
+  // [top, bottom), columns [left, right), so a centre on an edge shared with the next triangle
+  // belongs to exactly one of them.
+  bool Span(int y, int clip_x0, int clip_x1, int& x_begin, int& x_end) const {
     const float yc = float(y) + 0.5f;
     float xl = INFINITY, xr = -INFINITY;
     for (int i = 0; i < edge_count; ++i) {
       const Edge& e = edges[i];
-      if (yc < e.ya || yc >= e.yb) continue;  // rows cover [top, bottom)
+      if (yc < e.ya || yc >= e.yb) continue;
       float x = e.xa + (yc - e.ya) * e.slope;
       xl = std::min(xl, x);
       xr = std::max(xr, x);
     }
-    if (!(xl < xr)) continue;
-    // Columns cover [left, right): a centre on a right edge belongs to the next triangle.
-    const int x_begin = std::max(0, ToPixel(std::ceil(xl - 0.5f)));
-    const int x_end = std::min(width_, ToPixel(std::ceil(xr - 0.5f)));
-    if (x_begin >= x_end) continue;
-    uint8_t* out = &pixels_[(size_t(y) * size_t(width_) + size_t(x_begin)) * 4];
-    if (!texture) {
-      if (ta == 255) {
-        for (int x = x_begin; x < x_end; ++x, out += 4) Store(out, solid);
-      } else {
-        for (int x = x_begin; x < x_end; ++x, out += 4) Store(out, Over(solid_even, solid_odd, Load(out)));
-      }
-      continue;
-    }
-    // Texel position of the first pixel centre of the span, minus half a texel so that the
-    // integer part is the left / upper texel of the bilinear footprint.
-    const float dx = float(x_begin) + 0.5f - p[0].x, dy = yc - p[0].y;
-    // (Two compares and a conversion, not llround: this runs for every row of every glyph and line.)
-    int64_t u = ToTexelPosition(u_origin + dudx * dx + dudy * dy) - 32768;
-    int64_t v = ToTexelPosition(v_origin + dvdx * dx + dvdy * dy) - 32768;
-    if (texture->rgba) {
-      const int w = texture->width, h = texture->height;
-      const uint32_t* row0 = nullptr;
-      const uint32_t* row1 = nullptr;
-      uint32_t wy = 0;
-      // The two texel rows under a texel position; an upright quad keeps them for the span.
-      auto rows = [&](int64_t at) {
-        int64_t iy = at >> 16;
-        wy = uint32_t((at >> 8) & 255);
-        row0 = texture->rgba + size_t(std::clamp<int64_t>(iy, 0, h - 1)) * size_t(w);
-        row1 = texture->rgba + size_t(std::clamp<int64_t>(iy + 1, 0, h - 1)) * size_t(w);
-      };
-      if (texture->nearest) {
-        for (int x = x_begin; x < x_end; ++x, out += 4, u += step_u, v += step_v) {
-          // Back up the half texel taken off above, then the texel the centre falls in.
-          const size_t tx = size_t(std::clamp<int64_t>((u + 32768) >> 16, 0, w - 1));
-          const size_t ty = size_t(std::clamp<int64_t>((v + 32768) >> 16, 0, h - 1));
-          const uint32_t texel = texture->rgba[ty * size_t(w) + tx];
-          if (texel == 0) continue;
-          put_texel(out, Even(texel), Odd(texel));
-        }
-        continue;
-      }
-      rows(v);
-      for (int x = x_begin; x < x_end; ++x, out += 4, u += step_u, v += step_v) {
-        if (step_v != 0) rows(v);
-        const int64_t ix = u >> 16;
-        const uint32_t wx = uint32_t((u >> 8) & 255);
-        const size_t x0 = size_t(std::clamp<int64_t>(ix, 0, w - 1)), x1 = size_t(std::clamp<int64_t>(ix + 1, 0, w - 1));
-        const uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
-        if ((a | b | c | d) == 0) continue;  // fully transparent here
-        uint32_t se, so;
-        if (a == b && a == c && a == d) {  // a flat area of the sprite: nothing to filter
-          se = Even(a);
-          so = Odd(a);
-        } else {
-          se = Lerp(Lerp(Even(a), Even(b), wx), Lerp(Even(c), Even(d), wx), wy);
-          so = Lerp(Lerp(Odd(a), Odd(b), wx), Lerp(Odd(c), Odd(d), wx), wy);
-        }
-        put_texel(out, se, so);
-      }
-      continue;
-    }
-    for (int x = x_begin; x < x_end; ++x, out += 4, u += step_u, v += step_v) {
-      // 8 bits of fraction are enough for the filter weights (arithmetic shift: floor).
-      const int fx = int(std::clamp<int64_t>(u >> 8, -(int64_t(1) << 30), int64_t(1) << 30));
-      const int fy = int(std::clamp<int64_t>(v >> 8, -(int64_t(1) << 30), int64_t(1) << 30));
-      uint32_t cov = SampleCoverage(texture->coverage, texture->width, texture->height, fx, fy);
-      if (cov == 0) continue;
-      uint32_t se = MulDiv255(solid_even, cov), so = MulDiv255(solid_odd, cov);
-      Store(out, Over(se, so, Load(out)));
-    }
+    if (!(xl < xr)) return false;
+    x_begin = std::max(clip_x0, ToPixel(std::ceil(xl - 0.5f)));
+    x_end = std::min(clip_x1, ToPixel(std::ceil(xr - 0.5f)));
+    return x_begin < x_end;
+  }
+
+  // The texel position of the centre of pixel (x, y), minus half a texel so that the integer
+  // part is the left / upper texel of the bilinear footprint. (Two compares and a conversion,
+  // not llround: this runs for every row of every glyph and line.)
+  void TexelAt(int x, int y, int64_t& u, int64_t& v) const {
+    const float dx = float(x) + 0.5f - p[0].x, dy = float(y) + 0.5f - p[0].y;
+    u = ToTexelPosition(u_origin + dudx * dx + dudy * dy) - 32768;
+    v = ToTexelPosition(v_origin + dvdx * dx + dvdy * dy) - 32768;
+  }
+};
+}  // namespace
+
+void SoftwareRenderer::PaintSolidSpan(uint8_t* out, int n, const Paint& paint) {
+  if (paint.a == 255) {
+    const uint32_t solid = Pack(paint.r, paint.g, paint.b, paint.a);
+    for (int k = 0; k < n; ++k, out += 4) Store(out, solid);
+  } else {
+    for (int k = 0; k < n; ++k, out += 4) Store(out, Over(paint.even, paint.odd, Load(out)));
   }
 }
 
-bool WriteScreenshot(SceneObject& root, Vector2 reference_size, const std::string& file, std::string* error) {
-  // Texts are laid out with the same fonts the glyphs are drawn with; the first screenshot
-  // installs that layout for the rest of the run.
+void SoftwareRenderer::PaintNearestSpan(uint8_t* out, int n, const Texture& t, const Paint& paint, int64_t u, int64_t v, int64_t du,
+                                        int64_t dv) {
+  for (int k = 0; k < n; ++k, out += 4, u += du, v += dv) {
+    // Back up the half texel taken off the position, then the texel the centre falls in.
+    const size_t tx = size_t(std::clamp<int64_t>((u + 32768) >> 16, 0, t.width - 1));
+    const size_t ty = size_t(std::clamp<int64_t>((v + 32768) >> 16, 0, t.height - 1));
+    const uint32_t texel = t.rgba[ty * size_t(t.width) + tx];
+    if (texel != 0) paint.PutTexel(out, Even(texel), Odd(texel));
+  }
+}
+
+void SoftwareRenderer::PaintBilinearSpan(uint8_t* out, int n, const Texture& t, const Paint& paint, int64_t u, int64_t v, int64_t du,
+                                         int64_t dv) {
+  const int w = t.width, h = t.height;
+  const uint32_t* row0 = nullptr;
+  const uint32_t* row1 = nullptr;
+  uint32_t wy = 0;
+  // The two texel rows under a texel position; an upright quad keeps them for the span.
+  auto rows = [&](int64_t at) {
+    const int64_t iy = at >> 16;
+    wy = uint32_t((at >> 8) & 255);
+    row0 = t.rgba + size_t(std::clamp<int64_t>(iy, 0, h - 1)) * size_t(w);
+    row1 = t.rgba + size_t(std::clamp<int64_t>(iy + 1, 0, h - 1)) * size_t(w);
+  };
+  rows(v);
+  for (int k = 0; k < n; ++k, out += 4, u += du, v += dv) {
+    if (dv != 0) rows(v);
+    const int64_t ix = u >> 16;
+    const uint32_t wx = uint32_t((u >> 8) & 255);
+    const size_t x0 = size_t(std::clamp<int64_t>(ix, 0, w - 1)), x1 = size_t(std::clamp<int64_t>(ix + 1, 0, w - 1));
+    const uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
+    if ((a | b | c | d) == 0) continue;  // fully transparent here
+    uint32_t se, so;
+    if (a == b && a == c && a == d) {  // a flat area of the sprite: nothing to filter
+      se = Even(a);
+      so = Odd(a);
+    } else {
+      se = Lerp(Lerp(Even(a), Even(b), wx), Lerp(Even(c), Even(d), wx), wy);
+      so = Lerp(Lerp(Odd(a), Odd(b), wx), Lerp(Odd(c), Odd(d), wx), wy);
+    }
+    paint.PutTexel(out, se, so);
+  }
+}
+
+void SoftwareRenderer::PaintCoverageSpan(uint8_t* out, int n, const Texture& t, const Paint& paint, int64_t u, int64_t v, int64_t du,
+                                         int64_t dv) {
+  for (int k = 0; k < n; ++k, out += 4, u += du, v += dv) {
+    // 8 bits of fraction are enough for the filter weights (arithmetic shift: floor).
+    const int fx = int(std::clamp<int64_t>(u >> 8, -(int64_t(1) << 30), int64_t(1) << 30));
+    const int fy = int(std::clamp<int64_t>(v >> 8, -(int64_t(1) << 30), int64_t(1) << 30));
+    const uint32_t cov = SampleCoverage(t.coverage, t.width, t.height, fx, fy);
+    if (cov == 0) continue;
+    Store(out, Over(MulDiv255(paint.even, cov), MulDiv255(paint.odd, cov), Load(out)));
+  }
+}
+
+void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc,
+                                    const Texture* texture, Color tint) {
+  const Paint paint = Paint::Of(tint);
+  if (paint.a == 0) return;
+  auto corner = [&](const DrawVertex& d) {
+    const Vector2 at = ToPixels(d.position);
+    return TriangleSpans::Corner{at.x, at.y, d.uv.x, d.uv.y};
+  };
+  TriangleSpans tri;
+  if (!tri.SetUp({corner(va), corner(vb), corner(vc)}, texture ? texture->width : 0, texture ? texture->height : 0, clip_.y0, clip_.y1))
+    return;
+  const int64_t du = ToTexelStep(tri.dudx), dv = ToTexelStep(tri.dvdx);
+  for (int y = tri.y_begin; y < tri.y_end; ++y) {
+    int x_begin, x_end;
+    if (!tri.Span(y, clip_.x0, clip_.x1, x_begin, x_end)) continue;
+    uint8_t* out = PixelAt(x_begin, y);
+    const int n = x_end - x_begin;
+    if (!texture) {
+      PaintSolidSpan(out, n, paint);
+      continue;
+    }
+    int64_t u, v;
+    tri.TexelAt(x_begin, y, u, v);
+    if (!texture->rgba) PaintCoverageSpan(out, n, *texture, paint, u, v, du, dv);
+    else if (texture->nearest) PaintNearestSpan(out, n, *texture, paint, u, v, du, dv);
+    else PaintBilinearSpan(out, n, *texture, paint, u, v, du, dv);
+  }
+}
+
+namespace {
+// Texts are laid out with the same fonts the glyphs are drawn with; the first screenshot installs
+// that layout for the rest of the run.
+void InstallLayouterOnce(SceneObject& root) {
   static bool layouter_installed = false;
   if (!layouter_installed) {
     InstallSoftwareTextLayouter(&root);
     layouter_installed = true;
   }
+}
+}  // namespace
+
+bool WriteScreenshot(SceneObject& root, Vector2 reference_size, const std::string& file, std::string* error) {
+  InstallLayouterOnce(root);
   DrawList list;
   list.Build(root);
   SoftwareRenderer renderer(int(std::lround(reference_size.x)), int(std::lround(reference_size.y)), reference_size);
   renderer.Clear({0, 0, 0, 1});
+  renderer.Draw(list, &SoftwareFonts::Shared());
+  return Png::Write(file, renderer.width(), renderer.height(), renderer.pixels(), error);
+}
+
+bool WriteScreenshot(SceneObject& root, Vector2 reference_size, int width, int height, const std::string& file, std::string* error) {
+  if (width <= 0 || height <= 0) {
+    if (error) *error = "the picture needs a width and a height above 0";
+    return false;
+  }
+  InstallLayouterOnce(root);
+  DrawList list;
+  list.Build(root);
+  SoftwareRenderer renderer = SoftwareRenderer::InWindow(width, height, Letterbox::Fit({float(width), float(height)}, reference_size));
+  renderer.Clear({0, 0, 0, 1});  // the bars are black, as in the window
   renderer.Draw(list, &SoftwareFonts::Shared());
   return Png::Write(file, renderer.width(), renderer.height(), renderer.pixels(), error);
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/common/letterbox.h"
 #include "runtime/core/math.h"
 #include "runtime/scene/draw_list.h"
 
@@ -22,6 +23,9 @@ public:
   // An image of width x height pixels showing the whole reference area (the scene's world
   // rectangle centred on the origin).
   SoftwareRenderer(int width, int height, Vector2 reference_size);
+  // An image of width x height pixels as a window of that size shows the scene: placed by the
+  // letterbox, nothing drawn on its bars (they keep the clear colour).
+  static SoftwareRenderer InWindow(int width, int height, const Letterbox& box);
 
   // Fills the image with a colour. The fill is held back until the pixels are needed, so a
   // frame whose list begins with an opaque full-screen backdrop never pays for it.
@@ -37,6 +41,9 @@ public:
   std::array<uint8_t, 4> At(int x, int y) const;
 
 private:
+  struct WindowPlacement {};
+  SoftwareRenderer(int width, int height, const Letterbox& box, WindowPlacement);
+
   // A texture as the inner loop reads it: premultiplied RGBA texels (packed R, G, B, A bytes),
   // or 8-bit coverage for glyphs.
   struct Texture {
@@ -51,10 +58,30 @@ private:
   const Texture* TextureOf(const Sprite& sprite);
   void DrawQuad(const DrawVertex* v, const Texture* texture, Color tint);
   void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const Texture* texture, Color tint);
+  // The steps of a triangle's spans (see DrawTriangle): a row of pixels from `out` on, `n` long,
+  // painted in the tint, or sampled from the texture starting at texel position (u, v) and
+  // stepping (du, dv) a pixel (16 bits of fraction of a texel, minus half a texel).
+  struct Paint;
+  static void PaintSolidSpan(uint8_t* out, int n, const Paint& paint);
+  static void PaintNearestSpan(uint8_t* out, int n, const Texture& texture, const Paint& paint, int64_t u, int64_t v, int64_t du,
+                               int64_t dv);
+  static void PaintBilinearSpan(uint8_t* out, int n, const Texture& texture, const Paint& paint, int64_t u, int64_t v, int64_t du,
+                                int64_t dv);
+  static void PaintCoverageSpan(uint8_t* out, int n, const Texture& texture, const Paint& paint, int64_t u, int64_t v, int64_t du,
+                                int64_t dv);
+
+  // A world position in pixels of the image.
+  Vector2 ToPixels(Vector2 world) const {
+    return {(world.x + half_reference_.x) * scale_x_ + offset_.x, (half_reference_.y - world.y) * scale_y_ + offset_.y};
+  }
+  uint8_t* PixelAt(int x, int y) { return &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4]; }
 
   int width_, height_;
   float scale_x_, scale_y_;
+  Vector2 offset_;
   Vector2 half_reference_;
+  // The pixels the scene may be drawn on, [x0, x1) x [y0, y1): the whole image, or the letterbox.
+  Letterbox::PixelRect clip_;
   mutable std::vector<uint8_t> pixels_;  // premultiplied; opaque once cleared with an opaque colour
   // A Clear not yet written into pixels_ (see Clear).
   mutable bool clear_pending_ = false;
@@ -136,3 +163,6 @@ private:
 // Draws the scene below root at the reference size and writes it as a PNG: what `shot FILE`
 // saves. Texts are laid out with the software fonts (installed on first use).
 bool WriteScreenshot(SceneObject& root, Vector2 reference_size, const std::string& file, std::string* error);
+// The same as a window of width x height pixels shows it (`shot FILE W H`): letterboxed and
+// scaled as the window backend does, glyphs rasterised at the size they are shown.
+bool WriteScreenshot(SceneObject& root, Vector2 reference_size, int width, int height, const std::string& file, std::string* error);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/sdl/letterbox.h"
+#include "backend/common/letterbox.h"
 #include "backend/sdl/windowed.h"
 
 class Runtime;
@@ -41,6 +41,9 @@ public:
   const std::vector<uint8_t>& capture() const { return capture_; }
   int captureWidth() const { return capture_w_; }
   int captureHeight() const { return capture_h_; }
+  // The draw list of the frame shown last, and where it sat in the window.
+  const DrawList& shownList() const { return *shown_list_; }
+  Letterbox shownLetterbox() const { return shown_box_; }
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }

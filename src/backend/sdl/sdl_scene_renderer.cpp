@@ -43,8 +43,8 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // Nothing of the scene may spill onto the bars.
-  SDL_Rect clip{int(std::lround(box.offset.x)), int(std::lround(box.offset.y)), int(std::lround(box.reference.x * box.scale)),
-                int(std::lround(box.reference.y * box.scale))};
+  const Letterbox::PixelRect scene = box.ScenePixels();
+  SDL_Rect clip{scene.x0, scene.y0, scene.x1 - scene.x0, scene.y1 - scene.y0};
   SDL_RenderSetClipRect(renderer_, &clip);
 
   if (fonts_ && raster_scale_ != box.scale) {
@@ -59,16 +59,24 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   const auto& vertices = list.vertices();
   const auto& codepoints = list.codepoints();
   batch_texture_ = nullptr;
-  auto add_quad = [&](SDL_Texture* texture, const DrawVertex* v, SDL_Color color, const SDL_FRect* uv_rect) {
+  auto add_quad = [&](SDL_Texture* texture, const DrawVertex* v, SDL_Color color, const SDL_FRect* uv_rect, bool snap) {
     if (texture != batch_texture_) {
       Flush();
       batch_texture_ = texture;
     }
+    SDL_FPoint at[4];
+    for (int k = 0; k < 4; ++k) at[k] = to_output(v[k].position);
+    // SDL's software renderer draws an upright quad as a scaled copy into a rectangle of whole
+    // pixels, cutting its place and its size down separately: neighbouring pieces of a nine-sliced
+    // image then miss a pixel between them. Its edges go to whole pixels here, by the rule the
+    // headless renderer fills by (the pixels whose centres it covers), so neighbours share them.
+    if (snap && at[0].y == at[1].y && at[2].y == at[3].y && at[0].x == at[3].x && at[1].x == at[2].x)
+      for (SDL_FPoint& p : at) p = {std::ceil(p.x - 0.5f), std::ceil(p.y - 0.5f)};
     int base = int(batch_vertices_.size());
     for (int k = 0; k < 4; ++k) {
       SDL_FPoint uv{v[k].uv.x, v[k].uv.y};
       if (uv_rect) uv = {uv_rect->x + uv.x * uv_rect->w, uv_rect->y + uv.y * uv_rect->h};
-      batch_vertices_.push_back({to_output(v[k].position), color, uv});
+      batch_vertices_.push_back({at[k], color, uv});
     }
     for (int i : {0, 1, 2, 0, 2, 3}) batch_indices_.push_back(base + i);
   };
@@ -78,18 +86,20 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
     for (uint32_t q = 0; q < item.quad_count; ++q) {
       const DrawVertex* v = &vertices[item.first_vertex + q * 4];
       if (item.kind == DrawItem::Kind::Image) {
-        add_quad(item.sprite ? TextureOf(*item.sprite) : nullptr, v, color, nullptr);
+        add_quad(item.sprite ? TextureOf(*item.sprite) : nullptr, v, color, nullptr, true);
         continue;
       }
       char32_t cp = codepoints[item.first_codepoint + q];
       if (cp == U'\n' || cp == U' ') continue;
       if (!fonts_ || fonts_->empty()) {
-        add_quad(nullptr, v, color, nullptr);  // no font: the character's box
+        add_quad(nullptr, v, color, nullptr, true);  // no font: the character's box
         continue;
       }
       int pixel_size = int(std::lround(float(item.text->fontSize()) * box.scale));
       SdlFonts::AtlasGlyph g = fonts_->Raster(renderer_, cp, pixel_size);
-      if (g.texture) add_quad(g.texture, v, color, &g.uv);
+      // Glyphs keep their place: a glyph is drawn at its own size, and rounding its edges apart
+      // would stretch it by a pixel.
+      if (g.texture) add_quad(g.texture, v, color, &g.uv, false);
     }
   }
   Flush();

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/sdl/letterbox.h"
+#include "backend/common/letterbox.h"
 #include "runtime/scene/draw_list.h"
 
 class SdlFonts;

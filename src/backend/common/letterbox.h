@@ -1,6 +1,7 @@
-// Where the portrait scene sits in the window: the reference area scaled as large as fits,
+// Where the portrait scene sits in a window: the reference area scaled as large as fits,
 // centred, with bars on the sides or at the top and bottom. The window backend draws through it
-// and maps mouse and touch positions back to reference pixels with it. (No SDL here.)
+// and maps mouse and touch positions back to reference pixels with it; the headless renderer
+// draws a window of any size through the same one. Shared by every backend, so it needs none.
 #pragma once
 
 #include "runtime/core/math.h"
@@ -17,4 +18,9 @@ struct Letterbox {
   Vector2 ToOutput(Vector2 ref) const { return {offset.x + ref.x * scale, offset.y + ref.y * scale}; }
   // Whether a reference position is on the scene rather than on a bar.
   bool Inside(Vector2 ref) const { return ref.x >= 0 && ref.y >= 0 && ref.x < reference.x && ref.y < reference.y; }
+  // The output pixels the scene covers, [x0, x1) x [y0, y1): nothing of it is drawn on the bars.
+  struct PixelRect {
+    int x0, y0, x1, y1;
+  };
+  PixelRect ScenePixels() const;
 };
