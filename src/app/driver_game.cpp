@@ -96,6 +96,23 @@ DriverTask Press(Driver& d, std::string_view args) {
   }
 }
 
+// `where PATH` / `where node N`: the object's centre in reference pixels (origin top left, y down),
+// where a pointer event aimed at it goes.
+void Where(Driver& d, std::string_view args) {
+  std::string_view rest = args;
+  SceneObject* o = nullptr;
+  if (NextWord(rest) == "node") {
+    GameMgr* mgr = Controller(d);
+    if (!mgr) return;
+    o = NodeArg(d, *mgr, NextWord(rest));
+  } else {
+    o = d.Resolve(args);
+  }
+  if (!o) return;
+  const Vector2 at = ScreenCentre(d, *o);
+  d.out() << "where " << args << " x=" << DriverFloat(at.x) << " y=" << DriverFloat(at.y) << "\n";
+}
+
 void Node(Driver& d, std::string_view args) {
   GameMgr* mgr = Controller(d);
   if (!mgr) return;
@@ -227,6 +244,7 @@ void RegisterGameDriverCommands() {
   RegisterDriverCommand("enter", Enter);
   RegisterDriverCommand("press", Press);
   RegisterDriverCommand("node", Node);
+  RegisterDriverCommand("where", Where);
   RegisterDriverCommand("line", LineQuery);
   RegisterDriverCommand("board", Board);
   RegisterDriverCommand("levels", Levels);

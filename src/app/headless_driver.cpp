@@ -11,11 +11,33 @@
 #include "runtime/core/debug.h"
 
 namespace {
+// Splits the last blank-separated word off the end of args.
+std::string_view PopLastWord(std::string_view& args) {
+  const size_t end = args.find_last_not_of(" \t");
+  if (end == std::string_view::npos) return args = {};
+  const size_t blank = args.find_last_of(" \t", end);
+  const size_t start = blank == std::string_view::npos ? 0 : blank + 1;
+  std::string_view word = args.substr(start, end + 1 - start);
+  args = args.substr(0, start);
+  args = args.substr(0, args.find_last_not_of(" \t") + 1);
+  return word;
+}
+
+// `shot FILE`, or `shot FILE W H`: the screen as a window of W x H pixels shows it.
 void Shot(Driver& d, std::string_view args) {
-  if (args.empty()) return d.Error("shot needs a file name");
+  std::string_view file = args, rest = args;
+  const std::string_view h_word = PopLastWord(rest), w_word = PopLastWord(rest);
+  long long w = 0, h = 0;
+  const bool sized = !rest.empty() && ParseInt(w_word, w) && ParseInt(h_word, h);
+  if (sized) file = rest;
+  if (file.empty()) return d.Error("shot needs a file name");
+  // No screen has more than 8192 pixels a side.
+  if (sized && (w < 1 || h < 1 || w > 8192 || h > 8192)) return d.Error("shot needs a width and a height from 1 to 8192");
   std::string error;
-  if (!WriteScreenshot(d.runtime().root(), d.runtime().referenceSize(), std::string(args), &error))
-    d.Error("cannot write " + std::string(args) + ": " + error);
+  Runtime& rt = d.runtime();
+  const bool written = sized ? WriteScreenshot(rt.root(), rt.referenceSize(), int(w), int(h), std::string(file), &error)
+                             : WriteScreenshot(rt.root(), rt.referenceSize(), std::string(file), &error);
+  if (!written) d.Error("cannot write " + std::string(file) + ": " + error);
 }
 }  // namespace
 
