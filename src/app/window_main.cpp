@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/window_keys.h"
 #include "backend/sdl/windowed.h"
 #include "game/ads/ad_test_panel.h"
 #include "runtime/platform/network_reachability.h"
@@ -87,8 +88,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "numpath: the game could not start (see the lines above)\n");
     return 1;
   }
-  // In the window the network's state is the machine's own; F2 opens the ad test panel.
+  // In the window the network's state is the machine's own; F2 opens the ad test panel; Esc
+  // asks first during play, F12 saves into the pictures folder.
   NetworkReachability::UseDeviceState();
   window.on_debug_key = [] { AdTestPanel::Toggle(); };
+  UseGameWindowKeys(session, window);
   return RunWindowed(session.runtime(), window);
 }

@@ -19,19 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 using game_window::Shell;
 
-bool WaitForFile(const fs::path& file, double seconds) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < until) {
-    std::error_code ec;
-    if (fs::exists(file, ec) && fs::file_size(file, ec) > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the writer finish
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 // How far a window picture is from a headless one scaled to the window's size: the mean
 // absolute channel difference (0..255) and the share of pixels off by more than a quarter.
 struct Difference {
@@ -93,12 +80,7 @@ TEST(GameWindow, ClickingEasyShowsTheLevelListAsTheHeadlessDriverDrawsIt) {
   // shipped scene; the default window shows the scene at three quarters), picture, quit.
   const std::string window_id = game_window::Start(dir, "data_window");
   ASSERT_FALSE(window_id.empty()) << "the window did not appear";
-  auto shot = [&](const std::string& name) {
-    Shell("xdotool key --window " + window_id + " F12");
-    bool ok = WaitForFile(dir / "numpath-window.png", 5);
-    if (ok) fs::rename(dir / "numpath-window.png", dir / name);
-    return ok;
-  };
+  auto shot = [&](const std::string& name) { return game_window::Picture(dir, window_id, name); };
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(shot("window_choice.png"));
   Shell("xdotool mousemove --window " + window_id + " 270 367 click 1");

@@ -119,7 +119,9 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
     }
   }
   screenshot_file_ = options.screenshot_file;
+  on_screenshot_ = options.on_screenshot;
   on_debug_key_ = options.on_debug_key;
+  on_escape_ = options.on_escape;
   last_counter_ = 0;
   quit_ = false;
   redraw_frames_ = 10;
@@ -182,10 +184,12 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
       redraw_frames_ = 10;
       break;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
-      else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
-      else if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat && on_debug_key_) on_debug_key_();
-      else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) capture_requested_ = save_capture_ = true;
+      if (e.key.repeat) break;
+      // Esc: the app may ask first (the game does during play) and quit later through the function.
+      if (e.key.keysym.sym == SDLK_ESCAPE && (!on_escape_ || on_escape_([this] { quit_ = true; }))) quit_ = true;
+      else if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+      else if (e.key.keysym.sym == SDLK_F2 && on_debug_key_) on_debug_key_();
+      else if (e.key.keysym.sym == SDLK_F12) capture_requested_ = save_capture_ = true;
       break;
     // The left mouse button is the primary pointer. Mouse events SDL makes up from touches are
     // left out: the touch itself is handled below.
@@ -263,11 +267,7 @@ bool SdlApp::Step() {
       }
       // The window is opaque whatever the back buffer's alpha says.
       for (size_t i = 3; i < capture_.size(); i += 4) capture_[i] = 255;
-      if (save_capture_ && !capture_.empty()) {
-        std::string why;
-        if (Png::Write(screenshot_file_, capture_w_, capture_h_, capture_, &why)) Debug::Log("window screenshot saved to " + screenshot_file_);
-        else Debug::LogError("cannot save the window screenshot: " + why);
-      }
+      if (save_capture_) SaveCapture();
       save_capture_ = false;
     }
     SDL_RenderPresent(renderer_);
@@ -285,6 +285,16 @@ bool SdlApp::Step() {
   double left = frame_interval_ - spent;
   if (left > 0.002) SDL_WaitEventTimeout(nullptr, int(left * 1000));
   return !quit_;
+}
+
+void SdlApp::SaveCapture() {
+  const std::string file = screenshot_file_ ? screenshot_file_() : std::string();
+  bool saved = false;
+  std::string why = capture_.empty() ? "the window's pixels could not be read" : "there is no folder to save it in";
+  if (!file.empty() && !capture_.empty()) saved = Png::Write(file, capture_w_, capture_h_, capture_, &why);
+  if (saved) Debug::Log("window screenshot saved to " + file);
+  else Debug::LogError("cannot save the window screenshot: " + why);
+  if (on_screenshot_) on_screenshot_(file, saved);
 }
 
 int RunWindowed(Runtime& runtime, const WindowOptions& options) {

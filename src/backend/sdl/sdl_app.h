@@ -1,5 +1,6 @@
 // The game in a desktop window on SDL2: the window and renderer (letterboxed portrait scene,
-// sharp on high-DPI screens, F11 for full screen, Esc or closing quits), mouse and touch fed to
+// sharp on high-DPI screens, F11 for full screen, Esc or closing quits, F12 saves a picture of
+// the window where the app says, the app may ask before Esc quits), mouse and touch fed to
 // the runtime's pointer input in reference pixels, drawing of the scene each frame paced by
 // vsync, text with real fonts and sound through SDL_mixer. The app calls RunWindowed; checks
 // drive an SdlApp frame by frame.
@@ -90,8 +91,11 @@ private:
   std::vector<Finger> fingers_;
   bool capture_requested_ = false;
   bool save_capture_ = false;
-  std::string screenshot_file_;
+  std::function<std::string()> screenshot_file_;
+  std::function<void(const std::string&, bool)> on_screenshot_;
   std::function<void()> on_debug_key_;
+  std::function<bool(const std::function<void()>&)> on_escape_;
+  void SaveCapture();
   std::vector<uint8_t> capture_;
   int capture_w_ = 0, capture_h_ = 0;
 };

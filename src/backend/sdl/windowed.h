@@ -23,10 +23,17 @@ struct WindowOptions {
   bool gpu = false;
   // Stop after this many frames (0: run until the window is closed).
   int64_t max_frames = 0;
-  // Where F12 saves a PNG of the window as it is shown.
-  std::string screenshot_file = "numpath-window.png";
+  // Where F12 saves a PNG of the window as it is shown, asked at each press (so the app can name
+  // each picture anew); an empty answer saves nothing. Then on_screenshot hears the file and
+  // whether it was written.
+  std::function<std::string()> screenshot_file;
+  std::function<void(const std::string& file, bool saved)> on_screenshot;
   // What F2 does: the app opens its debug panel with it (the backend knows nothing of the game).
   std::function<void()> on_debug_key;
+  // What Esc does: true quits at once; false leaves it to the app, which may quit later (when the
+  // player confirms) through the function it is given, for as long as the window is open.
+  // Without it Esc quits at once.
+  std::function<bool(const std::function<void()>& quit)> on_escape;
 };
 
 // Opens the window and runs the game until the player quits; the exit status (non-zero, with

@@ -1,0 +1,65 @@
+#include "app/window_keys.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+#include "app/game_session.h"
+#include "backend/sdl/windowed.h"
+#include "game/flow/game_mgr.h"
+#include "game/game_components.h"
+#include "game/ui/tips_mgr.h"
+#include "runtime/core/debug.h"
+#include "runtime/platform/pictures_directory.h"
+
+namespace {
+TipsMgr* Tips(GameSession& session) {
+  std::vector<TipsMgr*> found;
+  session.runtime().root().GetComponentsInChildren(found, true);
+  return found.empty() ? nullptr : found.front();
+}
+
+// Esc during play: the game's dialog asks, and only its confirm quits.
+bool QuitNowOrAsk(GameSession& session, const std::function<void()>& quit) {
+  SceneObject* controller = FindGameController(session.runtime().root());
+  GameMgr* mgr = controller ? controller->GetComponent<GameMgr>() : nullptr;
+  TipsMgr* tips = Tips(session);
+  if (!mgr || !mgr->isStarGame || !tips || !tips->hint()) return true;
+  tips->ShowHintConfirmOrCancel("", "确定要退出游戏吗？", [quit] { quit(); });
+  return false;
+}
+
+std::string NewPictureFile() {
+  std::optional<std::filesystem::path> dir = PicturesDirectory::Get();
+  if (!dir) {
+    Debug::LogError("no pictures folder: neither XDG_PICTURES_DIR nor HOME names one");
+    return {};
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(*dir, ec);
+  if (ec) {
+    Debug::LogError("cannot make the pictures folder " + dir->string() + ": " + ec.message());
+    return {};
+  }
+  return PicturesDirectory::NewPictureFile(*dir, std::time(nullptr)).string();
+}
+}  // namespace
+
+std::string PictureSavedTip(const std::string& file, const std::string& home) {
+  const std::filesystem::path path(file);
+  std::string folder = path.parent_path().string();
+  if (!home.empty() && (folder == home || folder.starts_with(home + "/"))) folder = "~" + folder.substr(home.size());
+  return "截图已保存到 " + folder + "\n" + path.filename().string();
+}
+
+void UseGameWindowKeys(GameSession& session, WindowOptions& window) {
+  window.on_escape = [&session](const std::function<void()>& quit) { return QuitNowOrAsk(session, quit); };
+  window.screenshot_file = NewPictureFile;
+  window.on_screenshot = [&session](const std::string& file, bool saved) {
+    TipsMgr* tips = Tips(session);
+    if (!tips) return;
+    const char* home = std::getenv("HOME");
+    tips->ShowErrorMes(saved ? PictureSavedTip(file, home ? home : "") : "截图保存失败");
+  };
+}

@@ -1,0 +1,133 @@
+// The window's keys on the real game, in a window of the virtual display: Esc during play asks
+// with the game's own dialog (cancel goes on, confirm quits), Esc on a menu quits at once, and
+// F12 saves its picture into the pictures folder (made when missing) under the time it was
+// taken, never into the current folder, with a tip that says where.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/headless_driver.h"
+#include "app/window_keys.h"
+#include "backend/sdl/sdl_app.h"
+#include "game/ui/tips_mgr.h"
+#include "runtime/core/debug.h"
+#include "runtime/scene/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void Press(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+struct WindowedGame {
+  LogCapture log;
+  SessionOptions options;
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<SdlApp> app;
+  std::ostringstream printed;
+  std::unique_ptr<Driver> driver;
+  std::unique_ptr<FixedStepFrames> frames;
+
+  explicit WindowedGame(const fs::path& dir) {
+    Debug::SetEcho(false);
+    RegisterHeadlessDriverCommands();
+    options.assets = NUMPATH_SOURCE_DIR "/tests/data/game";
+    options.data_dir = (dir / "data").string();
+    session = std::make_unique<GameSession>(options);
+    EXPECT_TRUE(session->Start());
+    app = std::make_unique<SdlApp>(session->runtime());
+    WindowOptions window;
+    window.audio = false;
+    UseGameWindowKeys(*session, window);
+    std::string error;
+    EXPECT_TRUE(app->Open(window, &error)) << error;
+    driver = std::make_unique<Driver>(*session, printed, log);
+    frames = std::make_unique<FixedStepFrames>(session->runtime());
+  }
+  ~WindowedGame() {
+    app.reset();
+    session.reset();
+  }
+  // Frames of the window; false once it quits. An event pushed while SDL's poll has already
+  // ended its pass over the queue waits for the next frame, so a key takes up to two.
+  bool Steps(int n) {
+    for (int i = 0; i < n; ++i)
+      if (!app->Step()) return false;
+    return true;
+  }
+  void Run(const std::string& commands) {
+    std::istringstream lines(commands);
+    for (std::string line; std::getline(lines, line);) driver->RunLine(line, *frames);
+    EXPECT_FALSE(driver->failed()) << printed.str();
+  }
+  std::string Dialog() {
+    SceneObject* hint = session->ControllerObject().Find("Tips/Hint");
+    if (!hint || !hint->activeSelf()) return "(hidden)";
+    return hint->Find("Des")->GetComponent<Text>()->text();
+  }
+  TipsMgr* Tips() { return session->ControllerObject().Find("Tips")->GetComponent<TipsMgr>(); }
+};
+}  // namespace
+
+TEST(WindowKeys, EscDuringPlayAsksFirstAndF12SavesIntoThePicturesFolder) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (CTest runs this under xvfb-run)";
+  const fs::path dir = fs::path(testing::TempDir()) / ("numpath-window-keys-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "config");
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);  // no user-dirs file there
+  setenv("XDG_PICTURES_DIR", (dir / "pictures").c_str(), 1);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  {
+    WindowedGame game(dir);
+    game.Run("frames 1\nclick Choice_Hard/Easy\nlevel 1");
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(game.Steps(2)) << "Esc during play does not quit at once";
+    EXPECT_EQ(game.Dialog(), "确定要退出游戏吗？");
+    game.Run("click Tips/Hint/Cancel");
+    EXPECT_TRUE(game.Steps(1));
+    EXPECT_EQ(game.Dialog(), "(hidden)");
+    game.Run("state");
+    EXPECT_NE(game.printed.str().find("playing=1"), std::string::npos) << "cancel goes on";
+
+    game.Tips()->TakeShownTips();
+    Press(SDLK_F12);
+    ASSERT_TRUE(game.Steps(2));
+    std::vector<fs::path> pictures;
+    for (auto& e : fs::directory_iterator(dir / "pictures")) pictures.push_back(e.path());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(pictures[0].filename().string().starts_with("numpath-20")) << pictures[0];
+    EXPECT_EQ(pictures[0].extension(), ".png");
+    for (auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".png") << "nothing in the current folder";
+    const std::vector<std::string> tips = game.Tips()->TakeShownTips();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0], "截图已保存到 " + (dir / "pictures").string() + "\n" + pictures[0].filename().string());
+
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(game.Steps(2));
+    game.Run("click Tips/Hint/Confirm");
+    EXPECT_FALSE(game.Steps(1)) << "confirm quits";
+  }
+  {
+    WindowedGame game(dir);
+    game.Run("frames 1");
+    Press(SDLK_ESCAPE);
+    EXPECT_FALSE(game.Steps(2)) << "Esc on the tier choice quits at once";
+  }
+  fs::current_path(before);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_PICTURES_DIR");
+  fs::remove_all(dir);
+}
+
+TEST(WindowKeys, ThePictureTipShowsTheHomeFolderAsATilde) {
+  EXPECT_EQ(PictureSavedTip("/home/ada/Pictures/numpath-2025-01-02-03-04-05.png", "/home/ada"),
+            "截图已保存到 ~/Pictures\nnumpath-2025-01-02-03-04-05.png");
+  EXPECT_EQ(PictureSavedTip("/home/adam/p.png", "/home/ada"), "截图已保存到 /home/adam\np.png");
+  EXPECT_EQ(PictureSavedTip("/srv/p.png", ""), "截图已保存到 /srv\np.png");
+}
