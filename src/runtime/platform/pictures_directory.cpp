@@ -1,9 +1,11 @@
 #include "runtime/platform/pictures_directory.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+
+#include "runtime/platform/files/regular_file.h"
 
 namespace {
 std::optional<std::filesystem::path> AbsoluteFromEnv(const char* name) {
@@ -17,9 +19,9 @@ std::optional<std::filesystem::path> AbsoluteFromEnv(const char* name) {
 // XDG_PICTURES_DIR of a user-dirs file: lines NAME="VALUE" where VALUE is absolute or starts with
 // $HOME (the only variable the file may use). A file larger than any such file is not read.
 std::optional<std::filesystem::path> FromUserDirsFile(const std::filesystem::path& file, const std::optional<std::filesystem::path>& home) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > 64 * 1024 || ec) return std::nullopt;
-  std::ifstream in(file);
+  FileRead read = ReadRegularFile(file, 64 * 1024);
+  if (!read.bytes) return std::nullopt;
+  std::istringstream in(*read.bytes);
   std::optional<std::filesystem::path> found;
   for (std::string line; std::getline(in, line);) {
     std::string_view l = line;
