@@ -169,5 +169,5 @@ TEST_P(Scenario, PrintsWhatItExpects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario, testing::ValuesIn(Scenarios()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& p) { return p.param; });
 }  // namespace

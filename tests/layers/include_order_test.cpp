@@ -99,9 +99,8 @@ TEST_F(SmallTree, NamesEachForbiddenIncludeByFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Write(c.file, c.text);
-    const std::vector<std::string> found = Found();
-    if (*c.found) EXPECT_EQ(found, std::vector<std::string>{c.found});
-    else EXPECT_TRUE(found.empty()) << found.front();
+    const std::vector<std::string> expected = *c.found ? std::vector<std::string>{c.found} : std::vector<std::string>{};
+    EXPECT_EQ(Found(), expected);
     fs::remove(root_ / c.file);
   }
 }

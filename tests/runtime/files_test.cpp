@@ -44,7 +44,9 @@ TEST(RegularFileRead, TellsWhatIsAtThePath) {
     EXPECT_EQ(read.regular, c.regular);
     EXPECT_EQ(read.too_large, c.too_large);
     ASSERT_EQ(bool(read.bytes), c.bytes != nullptr) << read.bytes.error();
-    if (c.bytes) EXPECT_EQ(*read.bytes, c.bytes);
+    if (c.bytes) {
+      EXPECT_EQ(*read.bytes, c.bytes);
+    }
     EXPECT_EQ(read.bytes.error(), c.error);
   }
   fs::remove_all(dir);

@@ -7,6 +7,10 @@
 #include "runtime/core/debug.h"
 #include "runtime/scene/text.h"
 
+// SDL_RenderGeometry, which draws every sprite, text quad and rectangle here, came with 2.0.18;
+// CMakeLists.txt asks pkg-config for at least that version too.
+static_assert(SDL_VERSION_ATLEAST(2, 0, 18), "the window's renderer needs SDL 2.0.18 or later (SDL_RenderGeometry)");
+
 namespace {
 Uint8 Channel(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace

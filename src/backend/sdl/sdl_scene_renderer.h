@@ -1,6 +1,6 @@
-// Draws a frame's draw list in the window with SDL_RenderGeometry: sprites become textures once
-// per sprite, texts are drawn from the glyph atlas, and runs of quads that share a texture go
-// out in one call. The scene is placed in the window through the letterbox.
+// Draws a frame's draw list in the window with SDL_RenderGeometry (SDL 2.0.18 or later): sprites
+// become textures once per sprite, texts are drawn from the glyph atlas, and runs of quads that
+// share a texture go out in one call. The scene is placed in the window through the letterbox.
 #pragma once
 
 #include <SDL.h>

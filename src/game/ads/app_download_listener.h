@@ -8,7 +8,7 @@ class ADMgr;
 
 class AppDownloadListener : public IAppDownloadListener {
 public:
-  explicit AppDownloadListener(ADMgr* example) : example(example) {}
+  explicit AppDownloadListener(ADMgr* service) : example(service) {}
   void OnIdle() override;
   void OnDownloadActive(int64_t totalBytes, int64_t currBytes, const std::string& fileName, const std::string& appName) override;
   void OnDownloadPaused(int64_t totalBytes, int64_t currBytes, const std::string& fileName, const std::string& appName) override;

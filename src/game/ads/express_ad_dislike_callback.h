@@ -8,7 +8,7 @@ class ADMgr;
 
 class ExpressAdDislikeCallback : public IDislikeInteractionCallback {
 public:
-  ExpressAdDislikeCallback(ADMgr* example, int type) : example(example), type(type) {}
+  ExpressAdDislikeCallback(ADMgr* service, int kind) : example(service), type(kind) {}
   void OnSelected(int index, const std::string& reason, bool enforce) override;
   void OnCancel() override;
   void OnShow() override;

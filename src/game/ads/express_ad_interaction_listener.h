@@ -8,7 +8,7 @@ class ADMgr;
 
 class ExpressAdInteractionListener : public IExpressAdInteractionListener {
 public:
-  ExpressAdInteractionListener(ADMgr* example, int type) : example(example), type(type) {}
+  ExpressAdInteractionListener(ADMgr* service, int kind) : example(service), type(kind) {}
   void OnAdViewRenderSucc(ExpressAd* ad, float width, float height) override;
   void OnAdViewRenderError(ExpressAd* ad, int code, const std::string& message) override;
   void OnAdShow(ExpressAd* ad) override;

@@ -7,7 +7,7 @@
 #include "game/ads/express_ad_interaction_listener.h"
 #include "runtime/core/debug.h"
 
-ExpressAdListener::ExpressAdListener(ADMgr* example, int type) : example(example), type(type) {
+ExpressAdListener::ExpressAdListener(ADMgr* service, int kind) : example(service), type(kind) {
   if (ADMgr::IsMainThread()) example->SetStatus("ExpressAdListener");
 }
 

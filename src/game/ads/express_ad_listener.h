@@ -9,7 +9,7 @@ class ADMgr;
 class ExpressAdListener : public IExpressAdListener {
 public:
   // Writes "ExpressAdListener" into the status text when made on the main thread.
-  ExpressAdListener(ADMgr* example, int type);
+  ExpressAdListener(ADMgr* service, int kind);
   void OnError(int code, const std::string& message) override;
   void OnExpressAdLoad(std::vector<std::shared_ptr<ExpressAd>> ads) override;
 

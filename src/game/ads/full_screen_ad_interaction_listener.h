@@ -8,7 +8,7 @@ class ADMgr;
 
 class FullScreenAdInteractionListener : public IFullScreenAdInteractionListener {
 public:
-  explicit FullScreenAdInteractionListener(ADMgr* example) : example(example) {}
+  explicit FullScreenAdInteractionListener(ADMgr* service) : example(service) {}
   void OnAdShow() override;
   void OnAdVideoBarClick() override;
   void OnAdClose() override;

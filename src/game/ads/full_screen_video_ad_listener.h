@@ -8,7 +8,7 @@ class ADMgr;
 
 class FullScreenVideoAdListener : public IFullScreenVideoAdListener {
 public:
-  explicit FullScreenVideoAdListener(ADMgr* example) : example(example) {}
+  explicit FullScreenVideoAdListener(ADMgr* service) : example(service) {}
   void OnError(int code, const std::string& message) override;
   void OnFullScreenVideoAdLoad(std::shared_ptr<FullScreenVideoAd> ad) override;
   void OnFullScreenVideoCached() override;

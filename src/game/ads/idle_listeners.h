@@ -10,7 +10,7 @@ class ADMgr;
 
 class ExpressSplashAdListener : public ISplashAdListener {
 public:
-  explicit ExpressSplashAdListener(ADMgr* example) : example(example) {}
+  explicit ExpressSplashAdListener(ADMgr* service) : example(service) {}
   void OnError(int, const std::string&) override {}
   void OnSplashAdLoad(std::shared_ptr<SplashAd>) override {}
   void OnTimeout() override {}
@@ -19,7 +19,7 @@ public:
 
 class ExpressSplashAdInteractionListener : public ISplashAdInteractionListener {
 public:
-  explicit ExpressSplashAdInteractionListener(ADMgr* example) : example(example) {}
+  explicit ExpressSplashAdInteractionListener(ADMgr* service) : example(service) {}
   void OnAdClicked(int) override {}
   void OnAdShow(int) override {}
   void OnAdSkip() override {}
@@ -30,7 +30,7 @@ public:
 
 class ExpressRewardVideoAdListener : public IRewardVideoAdListener {
 public:
-  explicit ExpressRewardVideoAdListener(ADMgr* example) : example(example) {}
+  explicit ExpressRewardVideoAdListener(ADMgr* service) : example(service) {}
   void OnError(int, const std::string&) override {}
   void OnRewardVideoAdLoad(std::shared_ptr<RewardVideoAd>) override {}
   void OnRewardVideoCached() override {}
@@ -41,7 +41,7 @@ public:
 
 class ExpressFullScreenVideoAdListener : public IFullScreenVideoAdListener {
 public:
-  explicit ExpressFullScreenVideoAdListener(ADMgr* example) : example(example) {}
+  explicit ExpressFullScreenVideoAdListener(ADMgr* service) : example(service) {}
   void OnError(int, const std::string&) override {}
   void OnFullScreenVideoAdLoad(std::shared_ptr<FullScreenVideoAd>) override {}
   void OnFullScreenVideoCached() override {}
@@ -52,7 +52,7 @@ public:
 
 class NativeAdInteractionListener : public INativeAdInteractionListener {
 public:
-  explicit NativeAdInteractionListener(ADMgr* example) : example(example) {}
+  explicit NativeAdInteractionListener(ADMgr* service) : example(service) {}
   void OnAdShow() override {}
   void OnAdClicked() override {}
   void OnAdCreativeClick() override {}

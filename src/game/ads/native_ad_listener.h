@@ -8,7 +8,7 @@ class ADMgr;
 
 class NativeAdListener : public INativeAdListener {
 public:
-  explicit NativeAdListener(ADMgr* example) : example(example) {}
+  explicit NativeAdListener(ADMgr* service) : example(service) {}
   void OnError(int code, const std::string& message) override;
   void OnNativeAdLoad(const JavaObject& list, std::shared_ptr<NativeAd> ad) override;
 

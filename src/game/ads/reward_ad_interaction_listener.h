@@ -8,7 +8,7 @@ class ADMgr;
 
 class RewardAdInteractionListener : public IRewardAdInteractionListener {
 public:
-  explicit RewardAdInteractionListener(ADMgr* example) : example(example) {}
+  explicit RewardAdInteractionListener(ADMgr* service) : example(service) {}
   void OnAdShow() override;
   void OnAdVideoBarClick() override;
   void OnAdClose() override;

@@ -8,7 +8,7 @@ class ADMgr;
 
 class RewardAgainAdInteractionListener : public IRewardAdInteractionListener {
 public:
-  explicit RewardAgainAdInteractionListener(ADMgr* example) : example(example) {}
+  explicit RewardAgainAdInteractionListener(ADMgr* service) : example(service) {}
   void OnAdShow() override;
   void OnAdVideoBarClick() override;
   void OnAdClose() override;

@@ -8,7 +8,7 @@ class ADMgr;
 
 class RewardVideoAdListener : public IRewardVideoAdListener {
 public:
-  explicit RewardVideoAdListener(ADMgr* example) : example(example) {}
+  explicit RewardVideoAdListener(ADMgr* service) : example(service) {}
   void OnError(int code, const std::string& message) override;
   void OnRewardVideoAdLoad(std::shared_ptr<RewardVideoAd> ad) override;
   void OnRewardVideoCached() override;

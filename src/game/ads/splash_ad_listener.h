@@ -13,16 +13,16 @@ class SplashAdListener : public ISplashAdListener {
 public:
   static constexpr int INTERACTION_TYPE_DOWNLOAD = 4;
 
-  SplashAdListener(ADMgr* example, JavaObject activity, JavaObject splashAdManager)
-      : example(example), activity(std::move(activity)), splashAdManager(std::move(splashAdManager)) {}
+  SplashAdListener(ADMgr* service, JavaObject on_activity, JavaObject manager)
+      : example(service), activity(std::move(on_activity)), splashAdManager(std::move(manager)) {}
   void OnError(int code, const std::string& message) override;
   void OnSplashAdLoad(std::shared_ptr<SplashAd> ad) override;
   void OnTimeout() override;
 
   class SplashAdInteractionListener : public ISplashAdInteractionListener {
   public:
-    SplashAdInteractionListener(ADMgr* example, JavaObject activity, JavaObject splashAdManager)
-        : example(example), activity(std::move(activity)), splashAdManager(std::move(splashAdManager)) {}
+    SplashAdInteractionListener(ADMgr* service, JavaObject on_activity, JavaObject manager)
+        : example(service), activity(std::move(on_activity)), splashAdManager(std::move(manager)) {}
     void OnAdClicked(int type) override;
     void OnAdShow(int type) override;
     void OnAdSkip() override;
