@@ -1,8 +1,10 @@
 // The game's screens as `shot` draws them, compared with reference pictures kept in
 // tests/data/shots: the tier choice, the easy level list, the first easy board with a path
 // drawn, the help, the win and the loss panels (their animations played out), a level list part
-// played, and the ad test panel. A change to the scene, the renderer or the fonts that moves what a player sees shows up
-// here. NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
+// played, the ad test panel, and two as windows show them: the level list in a wide window with
+// bars, and the answer's video in front of the board at the window's default size. A change to
+// the scene, the renderer or the fonts that moves what a player sees shows up here.
+// NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,7 +60,11 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
       // The small test tables: a level that can be lost, and a list with one level won.
       {"tests/data/game", "frames 2\nclick Choice_Hard/Easy\nlevel 1\ndrag 1 3 4\nframes 60\n" + shot("result_lose.png") +
                               "click Result/Lose/Btns/Restar\ndrag 1 2 3 4\nclick Result/Win/Btns/Close\nframes 2\n" +
-                              shot("level_list_played.png")},
+                              shot("level_list_played.png") +
+                              // As windows show them: a wide one with bars, and the default one with the
+                              // answer's video in front of the board.
+                              "shot " + (out / "level_list_800x600.png").string() + " 800 600\n" +
+                              "level 2\nclick BG/Answer\nwait 1\nshot " + (out / "answer_video_540x960.png").string() + " 540 960\n"},
   };
   for (const Run& run : runs) {
     SessionOptions options;
@@ -73,7 +79,7 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   const bool update = std::getenv("NUMPATH_UPDATE_SHOTS") != nullptr;
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
   for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "help.png", "result_win.png", "ad_panel.png",
-                           "result_lose.png", "level_list_played.png"}) {
+                           "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);
