@@ -1,3 +1,4 @@
+// The simulated advertising platform's own thread; see ad_platform_thread.h.
 #include "runtime/platform/ad_platform_thread.h"
 
 AdPlatformThread::AdPlatformThread() : thread_([this] { Run(); }) {}

@@ -1,3 +1,4 @@
+// The per-user pictures folder and new picture names in it; see pictures_directory.h.
 #include "runtime/platform/pictures_directory.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The platform loop: its clock and the steps due on it; see platform_loop.h.
 #include "runtime/platform/platform_loop.h"
 
 #include <algorithm>

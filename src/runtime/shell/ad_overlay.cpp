@@ -1,3 +1,5 @@
+// The advertising platform's full-screen ads and banners drawn as scene content, and the pause
+// under a full-screen one; see ad_overlay.h.
 #include "runtime/shell/ad_overlay.h"
 
 #include <cmath>
