@@ -1,6 +1,6 @@
 // Fuzz target for the save file reader: any bytes at all must be read into a record or refused
-// with a reason, without touching memory the reader does not own, and whatever is read must
-// encode and decode to the same progress. Seed it with tests/data/save.
+// with a short reason, without touching memory the reader does not own, and whatever is read
+// must encode and decode to the same progress.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +19,9 @@ auto ProgressOf(const PlayerData& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerData read;
-  if (!SaveFile::Decode(std::span<const uint8_t>(data, size), read).empty()) return 0;
+  const std::string why = SaveFile::Decode(std::span<const uint8_t>(data, size), read);
+  if (why.size() > 400) std::abort();  // a reason quotes a short piece, never the file
+  if (!why.empty()) return 0;
   PlayerData again;
   if (!SaveFile::Decode(SaveFile::Encode(read), again).empty() || ProgressOf(again) != ProgressOf(read)) std::abort();
   return 0;

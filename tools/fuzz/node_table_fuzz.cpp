@@ -1,0 +1,50 @@
+// Fuzz target for the node table reader, which maps the table while it parses: whatever the text,
+// it must give exactly the records or the error that parsing the whole document and mapping it
+// gives, and the records must build a board whose lines join linked nodes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <tuple>
+
+#include "game/board/board.h"
+#include "game/board/detail.h"
+#include "game/board/reade_data.h"
+#include "runtime/core/bounded_json.h"
+
+namespace {
+auto Fields(const Detail& d) { return std::tie(d.id, d.name, d.pos_x, d.pos_y, d.link_ids, d.count, d.type); }
+
+// The document route: the whole text parsed first (with the same bounds), then from_json.
+std::optional<Details> ThroughDocument(std::string_view text, std::string& error) {
+  auto json = BoundedJson::Parse(text, ReadeData::kMaxTableBytes, error);
+  if (!json) return std::nullopt;
+  try {
+    return json->get<Details>();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string streamed_error, document_error;
+  auto streamed = ReadeData::Parse<Details>(text, &streamed_error);
+  auto document = ThroughDocument(text, document_error);
+  if (bool(streamed) != bool(document)) std::abort();
+  if (!streamed) {
+    if (streamed_error != document_error || streamed_error.size() > 400) std::abort();
+    return 0;
+  }
+  if (streamed->simple_detail.size() != document->simple_detail.size()) std::abort();
+  for (size_t i = 0; i < streamed->simple_detail.size(); ++i)
+    if (Fields(streamed->simple_detail[i]) != Fields(document->simple_detail[i])) std::abort();
+
+  puzzle::Board board = puzzle::Board::Build(std::move(streamed->simple_detail));
+  for (auto [a, b] : board.lines)
+    if (!board.Linked(a, b) || !board.Linked(b, a)) std::abort();
+  for (const Detail& node : board.nodes) puzzle::LookOf(node);
+  return 0;
+}
