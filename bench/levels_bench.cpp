@@ -1,6 +1,6 @@
 // Benchmarks of the level tool: checking every shipped level (loading each table through the
-// game's loader and counting every winning path) and generating the whole set with unique
-// solutions.
+// game's loader, walking every start-to-end path, the model player and the grading) and
+// generating the whole graded set, on one thread and on as many as the machine has.
 #include <benchmark/benchmark.h>
 
 #include "checker.h"
@@ -18,12 +18,14 @@ static void BM_CheckShippedLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckShippedLevels)->Unit(benchmark::kMillisecond);
 
+// Argument: threads (0: as many as the machine has).
 static void BM_GenerateLevelSet(benchmark::State& state) {
   for (auto _ : state) {
-    levels::GeneratedSet set = levels::Generate({.seed = levels::kShippedSeed, .progress = {}});
+    levels::GeneratedSet set =
+        levels::Generate({.seed = levels::kShippedSeed, .progress = {}, .threads = int(state.range(0))});
     benchmark::DoNotOptimize(set);
   }
 }
-BENCHMARK(BM_GenerateLevelSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateLevelSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

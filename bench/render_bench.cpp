@@ -12,6 +12,7 @@
 #include "app/headless_driver.h"
 #include "backend/headless/software_fonts.h"
 #include "backend/headless/software_renderer.h"
+#include "game/board/reade_data.h"
 #include "game/flow/game_mgr.h"
 #include "runtime/core/debug.h"
 #if NUMPATH_HAVE_SDL
@@ -169,9 +170,9 @@ void BM_SoftwareFrameOfAGameScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrameOfAGameScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// The largest shipped board ("hard_096", 20 nodes) laid out by the game's own board loading with
-// its chapter's scale and offset, the play screens shown: the frame the one-millisecond budget is
-// about.
+// The largest shipped board (the first with the most nodes) laid out by the game's own board
+// loading with its chapter's scale and offset, the play screens shown: the frame the
+// one-millisecond budget is about.
 void BM_SoftwareFrameOfTheLargestBoard(benchmark::State& state) {
   Debug::SetEcho(false);
   SessionOptions options;
@@ -185,9 +186,14 @@ void BM_SoftwareFrameOfTheLargestBoard(benchmark::State& state) {
   runtime.Frame(1.0 / 60);
   GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
   const Chaper* chaper = nullptr;
+  size_t most = 0;
   for (const Chaper& c : mgr->chapers)
-    if (c.detail_id == "hard_096") chaper = &c;
-  if (!chaper) return state.SkipWithError("no hard_096 in the chapter table");
+    if (auto d = ReadeData::ReadeJson<Details>(c.detail_id); d && d->simple_detail.size() > most) {
+      most = d->simple_detail.size();
+      chaper = &c;
+    }
+  if (!chaper) return state.SkipWithError("no board in the chapter table");
+  state.counters["nodes"] = double(most);
   mgr->scale = chaper->scale;
   mgr->offset_x = chaper->offset_x;
   mgr->offset_y = chaper->offset_y;

@@ -109,8 +109,7 @@ Point Centre(const Detail& node, const Chaper& level) {
   return {static_cast<long long>(node.pos_x) + level.offset_x, static_cast<long long>(node.pos_y) + level.offset_y};
 }
 
-std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board& board,
-                                       std::vector<std::string>* graded) {
+std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board& board) {
   std::vector<std::string> problems;
   if (level.scale <= 0) {
     problems.push_back("scale " + Num(level.scale) + " is not a positive percentage");
@@ -150,7 +149,7 @@ std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board
       char text[160];
       std::snprintf(text, sizeof text, "linked nodes %d and %d are %.0f px apart rim to rim, less than %.0f", a + 1,
                     b + 1, std::max(rims, 0.0), kLinkedGap);
-      (kGradingEnforced || !graded ? problems : *graded).push_back(text);
+      problems.push_back(text);
     }
     for (size_t c = 0; c < n; ++c) {
       if (int(c) == a || int(c) == b) continue;
@@ -243,12 +242,12 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOpti
   for (const Detail& d : board.nodes) centres.push_back(Centre(d, level));
   check.family = ClassifyLayout(board, centres, s);
 
-  for (auto& p : LayoutProblems(level, board, &check.graded)) problems.push_back(std::move(p));
+  for (auto& p : LayoutProblems(level, board)) problems.push_back(std::move(p));
   return check;
 }
 
 bool SetCheck::ok() const {
-  if (!problems.empty()) return false;
+  if (!problems.empty() || !grading.problems.empty()) return false;
   for (const auto& l : levels)
     if (!l.problems.empty()) return false;
   return true;
@@ -299,7 +298,6 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables) {
     if (!twice.empty()) set.problems.push_back(tier_name + " tier numbers more than one level as" + twice);
   }
   set.grading = Grade(set.levels);
-  if (kGradingEnforced) set.problems.insert(set.problems.end(), set.grading.problems.begin(), set.grading.problems.end());
   return set;
 }
 
@@ -344,16 +342,12 @@ std::string FormatReport(const SetCheck& check) {
                   l.answer_shortest ? " shortest" : "", l.answer_fraction ? " fraction" : "");
     out += line;
     for (const auto& p : l.problems) out += "    problem: " + p + "\n";
-    if (!l.graded.empty())
-      out += "    graded rule not kept (not enforced yet): " + l.graded.front() +
-             (l.graded.size() > 1 ? " (and " + Num(long(l.graded.size()) - 1) + " more)" : "") + "\n";
   }
   out += "\n" + FormatGrading(check.grading);
-  if (!kGradingEnforced)
-    for (const auto& p : check.grading.problems) out += "graded rule not kept (not enforced yet): " + p + "\n";
-  size_t count = check.problems.size();
+  size_t count = check.problems.size() + check.grading.problems.size();
   for (const auto& l : check.levels) count += l.problems.size();
   for (const auto& p : check.problems) out += "problem: " + p + "\n";
+  for (const auto& p : check.grading.problems) out += "problem: " + p + "\n";
   out += count == 0 ? "ok: " + Num(long(check.levels.size())) + " levels, no problems\n"
                     : "FAILED: " + Num(long(count)) + " problems\n";
   return out;

@@ -29,9 +29,6 @@ constexpr double kClearance = 0.1;
 // shows.
 constexpr double kLinkedGap = 45;
 
-// Whether a broken rule of the grading fails the check, or is only reported beside the figures.
-constexpr bool kGradingEnforced = false;
-
 const char* TierName(int tier);
 
 Point Centre(const Detail& node, const Chaper& level);
@@ -56,15 +53,12 @@ struct LevelCheck {
   // off the path so far from which an end node can still be reached (end nodes included).
   std::vector<int> answer_choices;
   std::vector<std::string> problems;
-  std::vector<std::string> graded;  // broken rules reported but not failing the check (yet)
 };
 
 // The layout rules: nodes inside the board area at the level's scale, no overlap and a clear
 // gap, linked nodes far enough apart for their line to show, no line through a node it does not
-// join, no two lines crossing, no self-link. While the grading is not enforced, the gap between
-// linked nodes goes to *graded when it is given.
-std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board& board,
-                                       std::vector<std::string>* graded = nullptr);
+// join, no two lines crossing, no self-link.
+std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board& board);
 
 struct CheckOptions {
   SolveOptions solve{};
@@ -77,7 +71,7 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOpti
 struct SetCheck {
   std::vector<LevelCheck> levels;     // in chapter table order
   std::vector<std::string> problems;  // of the set: numbering, the chapter table
-  Grading grading;                    // the figures per group and the set's graded rules
+  Grading grading;                    // the figures per group and the broken graded rules
   bool ok() const;
 };
 

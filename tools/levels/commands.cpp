@@ -6,14 +6,14 @@
 #include <optional>
 
 #include "checker.h"
+#include "game/board/board.h"
 #include "game/board/number_list.h"
 #include "game/board/reade_data.h"
 #include "generator.h"
 #include "picture.h"
+#include "player.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
-#include "game/board/board.h"
-#include "player.h"
 #include "solver.h"
 
 #ifndef NUMPATH_LEVELS_DEFAULT_ASSETS
@@ -33,23 +33,31 @@ const char* const kUsage =
     "      player wins, the answer's operations and largest value, near misses (losing paths\n"
     "      within 5 %, at least 2, of the target), nodes on no start-to-end path, the layout family\n"
     "      and whether the answer is a shortest path or passes a fraction; then the figures per\n"
-    "      group (easy, medium, hard bands of twenty) with the graded rules, and the timed\n"
-    "      challenge played by two model players over 100 seeded runs. Exit 1, every problem\n"
-    "      named, when a rule is broken: tiers numbered 1..N, the hard tier named exactly 1..100,\n"
-    "      tables present and well formed, exactly one winning path, the same in exact fractions\n"
-    "      and in single precision, whose node set is answer_ids, nodes inside the board area\n"
-    "      (x -320..320, y -450..450, node 100 x 100 at scale 100) with a clear gap, no line\n"
-    "      through a node or across a line.\n"
+    "      group (easy, medium, hard bands of twenty) and the timed challenge played by two model\n"
+    "      players over 100 seeded runs. Exit 1, every problem named with its level or group, when\n"
+    "      a rule is broken: tiers numbered 1..N, the hard tier named exactly 1..100, tables\n"
+    "      present and well formed, exactly one winning path, the same in exact fractions and in\n"
+    "      single precision, whose node set is answer_ids, nodes inside the board area (x\n"
+    "      -320..320, y -450..450, node 100 x 100 at scale 100) with a clear gap, linked nodes 45 px\n"
+    "      apart rim to rim, no line through a node or across a line; each group's rules (greedy\n"
+    "      share, median and largest effort, answer operations and values, near misses, nodes on\n"
+    "      no path) and the set's (efforts rising group by group, answer lengths and shortest\n"
+    "      answers in the hard tier, fractions on the way, no repeated puzzle, the easy tutorial,\n"
+    "      three layout families of at least 15 % of the hard tier each, a challenge the model\n"
+    "      players finish or end in bands 2 to 4).\n"
     "  numpath-levels solve NAME [--assets DIR]\n"
     "      Every winning path of the node table NAME with its value trace, and the figures the\n"
     "      level is graded on.\n"
     "  numpath-levels render NAME FILE.png [--answer] [--assets DIR]\n"
-    "      A picture of one board (--answer marks the answer path).\n"
-    "  numpath-levels sheet TIER FILE.png [--answer] [--assets DIR]\n"
-    "      A contact sheet of a whole tier (0/easy, 1/medium, 2/hard).\n"
+    "      A picture of one board as the game draws it: the scene's node and line templates, the\n"
+    "      game's fonts and its software renderer (--answer marks the answer and lights its path).\n"
+    "  numpath-levels sheet TIER FILE.png [--answer] [--levels A-B] [--assets DIR]\n"
+    "      A contact sheet of a tier (0/easy, 1/medium, 2/hard), or of its levels A to B, five\n"
+    "      boards a row, each under its table, layout family and effort.\n"
     "  numpath-levels generate [--seed S] [--out DIR]\n"
-    "      Regenerates the whole level set into DIR/Tables (default: the source assets). The\n"
-    "      shipped set is `generate --seed 20261222`.\n"
+    "      Regenerates the whole level set into DIR/Tables (default: the source assets), keeping\n"
+    "      only levels the checker and their group's rules accept. The shipped set is\n"
+    "      `generate --seed 20261222`.\n"
     "\n"
     "DIR is an assets root (the folder holding Tables/); default " NUMPATH_LEVELS_DEFAULT_ASSETS "\n";
 
@@ -61,6 +69,7 @@ struct Args {
   std::optional<std::string> out_dir;
   uint64_t seed = kShippedSeed;
   bool answer = false;
+  int first = 1, last = 1 << 30;  // --levels A-B
   std::string error;
 };
 
@@ -84,6 +93,17 @@ Args Parse(const std::vector<std::string>& args) {
         char* end = nullptr;
         a.seed = std::strtoull(v->c_str(), &end, 10);
         if (v->empty() || *end != '\0') a.error = "--seed needs a whole number, not \"" + *v + "\"";
+      }
+    } else if (s == "--levels") {
+      if (auto v = value()) {
+        int x = 0, y = 0;
+        char tail = 0;
+        if (std::sscanf(v->c_str(), "%d-%d%c", &x, &y, &tail) == 2 && x >= 1 && x <= y) {
+          a.first = x;
+          a.last = y;
+        } else {
+          a.error = "--levels needs a range such as 21-40, not \"" + *v + "\"";
+        }
       }
     } else if (s == "--answer") {
       a.answer = true;
@@ -178,16 +198,27 @@ int SolveCommand(const Args& a, std::ostream& out, std::ostream& err) {
   return s.winning > 0 ? 0 : 1;
 }
 
+// What a picture's caption says of a level: its table, family and effort.
+std::string Caption(const Chaper& level, const Details& table) {
+  const LevelCheck check = CheckLevel(level, table);
+  return level.detail_id + "   " + FamilyName(check.family) + "   effort " + std::to_string(check.player.effort);
+}
+
 int Render(const Args& a, std::ostream& out, std::ostream& err) {
   if (a.positional.size() != 3) {
     err << "render needs a table name and a PNG file\n";
     return 2;
   }
-  Resources::SetRoot(a.assets);
+  std::string error;
+  auto painter = BoardPainter::Load(a.assets, &error);
+  if (!painter) {
+    err << error << "\n";
+    return 1;
+  }
   auto table = LoadTable(a.positional[1], err);
   if (!table) return 1;
-  std::string error;
-  if (!DrawBoard(LevelFor(a.positional[1]), *table, 1.0, a.answer).WritePng(a.positional[2], &error)) {
+  const Chaper level = LevelFor(a.positional[1]);
+  if (!painter->Draw(level, *table, a.answer, 1.0, Caption(level, *table)).WritePng(a.positional[2], &error)) {
     err << error << "\n";
     return 1;
   }
@@ -206,22 +237,27 @@ int Sheet(const Args& a, std::ostream& out, std::ostream& err) {
     err << "unknown tier \"" << t << "\" (0/easy, 1/medium, 2/hard)\n";
     return 2;
   }
-  Resources::SetRoot(a.assets);
+  std::string error;
+  auto painter = BoardPainter::Load(a.assets, &error);
+  if (!painter) {
+    err << error << "\n";
+    return 1;
+  }
   LogCapture log;
   auto chapters = ReadeData::ReadeJson<Chapers>("simple_chapter");
   if (!chapters) {
     for (auto& line : log.Take()) err << "chapter table: " << line.text << "\n";
     return 1;
   }
-  std::vector<std::pair<Chaper, Details>> boards;
+  std::vector<BoardPainter::Board> boards;
   for (const Chaper& c : chapters->simple_chapter)
-    if (c.type == tier) {
-      auto table = LoadTable(c.detail_id, err);
-      boards.emplace_back(c, table.value_or(Details{}));
+    if (c.type == tier && c.name >= a.first && c.name <= a.last) {
+      Details table = LoadTable(c.detail_id, err).value_or(Details{});
+      std::string caption = Caption(c, table);
+      boards.push_back({c, std::move(table), std::move(caption)});
     }
-  std::sort(boards.begin(), boards.end(), [](auto& x, auto& y) { return x.first.name < y.first.name; });
-  std::string error;
-  if (!DrawSheet(boards, a.answer).WritePng(a.positional[2], &error)) {
+  std::sort(boards.begin(), boards.end(), [](auto& x, auto& y) { return x.level.name < y.level.name; });
+  if (!painter->Sheet(boards, a.answer, 5, 0.4).WritePng(a.positional[2], &error)) {
     err << error << "\n";
     return 1;
   }
@@ -233,13 +269,10 @@ int GenerateCommand(const Args& a, std::ostream& out, std::ostream& err) {
   auto started = std::chrono::steady_clock::now();
   GenerateOptions options;
   options.seed = a.seed;
-  // One progress line, rewritten every ten levels and at the end of each tier.
-  int last_tier = -1;
-  options.progress = [&err, &last_tier](int done, int total, const Chaper& level) {
-    bool tier_ends = done == total || (level.type == 0 && level.name == kEasyLevels) ||
-                     (level.type == 1 && level.name == kMediumLevels);
-    if (done % 10 != 0 && !tier_ends && level.type == last_tier) return;
-    last_tier = level.type;
+  // One progress line, rewritten every ten levels; levels are made side by side, so the one
+  // named is the last one finished.
+  options.progress = [&err](int done, int total, const Chaper& level) {
+    if (done % 10 != 0 && done != total) return;
     err << "\rgenerating " << done << "/" << total << " (" << level.detail_id << ")   " << (done == total ? "\n" : "");
     err.flush();
   };

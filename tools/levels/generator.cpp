@@ -2,269 +2,266 @@
 #include "generator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "checker.h"
+#include "fraction.h"
+#include "layout.h"
 #include "rng.h"
-#include "solver.h"
 
 namespace levels {
 namespace {
 
+enum class Op { Add, Sub, Mul, Div };
+enum class Want { Either, Yes, No };
+
+bool Keeps(Want want, bool have) { return want == Want::Either || (want == Want::Yes) == have; }
+
 // What one level asks for.
 struct Plan {
   int tier = 0, number = 0;
-  int ops = 1;           // operation nodes on the answer path
-  int decoys = 1;        // nodes off the answer path
-  int extra_links = 0;   // links beyond the tree, making loops
-  bool mul = false, div = false, negative = false;
-  bool need_mul_or_div = false;
-  int start_max = 9, add_max = 9, mul_max = 5, value_max = 99;
-  bool close_decoys = false;  // pick decoy numbers whose paths come close to the target
-  int samples = 1;            // decoy numberings tried per layout
+  int group = 0;                       // index into Groups()
+  Family family = Family::Grid;
+  int nodes_low = 3, nodes_high = 3;
+  int operations_low = 1, operations_high = 1;  // on the answer
+  int effort_low = 1, effort_high = 2;
+  Want greedy = Want::No;              // falls to a greedy player
+  Want shortest = Want::Either;        // the answer is a shortest start-to-end path
+  Want fraction = Want::No;            // the answer passes a value that is not whole
+  Want negative = Want::No;            // the answer passes a value below 0
+  Want choice_at_start = Want::Either; // more than one way on from the start
+  Want second_branch = Want::Either;   // more than one way on from a later answer node
+  bool forced = false;                 // a single start-to-end path
+  std::vector<Op> answer_ops;          // the kinds the answer draws from (repeats weigh more)
+  std::vector<Op> must_ops;            // kinds the answer must use
+  std::vector<Op> decoy_ops;           // the kinds of the other nodes
+  int start_max = 9, add_max = 9, mul_max = 4;
 };
 
-// Difficulty rises level by level within a tier: more operations on the answer, more decoys,
-// more loops, then multiplication and division, wider numbers.
-Plan MakePlan(int tier, int number) {
+const std::vector<Op> kAll{Op::Add, Op::Add, Op::Sub, Op::Sub, Op::Mul, Op::Div};
+const std::vector<Op> kNoDivision{Op::Add, Op::Add, Op::Sub, Op::Sub, Op::Mul};
+
+// The easy tier teaches: levels 1 to 3 are single sums with nothing to choose, then each of the
+// next levels brings one idea no level before it had.
+Plan EasyPlan(int number) {
   Plan p;
-  p.tier = tier;
+  p.tier = 0;
   p.number = number;
-  int i = number - 1;
-  if (tier == 0) {
-    p.ops = 1 + i * 3 / kEasyLevels;       // 1 .. 3
-    p.decoys = 1 + (i % 10) / 5;           // 1 .. 2: 4 .. 7 nodes in all
-    p.extra_links = i < 3 ? 0 : i < 15 ? 1 : 2;
-    p.mul = number > 15;
-    p.need_mul_or_div = number > 15 && p.ops >= 2;
-    p.start_max = 9;
-    p.add_max = 9;
-    p.mul_max = 4;
-    p.value_max = 50;
-  } else if (tier == 1) {
-    p.ops = 3 + i * 3 / kMediumLevels;     // 3 .. 5
-    p.decoys = 2 + i * 4 / kMediumLevels;  // 2 .. 5: 7 .. 12 nodes in all
-    p.extra_links = 3 + i * 4 / kMediumLevels;
-    p.mul = p.div = true;
-    p.need_mul_or_div = true;
-    p.negative = number > 15;
-    p.start_max = 12;
-    p.add_max = 12;
-    p.mul_max = 6;
-    p.value_max = 120;
-    p.samples = 2;
-  } else {
-    int band = i / kBandWidth, within = i % kBandWidth;
-    p.ops = 4 + band + (within >= 10);        // 4 .. 9
-    p.decoys = 4 + band + (within >= 15);     // 4 .. 9: 10 .. 20 nodes in all
-    p.extra_links = 5 + 2 * band + within / 10;
-    p.mul = p.div = p.negative = true;
-    p.need_mul_or_div = true;
-    p.start_max = 15 + 5 * band;
-    p.add_max = 15 + 5 * band;
-    p.mul_max = 6 + band;
-    p.value_max = 300 + 150 * band;
-    p.close_decoys = true;
-    p.samples = 10;
+  p.group = 0;
+  p.decoy_ops = kNoDivision;
+  p.greedy = Want::Yes;
+  p.second_branch = Want::No;
+  p.choice_at_start = Want::Yes;
+  auto set = [&](int nodes, int ops, int low, int high) {
+    p.nodes_low = p.nodes_high = nodes;
+    p.operations_low = p.operations_high = ops;
+    p.effort_low = low;
+    p.effort_high = high;
+  };
+  switch (number) {
+    case 1: case 2: case 3:  // + then - then x, on a board with nothing else
+      set(3, 1, 2, 2);
+      p.forced = true;
+      p.choice_at_start = Want::No;
+      p.answer_ops = p.must_ops = {number == 1 ? Op::Add : number == 2 ? Op::Sub : Op::Mul};
+      return p;
+    case 4:  // a decoy beside the answer
+      set(4, 1, 2, 3);
+      p.answer_ops = {Op::Add, Op::Sub};
+      return p;
+    case 5:  // division
+      set(4, 1, 2, 3);
+      p.answer_ops = p.must_ops = {Op::Div};
+      return p;
+    case 6:  // two operations
+      set(5, 2, 3, 4);
+      p.answer_ops = {Op::Add, Op::Sub, Op::Mul};
+      p.family = Family::Ring;
+      return p;
+    case 7:  // a value below zero on the way
+      set(5, 2, 3, 5);
+      p.answer_ops = {Op::Sub, Op::Sub, Op::Add, Op::Mul};
+      p.negative = Want::Yes;
+      return p;
+    case 8:  // the closest step is the wrong one
+      set(5, 2, 4, 6);
+      p.answer_ops = kNoDivision;
+      p.greedy = Want::No;
+      return p;
+    case 9:  // a choice later on the way too
+      set(6, 2, 3, 6);
+      p.answer_ops = kNoDivision;
+      p.greedy = Want::Either;
+      p.second_branch = Want::Yes;
+      return p;
+    case 10:  // three operations
+      set(6, 3, 4, 7);
+      p.answer_ops = kAll;
+      p.greedy = Want::Either;
+      p.second_branch = Want::Either;
+      p.family = Family::Ring;
+      return p;
   }
+  // Then practice: two or three operations, every kind, more often a tempting wrong step.
+  const bool late = number > 20;
+  p.nodes_low = late ? 6 : 5;
+  p.nodes_high = late ? 8 : 7;
+  p.operations_low = late || number % 2 == 0 ? 3 : 2;
+  p.operations_high = 3;
+  p.effort_low = late ? 4 : 3;
+  p.effort_high = late ? 8 : 5;
+  p.greedy = late || number % 2 == 0 ? Want::No : Want::Either;
+  p.second_branch = Want::Either;
+  p.choice_at_start = Want::Either;
+  p.negative = Want::Either;
+  p.answer_ops = kAll;
+  p.decoy_ops = kAll;
+  static const Family cycle[] = {Family::Grid, Family::Ring, Family::Grid, Family::Bottlenecks, Family::Grid,
+                                 Family::Bridge};
+  p.family = cycle[number % 6];
+  if (p.family == Family::Bridge || p.family == Family::Bottlenecks) p.nodes_low = std::max(p.nodes_low, 6);
   return p;
 }
 
-struct Grid {
-  int cols, rows, dx, dy, scale, jitter;
-  int X(int c) const { return (2 * c - (cols - 1)) * dx / 2; }
-  int Y(int r) const { return (2 * r - (rows - 1)) * dy / 2; }
-};
+const Family kHardCycle[] = {Family::Grid, Family::Ring, Family::Bridge, Family::Bottlenecks};
 
-// Bigger boards use smaller nodes on a finer grid; each grid keeps every node inside the board
-// area with a clear gap, and lines between grid neighbours clear the other nodes.
-Grid GridFor(int nodes) {
-  if (nodes <= 8) return {4, 5, 160, 170, 100, 12};
-  if (nodes <= 13) return {5, 6, 120, 150, 80, 8};
-  return {5, 7, 120, 125, 70, 6};
+Plan MediumPlan(int number) {
+  Plan p;
+  p.tier = 1;
+  p.number = number;
+  p.group = 1;
+  const int i = number - 1;
+  p.nodes_low = 7 + i / 8;      // 7 .. 10
+  p.nodes_high = 9 + i / 10;    // 9 .. 11
+  p.operations_low = 3;
+  p.operations_high = i < 6 ? 3 : i < 15 ? 4 : 5;
+  p.effort_low = number <= 16 ? 6 : 8;
+  p.effort_high = number <= 16 ? 9 : 18;
+  p.negative = number > 10 ? Want::Either : Want::No;
+  p.fraction = number % 7 == 1 && number > 1 ? Want::Yes : Want::No;  // 8, 15, 22, 29
+  p.shortest = Want::Either;
+  p.answer_ops = kAll;
+  p.decoy_ops = kAll;
+  p.start_max = 15;
+  p.add_max = 12;
+  p.mul_max = 6;
+  p.family = kHardCycle[size_t(i % 4)];
+  return p;
 }
 
-struct Cell {
-  int c, r;
-};
-
-struct Layout {
-  std::vector<Cell> cells;                 // one per node; node 0 the start, the answer first
-  std::vector<std::pair<int, int>> links;  // unordered pairs of node indices
-  std::vector<int> answer;                 // node indices of the answer path, in order
-};
-
-class Builder {
-public:
-  Builder(const Grid& grid, Rng& rng) : grid_(grid), rng_(rng), occupied_(size_t(grid.cols * grid.rows), -1) {}
-
-  bool Build(const Plan& plan, Layout& out) {
-    // The answer path: a self-avoiding walk, straight steps preferred to diagonal ones.
-    Cell start{rng_.Range(0, grid_.cols - 1), rng_.Range(0, grid_.rows - 1)};
-    Add(start);
-    out.answer.push_back(0);
-    for (int k = 0; k <= plan.ops; ++k) {
-      int from = out.answer.back();
-      auto next = FreeNeighbour(from, true);
-      if (!next) return false;
-      int node = Add(*next);
-      Link(from, node);
-      out.answer.push_back(node);
-    }
-    const int end = out.answer.back();
-    // Decoys hang off any node but the end; some are joined to a second node, which opens a
-    // second way round.
-    for (int d = 0; d < plan.decoys; ++d) {
-      bool placed = false;
-      for (int tries = 0; tries < 20 && !placed; ++tries) {
-        int anchor = rng_.Range(0, int(cells_.size()) - 1);
-        if (anchor == end) continue;
-        auto cell = FreeNeighbour(anchor, false);
-        if (!cell) continue;
-        int node = Add(*cell);
-        Link(anchor, node);
-        placed = true;
-      }
-      if (!placed) return false;
-    }
-    // Loops: links between grid neighbours that are not linked yet.
-    for (int e = 0; e < plan.extra_links; ++e) {
-      std::vector<std::pair<int, int>> candidates;
-      for (int a = 0; a < int(cells_.size()); ++a)
-        for (int b = a + 1; b < int(cells_.size()); ++b)
-          if (Adjacent(cells_[size_t(a)], cells_[size_t(b)]) && !Linked(a, b) && !Crosses(cells_[size_t(a)], cells_[size_t(b)]))
-            candidates.emplace_back(a, b);
-      if (candidates.empty()) break;
-      auto [a, b] = rng_.Pick(candidates);
-      Link(a, b);
-    }
-    out.cells = cells_;
-    out.links = links_;
-    return true;
-  }
-
-private:
-  int Index(Cell c) const { return c.r * grid_.cols + c.c; }
-  bool Inside(Cell c) const { return c.c >= 0 && c.r >= 0 && c.c < grid_.cols && c.r < grid_.rows; }
-  static bool Adjacent(Cell a, Cell b) {
-    int dc = std::abs(a.c - b.c), dr = std::abs(a.r - b.r);
-    return std::max(dc, dr) == 1;
-  }
-  int Add(Cell c) {
-    occupied_[size_t(Index(c))] = int(cells_.size());
-    cells_.push_back(c);
-    return int(cells_.size()) - 1;
-  }
-  bool Linked(int a, int b) const {
-    for (auto [x, y] : links_)
-      if ((x == a && y == b) || (x == b && y == a)) return true;
-    return false;
-  }
-  void Link(int a, int b) { links_.emplace_back(a, b); }
-  // On a grid, links between neighbours can only cross as the two diagonals of one square.
-  bool Crosses(Cell a, Cell b) const {
-    if (a.c == b.c || a.r == b.r) return false;
-    Cell p{a.c, b.r}, q{b.c, a.r};
-    int np = occupied_[size_t(Index(p))], nq = occupied_[size_t(Index(q))];
-    return np >= 0 && nq >= 0 && Linked(np, nq);
-  }
-  std::optional<Cell> FreeNeighbour(int node, bool prefer_straight) {
-    Cell from = cells_[size_t(node)];
-    std::vector<Cell> options;
-    for (int dr = -1; dr <= 1; ++dr)
-      for (int dc = -1; dc <= 1; ++dc) {
-        Cell c{from.c + dc, from.r + dr};
-        if ((dc == 0 && dr == 0) || !Inside(c) || occupied_[size_t(Index(c))] >= 0 || Crosses(from, c)) continue;
-        bool straight = dc == 0 || dr == 0;
-        options.push_back(c);
-        if (straight && prefer_straight) options.push_back(c);
-      }
-    if (options.empty()) return std::nullopt;
-    return rng_.Pick(options);
-  }
-
-  const Grid& grid_;
-  Rng& rng_;
-  std::vector<int> occupied_;
-  std::vector<Cell> cells_;
-  std::vector<std::pair<int, int>> links_;
-};
-
-enum Op { kAdd, kSub, kMul, kDiv };
+Plan HardPlan(int number) {
+  Plan p;
+  p.tier = 2;
+  p.number = number;
+  const int i = number - 1, band = i / kBandWidth, within = i % kBandWidth;
+  p.group = 2 + band;
+  const GroupRules& rules = Groups()[size_t(p.group)].rules;
+  // The answer's length and the board's size are drawn apart, so neither tells the other.
+  static const int nodes_low[] = {10, 11, 12, 13, 14}, nodes_high[] = {13, 14, 15, 16, 17};
+  p.nodes_low = nodes_low[band];
+  p.nodes_high = nodes_high[band];
+  p.operations_low = rules.operations_low;
+  p.operations_high = rules.operations_high;
+  // Eleven levels of a band in its lower window, nine above: the band's median lies in the lower
+  // window, and the lower windows rise from band to band.
+  static const int low[] = {10, 13, 19, 26, 34}, middle[] = {12, 17, 25, 33, 44}, high[] = {18, 30, 45, 60, 85};
+  p.effort_low = within <= 10 ? low[band] : middle[band];
+  p.effort_high = within <= 10 ? middle[band] : high[band];
+  // Four answers a band are a shortest way across (on bridge, grid, ring and bridge boards: two
+  // narrow nodes leave no short way for the longer answers).
+  p.shortest = within == 2 || within == 8 || within == 13 || within == 18 ? Want::Yes : Want::No;
+  p.fraction = within == 5 || within == 11 || within == 17 ? Want::Yes : Want::No;
+  p.negative = Want::Either;
+  p.answer_ops = kAll;
+  p.decoy_ops = kAll;
+  p.start_max = 20 + 5 * band;
+  p.add_max = 15 + 3 * band;
+  p.mul_max = std::min(9, 6 + band);
+  p.family = kHardCycle[size_t(within % 4)];
+  return p;
+}
 
 ElementType KindOf(Op op) {
   switch (op) {
-    case kAdd: return ElementType::加法;
-    case kSub: return ElementType::减法;
-    case kMul: return ElementType::乘法;
-    case kDiv: return ElementType::除法;
+    case Op::Add: return ElementType::加法;
+    case Op::Sub: return ElementType::减法;
+    case Op::Mul: return ElementType::乘法;
+    case Op::Div: return ElementType::除法;
   }
   return ElementType::加法;
 }
 
-std::vector<Op> AllowedOps(const Plan& p) {
-  std::vector<Op> ops{kAdd, kAdd, kSub, kSub};
-  if (p.mul) ops.insert(ops.end(), {kMul, kMul});
-  if (p.div) ops.insert(ops.end(), {kDiv, kDiv});
-  return ops;
+Detail Node(ElementType type, int32_t count) {
+  Detail d;
+  d.type = type;
+  d.count = count;
+  return d;
 }
 
-// Numbers along the answer path: each step keeps the running value a whole number within the
-// plan's range (a division always divides exactly), and no step undoes the one before.
-bool NumberAnswer(const Plan& p, Rng& rng, std::vector<Detail>& path) {
-  const auto allowed = AllowedOps(p);
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    int value = rng.Range(1, p.start_max);
-    path.assign(size_t(p.ops + 2), Detail{});
-    path[0].type = ElementType::起点;
-    path[0].count = value;
-    bool used_mul_or_div = false, ok = true;
-    Op previous = kAdd;
-    int previous_operand = 0;
-    const int low = p.negative ? -p.value_max : 0;
-    for (int k = 1; k <= p.ops && ok; ++k) {
+int Operand(const Plan& p, Op op, Rng& rng) {
+  return op == Op::Mul || op == Op::Div ? rng.Range(2, p.mul_max) : rng.Range(1, p.add_max);
+}
+
+// Numbers along the answer: every value within the group's largest, whole unless the plan asks
+// for a fraction on the way (and whole again at the end), no step that undoes the one before.
+bool NumberAnswer(const Plan& p, int operations, Rng& rng, std::vector<Detail>& path) {
+  // Most answers keep to smaller numbers than their group allows: the sums are the means, the
+  // choice of way is the puzzle.
+  static const std::vector<int> ceilings{40, 60, 80, 80, 100, 120, 150, 200, 250};
+  const int allowed = Groups()[size_t(p.group)].rules.peak_max;
+  const int peak = std::min(allowed, rng.Pick(ceilings));
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    path.assign(size_t(operations + 2), Detail{});
+    path[0] = Node(ElementType::起点, rng.Range(1, p.start_max));
+    Fraction value = Fraction::Whole(path[0].count);
+    bool fraction = false, negative = false, ok = true;
+    std::vector<Op> used;
+    for (int k = 1; k <= operations && ok; ++k) {
       bool found = false;
-      for (int tries = 0; tries < 30 && !found; ++tries) {
-        Op op = rng.Pick(allowed);
-        int a = 0, next = 0;
-        switch (op) {
-          case kAdd: a = rng.Range(1, p.add_max); next = value + a; break;
-          case kSub: a = rng.Range(1, p.add_max); next = value - a; break;
-          case kMul: a = rng.Range(2, p.mul_max); next = value * a; break;
-          case kDiv: a = rng.Range(2, p.mul_max); next = a == 0 || value % a != 0 ? 1 << 30 : value / a; break;
+      for (int tries = 0; tries < 40 && !found; ++tries) {
+        const Op op = rng.Pick(p.answer_ops);
+        const int a = Operand(p, op, rng);
+        const Detail node = Node(KindOf(op), a);
+        const Fraction next = value.After(node);
+        if (!next.known() || next.Magnitude() > peak || next.Equals(0)) continue;
+        if (!next.whole() && (p.fraction == Want::No || next.denominator() > 9 || k == operations)) continue;
+        if (p.negative == Want::No && next.numerator() < 0) continue;
+        if (k > 1) {
+          const Detail& before = path[size_t(k - 1)];
+          const bool inverse = (before.type == ElementType::加法 && op == Op::Sub) ||
+                               (before.type == ElementType::减法 && op == Op::Add) ||
+                               (before.type == ElementType::乘法 && op == Op::Div) ||
+                               (before.type == ElementType::除法 && op == Op::Mul);
+          if (inverse && before.count == a) continue;
         }
-        if ((op == kMul || op == kDiv) && value == 0) continue;
-        if (next < low || next > p.value_max) continue;
-        bool undoes = a == previous_operand && ((op == kAdd && previous == kSub) || (op == kSub && previous == kAdd) ||
-                                                (op == kMul && previous == kDiv) || (op == kDiv && previous == kMul));
-        if (undoes) continue;
-        path[size_t(k)].type = KindOf(op);
-        path[size_t(k)].count = a;
-        used_mul_or_div |= op == kMul || op == kDiv;
-        previous = op;
-        previous_operand = a;
+        path[size_t(k)] = node;
+        fraction |= !next.whole();
+        negative |= next.numerator() < 0;
+        used.push_back(op);
         value = next;
         found = true;
       }
       ok = found;
     }
-    if (!ok || (p.need_mul_or_div && !used_mul_or_div) || value == path[0].count) continue;
-    path.back().type = ElementType::终点;
-    path.back().count = value;
+    if (!ok || !value.whole() || value.Equals(path[0].count)) continue;
+    if (!Keeps(p.fraction, fraction) || !Keeps(p.negative, negative)) continue;
+    bool has_all = true;
+    for (Op must : p.must_ops) has_all &= std::find(used.begin(), used.end(), must) != used.end();
+    if (!has_all) continue;
+    path.back() = Node(ElementType::终点, int32_t(value.numerator()));
     return true;
   }
   return false;
-}
-
-void NumberDecoy(const Plan& p, Rng& rng, Detail& d) {
-  Op op = rng.Pick(AllowedOps(p));
-  d.type = KindOf(op);
-  d.count = op == kMul || op == kDiv ? rng.Range(2, p.mul_max) : rng.Range(1, p.add_max);
 }
 
 const char* KindName(ElementType t) {
@@ -285,49 +282,46 @@ std::string TableName(int tier, int number) {
   return buffer;
 }
 
-// Appends a number to a number list text.
 void AppendNumber(std::string& list, int number) {
   if (!list.empty()) list += ',';
   list += std::to_string(number);
 }
 
-// Writes the layout and numbers as a node table in a shuffled node order, each link listed on
-// the lower-numbered of its two nodes ("0" for a node that lists none).
-void Emit(const Grid& grid, const Layout& layout, const std::vector<Detail>& numbers,
-          const std::vector<Cell>& cells, const std::vector<std::pair<int, int>>& jitter, Rng& rng, Chaper& level,
-          Details& table) {
+// The layout and its numbers as a level and its node table: nodes in the order `order` gives
+// (order[k] is the node written as number k + 1), each link listed on the lower-numbered of its
+// two nodes ("0" for a node that lists none), the board centred across by the level's offset.
+void Emit(const Plan& plan, const Layout& layout, const std::vector<Detail>& numbers, const std::vector<int>& order,
+          const std::vector<int>& answer, Chaper& level, Details& table) {
   const int n = int(numbers.size());
-  std::vector<int> order(static_cast<size_t>(n));  // order[k] = node index written as node number k + 1
-  for (int k = 0; k < n; ++k) order[size_t(k)] = k;
-  for (int k = n - 1; k > 0; --k) std::swap(order[size_t(k)], order[size_t(rng.Range(0, k))]);
   std::vector<int> number_of(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) number_of[size_t(order[size_t(k)])] = k + 1;
-
-  // Centre the board with the level's offset.
-  int min_x = 1 << 30, max_x = -(1 << 30), min_y = 1 << 30, max_y = -(1 << 30);
-  std::vector<std::pair<int, int>> pos(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    pos[size_t(i)] = {grid.X(cells[size_t(i)].c) + jitter[size_t(i)].first, grid.Y(cells[size_t(i)].r) + jitter[size_t(i)].second};
-    min_x = std::min(min_x, pos[size_t(i)].first);
-    max_x = std::max(max_x, pos[size_t(i)].first);
-    min_y = std::min(min_y, pos[size_t(i)].second);
-    max_y = std::max(max_y, pos[size_t(i)].second);
+  long long min_x = 1 << 30, max_x = -(1 << 30), min_y = 1 << 30, max_y = -(1 << 30);
+  for (const Point& p : layout.positions) {
+    min_x = std::min(min_x, p.x);
+    max_x = std::max(max_x, p.x);
+    min_y = std::min(min_y, p.y);
+    max_y = std::max(max_y, p.y);
   }
-  level.offset_x = -(min_x + max_x) / 2;
-  level.offset_y = -(min_y + max_y) / 2;
-  level.scale = grid.scale;
-
+  // The board's middle sits at the middle of the board area.
+  const long long shift_x = (min_x + max_x) / 2, shift_y = (min_y + max_y) / 2;
+  level = Chaper{};
+  level.type = plan.tier;
+  level.name = plan.number;
+  level.detail_id = TableName(plan.tier, plan.number);
+  level.scale = layout.scale;
+  level.offset_x = 0;
+  level.offset_y = 0;
   table.simple_detail.clear();
   for (int k = 0; k < n; ++k) {
-    int i = order[size_t(k)];
+    const int i = order[size_t(k)];
     Detail d = numbers[size_t(i)];
     d.id = k + 1;
     d.name = KindName(d.type);
-    d.pos_x = pos[size_t(i)].first;
-    d.pos_y = pos[size_t(i)].second;
+    d.pos_x = int32_t(layout.positions[size_t(i)].x - shift_x);
+    d.pos_y = int32_t(layout.positions[size_t(i)].y - shift_y);
     std::vector<int> listed;
     for (auto [a, b] : layout.links) {
-      int na = number_of[size_t(a)], nb = number_of[size_t(b)];
+      const int na = number_of[size_t(a)], nb = number_of[size_t(b)];
       if (std::min(na, nb) == k + 1) listed.push_back(std::max(na, nb));
     }
     std::sort(listed.begin(), listed.end());
@@ -337,100 +331,177 @@ void Emit(const Grid& grid, const Layout& layout, const std::vector<Detail>& num
     table.simple_detail.push_back(std::move(d));
   }
   level.answer_ids.clear();
-  for (int i : layout.answer) AppendNumber(level.answer_ids, number_of[size_t(i)]);
+  for (int i : answer) AppendNumber(level.answer_ids, number_of[size_t(i)]);
 }
 
-// The checker's rules of every level, save the gap between linked nodes.
-bool StructureHolds(const LevelCheck& check) {
-  for (const auto& p : check.problems)
-    if (p.rfind("linked nodes ", 0) != 0) return false;
+// Whether a checked candidate is what its plan asked for.
+bool Fits(const Plan& plan, const LevelCheck& check) {
+  if (!check.problems.empty() || check.answer_path.empty()) return false;
+  if (!LevelRuleProblems(check, Groups()[size_t(plan.group)]).empty()) return false;
+  if (check.family != plan.family || check.answer_operations < plan.operations_low ||
+      check.answer_operations > plan.operations_high)
+    return false;
+  if (check.player.effort < uint64_t(plan.effort_low) || check.player.effort > uint64_t(plan.effort_high)) return false;
+  if (!Keeps(plan.greedy, check.player.greedy) || !Keeps(plan.shortest, check.answer_shortest) ||
+      !Keeps(plan.fraction, check.answer_fraction) || !Keeps(plan.negative, check.answer_negative))
+    return false;
+  if (plan.forced != (check.solution.complete == 1)) return false;
+  bool later_choice = false;
+  for (size_t k = 1; k < check.answer_choices.size(); ++k) later_choice |= check.answer_choices[k] > 1;
+  return Keeps(plan.choice_at_start, check.answer_choices.front() > 1) && Keeps(plan.second_branch, later_choice);
+}
+
+struct Made {
+  Chaper level;
+  Details table;
+};
+
+// The start and end nodes carry their title just above them: no line may leave either within
+// 35 degrees of straight up, where it would run through the title.
+bool TitlesClear(const Layout& layout) {
+  for (auto [a, b] : layout.links)
+    for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+      if (from != layout.start && from != layout.end) continue;
+      const double dx = double(layout.positions[size_t(to)].x - layout.positions[size_t(from)].x);
+      const double dy = double(layout.positions[size_t(to)].y - layout.positions[size_t(from)].y);
+      if (dy > 0 && std::fabs(dx) < dy * std::tan(35 * 3.14159265358979 / 180)) return false;
+    }
   return true;
 }
 
-bool WholeAnswer(const LevelCheck& check) {
-  Fraction value;
-  for (size_t k = 0; k + 1 < check.answer_nodes.size(); ++k) {
-    value = value.After(check.answer_nodes[k]);
-    if (!value.whole() || value.Magnitude() > 999) return false;
-  }
-  return true;
-}
-
-void MakeLevel(const Plan& plan, uint64_t seed, Chaper& level, Details& table) {
-  Rng rng(Mix(seed, uint64_t(plan.tier), uint64_t(plan.number)));
-  const int nodes = 2 + plan.ops + plan.decoys;
-  const Grid grid = GridFor(nodes);
-  for (int attempt = 0; attempt < 400; ++attempt) {
-    Layout layout;
-    Builder builder(grid, rng);
-    if (!builder.Build(plan, layout)) continue;
-    std::vector<Detail> numbers(layout.cells.size());
-    std::vector<Detail> answer;
-    if (!NumberAnswer(plan, rng, answer)) continue;
-    for (size_t k = 0; k < layout.answer.size(); ++k) numbers[size_t(layout.answer[k])] = answer[k];
-    std::vector<std::pair<int, int>> jitter;
-    for (size_t i = 0; i < layout.cells.size(); ++i)
-      jitter.emplace_back(rng.Range(-grid.jitter, grid.jitter), rng.Range(-grid.jitter, grid.jitter));
-
-    // Decoy numberings: keep the first that leaves one winning path with no near tie, or, where
-    // the plan asks for close decoys, the one whose best decoy path misses the target by least.
-    std::vector<bool> on_answer(layout.cells.size(), false);
-    for (int i : layout.answer) on_answer[size_t(i)] = true;
-    bool have = false;
-    float best_miss = 0;
-    Chaper best_level;
-    Details best_table;
-    for (int sample = 0; sample < plan.samples * 3 && !(have && sample >= plan.samples); ++sample) {
-      for (size_t i = 0; i < numbers.size(); ++i)
-        if (!on_answer[i]) NumberDecoy(plan, rng, numbers[i]);
-      Chaper candidate;
-      candidate.type = plan.tier;
-      candidate.name = plan.number;
-      candidate.detail_id = TableName(plan.tier, plan.number);
-      Details candidate_table;
-      Emit(grid, layout, numbers, layout.cells, jitter, rng, candidate, candidate_table);
-      LevelCheck check = CheckLevel(candidate, candidate_table);
-      // Decoys never come within half a unit, so a near miss is a clear miss to a player doing
-      // the sums by hand; every value on the answer is a whole number within 999.
-      if (!StructureHolds(check) || check.solution.nearest_miss < 0.5f || !WholeAnswer(check)) continue;
-      // A decoy that misses by a whole number is the tempting kind; a fractional result gives
-      // itself away, so it only counts as close when nothing whole comes near.
-      float miss = check.solution.nearest_miss;
-      float score = miss == std::floor(miss) ? miss : miss + 10.0f;
-      if (!have || (plan.close_decoys && score < best_miss)) {
-        have = true;
-        best_miss = score;
-        best_level = candidate;
-        best_table = std::move(candidate_table);
+std::optional<Made> TryLevel(const Plan& plan, uint64_t seed, uint64_t salt) {
+  Rng rng(Mix(seed, uint64_t(plan.tier) * 1000 + uint64_t(plan.number), salt));
+  const GroupRules& rules = Groups()[size_t(plan.group)].rules;
+  for (int attempt = 0; attempt < 3000; ++attempt) {
+    const int nodes = rng.Range(plan.nodes_low, plan.nodes_high);
+    std::optional<Layout> layout = MakeLayout(plan.family, nodes, rng);
+    if (!layout || !TitlesClear(*layout)) continue;
+    // The board's shape first, with every node a plain addition: which nodes lie on some way
+    // across, the fewest nodes a way across takes, and the family a player would see.
+    std::vector<Detail> shape(layout->positions.size(), Node(ElementType::加法, 1));
+    shape[size_t(layout->start)] = Node(ElementType::起点, 1);
+    shape[size_t(layout->end)] = Node(ElementType::终点, 0);
+    std::vector<int> order(shape.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = int(k);
+    for (size_t k = order.size() - 1; k > 0; --k) std::swap(order[k], order[size_t(rng.Range(0, int(k)))]);
+    Chaper level;
+    Details table;
+    Emit(plan, *layout, shape, order, {}, level, table);
+    const puzzle::Board structure = puzzle::Board::Build(table.simple_detail);
+    Solution ways = Solve(structure, {.keep = 0, .keep_complete = 20000, .step_limit = 2'000'000});
+    if (ways.exhausted || ways.complete_paths.size() < ways.complete) continue;
+    if (ways.off_paths.size() > size_t(rules.off_paths_max) || plan.forced != (ways.complete == 1)) continue;
+    // A node that lies on no way across is dismissed at a glance: most boards have none.
+    if (!ways.off_paths.empty() && rng.Chance(70)) continue;
+    std::vector<Point> centres;
+    for (const Detail& d : table.simple_detail) centres.push_back(Centre(d, level));
+    if (ClassifyLayout(structure, centres, ways) != plan.family) continue;
+    if (!LayoutProblems(level, structure).empty()) continue;
+    // The answer: a way across of a planned length, the shortest one or a longer one.
+    std::vector<const std::vector<int>*> answers;
+    for (const auto& path : ways.complete_paths) {
+      const int length = int(path.size());
+      if (length < plan.operations_low + 2 || length > plan.operations_high + 2) continue;
+      if (!Keeps(plan.shortest, length == ways.shortest)) continue;
+      answers.push_back(&path);
+    }
+    if (answers.empty()) continue;
+    for (int numbering = 0; numbering < 40; ++numbering) {
+      std::vector<int> answer;
+      for (int number : *rng.Pick(answers)) answer.push_back(order[size_t(number)]);  // back to layout nodes
+      std::vector<Detail> path;
+      if (!NumberAnswer(plan, int(answer.size()) - 2, rng, path)) continue;
+      std::vector<Detail> numbers(shape.size());
+      std::vector<bool> on_answer(shape.size(), false);
+      for (size_t k = 0; k < answer.size(); ++k) {
+        numbers[size_t(answer[k])] = path[k];
+        on_answer[size_t(answer[k])] = true;
       }
-      if (!plan.close_decoys) break;
-    }
-    if (have) {
-      level = best_level;
-      table = std::move(best_table);
-      return;
+      for (size_t i = 0; i < numbers.size(); ++i)
+        if (!on_answer[i]) {
+          const Op op = rng.Pick(plan.decoy_ops);
+          numbers[i] = Node(KindOf(op), Operand(plan, op, rng));
+        }
+      Emit(plan, *layout, numbers, order, answer, level, table);
+      // The model player first: it is cheap and turns most numberings down.
+      const puzzle::Board board = puzzle::Board::Build(table.simple_detail);
+      const PlayerFigures quick = Play(board, {.effort_limit = uint64_t(plan.effort_high)});
+      if (quick.effort_capped || quick.effort < uint64_t(plan.effort_low) || !Keeps(plan.greedy, quick.greedy)) continue;
+      const LevelCheck check = CheckLevel(level, table);
+      if (Fits(plan, check)) return Made{level, table};
     }
   }
+  return std::nullopt;
+}
+
+Made MakeLevel(const Plan& plan, uint64_t seed, uint64_t salt) {
+  if (auto made = TryLevel(plan, seed, salt)) return *made;
+  // A seed that will not give this level leaves the answer free to be the shortest way or not,
+  // and to pass a fraction or not; the set's shares of those have room for a level or two.
+  Plan relaxed = plan;
+  relaxed.shortest = relaxed.fraction = Want::Either;
+  if (auto made = TryLevel(relaxed, seed, salt)) return *made;
   throw std::runtime_error("cannot make " + TableName(plan.tier, plan.number) + " within its attempts");
+}
+
+// Start, target and the answer's operations: two levels with the same are the same puzzle.
+using PuzzleKey = std::tuple<int, int, std::vector<std::pair<int, int>>>;
+PuzzleKey KeyOf(const Made& made) {
+  const puzzle::Board board = puzzle::Board::Build(made.table.simple_detail);
+  std::vector<int> answer;
+  Solution s = Solve(board, {.keep = 1});
+  std::vector<std::pair<int, int>> operations;
+  const auto& path = s.winning_paths.front();
+  for (size_t k = 1; k + 1 < path.size(); ++k)
+    operations.emplace_back(int(board.nodes[size_t(path[k])].type), board.nodes[size_t(path[k])].count);
+  return {board.nodes[size_t(path.front())].count, board.nodes[size_t(path.back())].count, operations};
 }
 
 }  // namespace
 
 GeneratedSet Generate(const GenerateOptions& options) {
-  GeneratedSet set;
   std::vector<Plan> plans;
-  for (int k = 1; k <= kEasyLevels; ++k) plans.push_back(MakePlan(0, k));
-  for (int k = 1; k <= kMediumLevels; ++k) plans.push_back(MakePlan(1, k));
-  for (int k = 1; k <= kHardLevels; ++k) plans.push_back(MakePlan(2, k));
+  for (int k = 1; k <= kEasyLevels; ++k) plans.push_back(EasyPlan(k));
+  for (int k = 1; k <= kMediumLevels; ++k) plans.push_back(MediumPlan(k));
+  for (int k = 1; k <= kHardLevels; ++k) plans.push_back(HardPlan(k));
+
+  // Each level comes from its own seed, so the levels can be made side by side and still come
+  // out the same whatever the number of threads.
+  std::vector<Made> made(plans.size());
+  std::vector<std::string> failures(plans.size());
+  std::atomic<size_t> next{0};
+  std::mutex report;
   int done = 0;
-  for (const Plan& plan : plans) {
-    Chaper level;
-    Details table;
-    MakeLevel(plan, options.seed, level, table);
-    level.id = int32_t(set.chapters.simple_chapter.size()) + 1;
-    set.chapters.simple_chapter.push_back(level);
-    set.tables.emplace_back(level.detail_id, std::move(table));
-    if (options.progress) options.progress(++done, int(plans.size()), level);
+  auto work = [&] {
+    for (size_t k = next++; k < plans.size(); k = next++) {
+      try {
+        made[k] = MakeLevel(plans[k], options.seed, 0);
+      } catch (const std::exception& e) {
+        failures[k] = e.what();
+      }
+      std::lock_guard<std::mutex> lock(report);
+      ++done;
+      if (options.progress) options.progress(done, int(plans.size()), made[k].level);
+    }
+  };
+  unsigned threads = options.threads > 0 ? unsigned(options.threads) : std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  for (const auto& f : failures)
+    if (!f.empty()) throw std::runtime_error(f);
+
+  // No two levels are the same puzzle: a level that repeats an earlier one is made again.
+  std::map<PuzzleKey, size_t> seen;
+  for (size_t k = 0; k < made.size(); ++k)
+    for (uint64_t salt = 1; !seen.emplace(KeyOf(made[k]), k).second; ++salt) made[k] = MakeLevel(plans[k], options.seed, salt);
+
+  GeneratedSet set;
+  for (auto& m : made) {
+    m.level.id = int32_t(set.chapters.simple_chapter.size()) + 1;
+    set.chapters.simple_chapter.push_back(m.level);
+    set.tables.emplace_back(m.level.detail_id, std::move(m.table));
   }
   return set;
 }

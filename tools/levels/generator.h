@@ -1,7 +1,9 @@
-// The level generator: builds the whole shipped level set from one seed. Each level is grown on
-// a grid (an answer path, decoy branches, extra links that make loops), numbered so that every
-// value along the answer is a whole number, and kept only when the checker passes it with exactly
-// one winning path. The same seed always gives the same tables, byte for byte.
+// The level generator: builds the whole shipped level set from one seed. Each level has a plan
+// (its group's rules, a layout family, how many operations its answer takes, the effort it
+// should cost the model player, and for the easy tier the one idea it teaches); a board is laid
+// out in the family, an answer path picked on it and numbered, the other nodes numbered, and the
+// level kept only when the checker and its group's rules accept it. The same seed always gives
+// the same tables, byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +31,9 @@ struct GeneratedSet {
 
 struct GenerateOptions {
   uint64_t seed = kShippedSeed;
-  // Called after each level with the number done and the total.
+  // Called after each level with the number done and the total (from one thread at a time).
   std::function<void(int done, int total, const Chaper& level)> progress;
+  int threads = 0;  // 0: as many as the machine has, at most 16
 };
 
 // Throws std::runtime_error if some level cannot be made within its attempts (never for the

@@ -115,6 +115,28 @@ int GroupOf(const Chaper& level) {
   return -1;
 }
 
+std::vector<std::string> LevelRuleProblems(const LevelCheck& l, const Group& group) {
+  std::vector<std::string> problems;
+  const GroupRules& rules = group.rules;
+  const std::string who = LevelName(l);
+  if (l.player.effort > uint64_t(rules.effort_max))
+    problems.push_back(who + ": effort " + Num(long(l.player.effort)) + ", above the " + Num(rules.effort_max) + " that " +
+                       group.name + " allows");
+  if (l.answer_operations < rules.operations_low || l.answer_operations > rules.operations_high)
+    problems.push_back(who + ": the answer has " + Num(l.answer_operations) + " operations; " + group.name + " asks for " +
+                       Num(rules.operations_low) + " to " + Num(rules.operations_high));
+  if (l.answer_peak > rules.peak_max)
+    problems.push_back(who + ": the answer reaches " + Figure(l.answer_peak) + ", above the " + Num(rules.peak_max) +
+                       " that " + group.name + " allows");
+  if (l.solution.near_misses < uint64_t(rules.near_misses_min))
+    problems.push_back(who + ": " + Num(long(l.solution.near_misses)) + " near misses; " + group.name +
+                       " asks for at least " + Num(rules.near_misses_min));
+  if (l.solution.off_paths.size() > size_t(rules.off_paths_max))
+    problems.push_back(who + ": " + Num(long(l.solution.off_paths.size())) + " nodes on no start-to-end path; " +
+                       group.name + " allows " + Num(rules.off_paths_max));
+  return problems;
+}
+
 Grading Grade(const std::vector<LevelCheck>& levels) {
   Grading grading;
   auto& problems = grading.problems;
@@ -150,22 +172,7 @@ Grading Grade(const std::vector<LevelCheck>& levels) {
       f.nodes_low = first ? l->nodes : std::min(f.nodes_low, l->nodes);
       f.nodes_high = std::max(f.nodes_high, l->nodes);
 
-      const std::string who = LevelName(*l);
-      if (l->player.effort > uint64_t(rules.effort_max))
-        problems.push_back(who + ": effort " + Num(long(l->player.effort)) + ", above the " + Num(rules.effort_max) +
-                           " that " + group.name + " allows");
-      if (l->answer_operations < rules.operations_low || l->answer_operations > rules.operations_high)
-        problems.push_back(who + ": the answer has " + Num(l->answer_operations) + " operations; " + group.name +
-                           " asks for " + Num(rules.operations_low) + " to " + Num(rules.operations_high));
-      if (l->answer_peak > rules.peak_max)
-        problems.push_back(who + ": the answer reaches " + Figure(l->answer_peak) + ", above the " + Num(rules.peak_max) +
-                           " that " + group.name + " allows");
-      if (l->solution.near_misses < uint64_t(rules.near_misses_min))
-        problems.push_back(who + ": " + Num(long(l->solution.near_misses)) + " near misses; " + group.name +
-                           " asks for at least " + Num(rules.near_misses_min));
-      if (l->solution.off_paths.size() > size_t(rules.off_paths_max))
-        problems.push_back(who + ": " + Num(long(l->solution.off_paths.size())) +
-                           " nodes on no start-to-end path; " + group.name + " allows " + Num(rules.off_paths_max));
+      for (auto& p : LevelRuleProblems(*l, group)) problems.push_back(std::move(p));
     }
     f.effort_median = Median(efforts);
     if (f.levels > 0) {

@@ -70,6 +70,10 @@ struct Grading {
 
 Grading Grade(const std::vector<LevelCheck>& levels);
 
+// The rules of its group that one level breaks (effort, answer operations and values, near
+// misses, nodes on no start-to-end path), each naming the level.
+std::vector<std::string> LevelRuleProblems(const LevelCheck& level, const Group& group);
+
 // The figures per group, the set's figures and the challenge, as `check` prints them.
 std::string FormatGrading(const Grading& grading);
 

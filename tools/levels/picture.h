@@ -1,47 +1,53 @@
-// Pictures of boards: one board as the player sees it (discs in the node colours with their
-// labels, the lines between them), or a contact sheet of a whole tier, written as PNG files, so
-// a level set can be looked at rather than read as JSON.
+// Pictures of boards as the player sees them: the board container, node and line templates of the
+// game's own scene file, laid out by the game's Element and Line components and drawn by the
+// headless software renderer with the game's fonts, so a label reads exactly as on the screen.
+// `render` writes one board, `sheet` a contact sheet of a tier.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/board/chaper.h"
 #include "game/board/detail.h"
-#include "runtime/core/math.h"
 
 namespace levels {
 
-class Canvas {
-public:
-  Canvas(int width, int height, Color background);
-  int width() const { return width_; }
-  int height() const { return height_; }
-  const std::vector<uint8_t>& rgba() const { return rgba_; }
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // rows top to bottom
 
-  void Rect(double x0, double y0, double x1, double y1, Color c);
-  void Disc(double cx, double cy, double radius, Color c);
-  void Ring(double cx, double cy, double radius, double width, Color c);
-  void Segment(double x0, double y0, double x1, double y1, double width, Color c);
-  // Text in the built-in digit-and-sign font, centred on (cx, cy), each font pixel `pixel` wide.
-  void Text(double cx, double cy, const std::string& text, double pixel, Color c);
-  static int TextWidth(const std::string& text);  // in font pixels
-  void Blit(const Canvas& other, int x, int y);
   bool WritePng(const std::filesystem::path& file, std::string* error) const;
-
-private:
-  void Blend(int x, int y, Color c, double coverage);
-  int width_, height_;
-  std::vector<uint8_t> rgba_;
 };
 
-// One board at `pixels_per_unit` of the node container's units; the answer's nodes and lines
-// are marked when `show_answer` is set.
-Canvas DrawBoard(const Chaper& level, const Details& table, double pixels_per_unit, bool show_answer);
+class BoardPainter {
+public:
+  // The size of one board picture at zoom 1, in pixels of the 720-wide reference screen: the
+  // board container with a strip above it for the caption.
+  static constexpr int kWidth = 720, kHeight = 1000;
 
-// A contact sheet: the boards of one tier in level order, ten a row, each under its number.
-Canvas DrawSheet(const std::vector<std::pair<Chaper, Details>>& boards, bool show_answer);
+  // Reads the scene file of the assets root (its board container and templates) and points the
+  // resources at that root; nothing, with the reason in *error, when the scene lacks them.
+  static std::optional<BoardPainter> Load(const std::filesystem::path& assets, std::string* error);
+
+  // One board at `zoom` times the reference size, under its caption. With `show_answer` the
+  // answer's nodes are marked and its path lit, as when the player has drawn it.
+  Picture Draw(const Chaper& level, const Details& table, bool show_answer, double zoom, const std::string& caption) const;
+
+  struct Board {
+    Chaper level;
+    Details table;
+    std::string caption;
+  };
+  // A contact sheet: the boards in the order given, `columns` a row, each under its caption.
+  Picture Sheet(const std::vector<Board>& boards, bool show_answer, int columns, double zoom) const;
+
+private:
+  std::string board_json_;  // the scene text of one board picture: backdrop, board, caption
+};
 
 }  // namespace levels

@@ -1,7 +1,6 @@
 // Depth-first walk of the start-to-end paths; see solver.h.
 #include "solver.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace levels {
@@ -21,13 +20,10 @@ struct Walk {
     const int shown = int(nodes.size());
     if (result.shortest == 0 || shown < result.shortest) result.shortest = shown;
     for (int n : nodes) ++paths_through[size_t(n)];
+    if (result.complete_paths.size() < options.keep_complete) result.complete_paths.push_back(nodes);
     const bool wins = puzzle::Wins(board, nodes);
     const bool wins_exact = exact.Equals(0);
     if (exact.state() == Fraction::State::TooLarge) ++result.too_large;
-    if (!wins) {
-      const float miss = std::fabs(puzzle::Value(board, nodes));
-      if (miss < result.nearest_miss) result.nearest_miss = miss;  // a NaN never comes close
-    }
     if (wins) {
       ++result.winning;
       if (result.winning_paths.size() < options.keep) result.winning_paths.push_back(nodes);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -24,18 +23,17 @@ struct Solution {
   uint64_t too_large = 0;      // paths whose exact value left 64 bits on the way
   // Losing paths whose value ends within 5 % of the target (and at least within 2 of it).
   uint64_t near_misses = 0;
-  // The smallest |judged value| of a path that does not win, in single precision: how close the
-  // best decoy comes. Infinity when there is none.
-  float nearest_miss = std::numeric_limits<float>::infinity();
   int shortest = 0;            // fewest nodes of a start-to-end path; 0 when there is none
   std::vector<int> off_paths;  // nodes on no start-to-end path, in node order
   std::vector<int> on_every_path;  // nodes on every start-to-end path (none when there is no path)
   std::vector<std::vector<int>> winning_paths;  // the first `keep` found, in single precision
+  std::vector<std::vector<int>> complete_paths;  // the first `keep_complete` start-to-end paths
   bool exhausted = false;      // the step limit was reached: every count is a lower bound
 };
 
 struct SolveOptions {
   size_t keep = 16;
+  size_t keep_complete = 0;
   uint64_t step_limit = 50'000'000;  // paths grown before giving up on an absurd table
 };
 

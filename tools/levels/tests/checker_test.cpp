@@ -40,7 +40,6 @@ Level Valid() {
 std::string Problems(const LevelCheck& c) {
   std::string all;
   for (const auto& p : c.problems) all += p + "\n";
-  for (const auto& p : c.graded) all += p + "\n";
   return all;
 }
 

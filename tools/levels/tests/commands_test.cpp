@@ -31,13 +31,15 @@ TEST(Commands, HelpAndBadCommandLines) {
   EXPECT_EQ(Command({"check", "--bogus"}).status, 2);
   EXPECT_EQ(Command({"generate", "--seed", "12x"}).status, 2);
   EXPECT_EQ(Command({"sheet", "9", "/tmp/x.png"}).status, 2);
+  EXPECT_EQ(Command({"sheet", "hard", "/tmp/x.png", "--levels", "40-21"}).status, 2);
 }
 
 TEST(Commands, CheckPassesTheShippedSetAndNamesProblemsOfABrokenOne) {
   Result good = Command({"check", "--assets", kAssets});
   EXPECT_EQ(good.status, 0) << good.out;
   EXPECT_NE(good.out.find("ok: 160 levels, no problems"), std::string::npos) << good.out;
-  EXPECT_NE(good.out.find("81-100"), std::string::npos);
+  EXPECT_NE(good.out.find("hard 81-100"), std::string::npos);
+  EXPECT_NE(good.out.find("challenge, 1.5 s a partial path"), std::string::npos);
 
   // The hand-made test tables name node tables that do not exist and have one level a tier.
   Result bad = Command({"check", "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"});
@@ -57,6 +59,8 @@ TEST(Commands, SolveShowsTheWinningPathWithItsTrace) {
   // start 3, x-4, end -12: 3 -> -12 -> 0
   EXPECT_NE(r.out.find("1 winning paths"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("path 1,2,3:  3 -> 3  x-4 -> -12  =-12 -> 0"), std::string::npos) << r.out;
+  // The figures the level is graded on: a single way across, taken at once.
+  EXPECT_NE(r.out.find("greedy player: wins\neffort: 2 partial paths\nnear misses: 0\n"), std::string::npos) << r.out;
   EXPECT_EQ(Command({"solve", "not_json", "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"}).status, 1);
 }
 
@@ -67,12 +71,19 @@ TEST(Commands, RenderAndSheetWritePictures) {
   ASSERT_EQ(board.status, 0) << board.err;
   auto picture = Png::Read(dir / "board.png");
   ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->width, 680);
-  EXPECT_EQ(picture->height, 940);
+  EXPECT_EQ(picture->width, 720);
+  EXPECT_EQ(picture->height, 1000);
   Result sheet = Command({"sheet", "easy", (dir / "easy.png").string(), "--assets", kAssets});
   ASSERT_EQ(sheet.status, 0) << sheet.err;
   EXPECT_NE(sheet.out.find("(30 boards)"), std::string::npos);
   EXPECT_TRUE(Png::Read(dir / "easy.png"));
+  Result band = Command({"sheet", "hard", (dir / "band.png").string(), "--levels", "21-40", "--assets", kAssets});
+  ASSERT_EQ(band.status, 0) << band.err;
+  EXPECT_NE(band.out.find("(20 boards)"), std::string::npos);
+  // Pictures need the game's scene: a tables folder without one is refused, with the reason.
+  Result bare = Command({"render", "easy_a", (dir / "bare.png").string(), "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"});
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_NE(bare.err.find("cannot read the scene file"), std::string::npos) << bare.err;
   std::filesystem::remove_all(dir);
 }
 

@@ -1,9 +1,8 @@
-// The shipped level set, checked by the level tool's own code: every rule holds for every level,
-// the tiers have the expected shape, difficulty rises band by band, and the set is exactly what
-// the generator makes from the shipped seed.
+// The shipped level set, checked by the level tool's own code: every rule holds for every level
+// and for the set, the tiers have their fixed shape, and the set is exactly what the generator
+// makes from the shipped seed, however many threads make it.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -24,6 +23,13 @@ std::string Read(const std::filesystem::path& file) {
   return text.str();
 }
 
+SetCheck CheckGenerated(const GeneratedSet& set) {
+  std::map<std::string, Details> tables(set.tables.begin(), set.tables.end());
+  return CheckTables(set.chapters, [&](const std::string& name, std::string*) -> std::optional<Details> {
+    return tables.at(name);
+  });
+}
+
 TEST(ShippedLevels, EveryLevelPassesEveryRule) {
   Debug::SetEcho(false);
   SetCheck check = CheckAssets(kAssets);
@@ -34,25 +40,9 @@ TEST(ShippedLevels, EveryLevelPassesEveryRule) {
     EXPECT_EQ(l.solution.winning, 1u) << l.level.detail_id;
     EXPECT_FALSE(l.solution.exhausted) << l.level.detail_id;
   }
-  EXPECT_GE(per_tier[0], 30);
-  EXPECT_GE(per_tier[1], 30);
+  EXPECT_EQ(per_tier[0], 30);
+  EXPECT_EQ(per_tier[1], 30);
   EXPECT_EQ(per_tier[2], 100);
-}
-
-TEST(ShippedLevels, SearchSpaceRisesTierByTierAndBandByBand) {
-  SetCheck check = CheckAssets(kAssets);
-  // Groups: easy, medium, then the five hard bands; the geometric mean of the search space.
-  std::vector<double> log_sum(7, 0);
-  std::vector<int> count(7, 0);
-  for (const auto& l : check.levels) {
-    int group = l.level.type < 2 ? l.level.type : 2 + (l.level.name - 1) / kBandWidth;
-    log_sum[size_t(group)] += std::log2(1.0 + double(l.solution.complete));
-    ++count[size_t(group)];
-  }
-  for (size_t g = 1; g < log_sum.size(); ++g) {
-    ASSERT_GT(count[g], 0);
-    EXPECT_GT(log_sum[g] / count[g], log_sum[g - 1] / count[g - 1]) << "group " << g;
-  }
 }
 
 TEST(ShippedLevels, AreTheGeneratorsOutputForTheShippedSeed) {
@@ -62,15 +52,18 @@ TEST(ShippedLevels, AreTheGeneratorsOutputForTheShippedSeed) {
     EXPECT_EQ(NodeTableText(table), Read(kAssets / "Tables" / (name + ".json"))) << name;
 }
 
-TEST(Generator, OtherSeedsGiveOtherValidSets) {
-  // The generator's own promise: whatever the seed, every level it emits passes the checker.
-  GeneratedSet set = Generate({.seed = 7, .progress = {}});
-  std::map<std::string, Details> tables(set.tables.begin(), set.tables.end());
-  SetCheck check = CheckTables(set.chapters, [&](const std::string& name, std::string*) -> std::optional<Details> {
-    return tables.at(name);
-  });
+TEST(Generator, OtherSeedsGiveOtherValidSetsWhateverTheThreads) {
+  // The generator's own promise: whatever the seed, every level it emits passes the checker and
+  // the set keeps the grading; levels made side by side come out as when made one by one.
+  GeneratedSet set = Generate({.seed = 7, .progress = {}, .threads = 4});
+  SetCheck check = CheckGenerated(set);
   EXPECT_TRUE(check.ok()) << FormatReport(check);
-  EXPECT_NE(ChapterTableText(set.chapters), ChapterTableText(Generate({.seed = kShippedSeed, .progress = {}}).chapters));
+  EXPECT_NE(ChapterTableText(set.chapters), Read(kAssets / "Tables" / "simple_chapter.json"));
+  GeneratedSet alone = Generate({.seed = 7, .progress = {}, .threads = 1});
+  EXPECT_EQ(ChapterTableText(alone.chapters), ChapterTableText(set.chapters));
+  ASSERT_EQ(alone.tables.size(), set.tables.size());
+  for (size_t k = 0; k < set.tables.size(); ++k)
+    EXPECT_EQ(NodeTableText(alone.tables[k].second), NodeTableText(set.tables[k].second)) << set.tables[k].first;
 }
 
 }  // namespace
