@@ -281,3 +281,40 @@ TEST(GridLayouts, RowsFromTheTopLeftAndAShortLastRowCentredWhenAsked) {
   EXPECT_EQ(x_of("C"), 0) << "a single button in the middle";
   EXPECT_EQ(y_of("C"), 125);
 }
+
+TEST(TextMeshes, BestFitShrinksATextWiderThanItsRectangleAndGrowsItBackWhenShorter) {
+  Text::SetLayouter(nullptr);  // fixed advances: half the size for each ASCII character
+  SceneObject o;
+  o.transform().size = {76, 40};
+  Text& t = o.AddComponent<Text>();
+  t.SetFontSize(34);
+  auto width = [&] {
+    const auto& v = t.Mesh().vertices;
+    float lo = v.front().position.x, hi = lo;
+    for (const TextVertex& p : v) lo = std::min(lo, p.position.x), hi = std::max(hi, p.position.x);
+    return hi - lo;
+  };
+  struct Case {
+    bool best_fit;
+    const char* text;
+    int size;  // drawn at
+  };
+  const Case cases[] = {
+      {true, "=-662", 30},  // 85 wide at 34, 75 at 30
+      {true, "+7", 34},     // fits: the size set
+      {true, "=-66200000", 15},
+      {false, "=-662", 34},  // without best fit the text may run over
+  };
+  for (const Case& c : cases) {
+    t.bestFit = c.best_fit;
+    t.SetText(c.text);
+    t.MarkDirty();
+    EXPECT_EQ(width() <= 76, c.best_fit) << c.text;
+    EXPECT_EQ(t.fontSize(), c.size) << c.text;
+    EXPECT_EQ(t.preferredFontSize(), 34);
+  }
+  t.bestFit = true;
+  t.minSize = 20;
+  t.SetText("=-66200000");
+  EXPECT_EQ((t.Mesh(), t.fontSize()), 20) << "never below the smallest size";
+}

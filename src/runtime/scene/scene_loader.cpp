@@ -145,6 +145,8 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
     auto& t = o.AddComponent<Text>();
     t.SetText(String(c, "text", "", where));
     t.SetFontSize(WholeNumber(c, "size", 32, 1, kMaxFontSize, where));
+    t.bestFit = Boolean(c, "bestFit", false, where);
+    t.minSize = WholeNumber(c, "minSize", t.minSize, 1, kMaxFontSize, where);
     t.color = ColorField(c, "color", t.color, where);
     t.raycastTarget = Boolean(c, "raycast", false, where);
     t.lineSpacing = Float(c, "lineSpacing", 1, where);

@@ -1,5 +1,7 @@
 #include "runtime/scene/text.h"
 
+#include <algorithm>
+
 #include "runtime/scene/scene_object.h"
 
 namespace {
@@ -12,7 +14,10 @@ TextLayouter& layouter() {
 std::unique_ptr<Component> Text::Clone() const {
   auto c = std::make_unique<Text>();
   c->text_ = text_;
-  c->font_size_ = font_size_;
+  c->preferred_size_ = preferred_size_;
+  c->font_size_ = preferred_size_;
+  c->bestFit = bestFit;
+  c->minSize = minSize;
   c->alignment_ = alignment_;
   c->color = color;
   c->raycastTarget = raycastTarget;
@@ -27,8 +32,8 @@ void Text::SetText(std::string text) {
 }
 
 void Text::SetFontSize(int size) {
-  if (size == font_size_) return;
-  font_size_ = size;
+  if (size == preferred_size_ && size == font_size_) return;
+  preferred_size_ = font_size_ = size;
   dirty_ = true;
 }
 
@@ -40,13 +45,41 @@ void Text::SetAlignment(TextAnchor a) {
 
 void Text::SetLayouter(TextLayouter l) { layouter() = l ? std::move(l) : TextLayouter(&Text::DefaultLayout); }
 
+void Text::Layout() {
+  mesh_.vertices.clear();
+  mesh_.codepoints.clear();
+  layouter()(*this, mesh_);
+}
+
+float Text::MeshWidth() const {
+  if (mesh_.vertices.empty()) return 0;
+  float lo = mesh_.vertices.front().position.x, hi = lo;
+  for (const TextVertex& v : mesh_.vertices) {
+    lo = std::min(lo, v.position.x);
+    hi = std::max(hi, v.position.x);
+  }
+  return hi - lo;
+}
+
 const TextMesh& Text::Mesh() {
   if (!dirty_) return mesh_;
   dirty_ = false;
   ++rebuilds_;
-  mesh_.vertices.clear();
-  mesh_.codepoints.clear();
-  layouter()(*this, mesh_);
+  font_size_ = preferred_size_;
+  Layout();
+  const float room = gameObject().transform().size.x;
+  if (bestFit && room > 0) {
+    // One guess from the width's ratio, then a step at a time: glyph widths do not scale
+    // exactly with the size.
+    if (const float width = MeshWidth(); width > room) {
+      font_size_ = std::max(minSize, std::min(font_size_ - 1, int(float(font_size_) * room / width)));
+      Layout();
+    }
+    while (MeshWidth() > room && font_size_ > minSize) {
+      --font_size_;
+      Layout();
+    }
+  }
   for (auto& c : gameObject().components())
     if (auto* effect = dynamic_cast<MeshEffect*>(c.get())) effect->ModifyMesh(mesh_);
   return mesh_;

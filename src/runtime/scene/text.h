@@ -44,8 +44,15 @@ public:
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
+  // The size the glyphs are drawn at: the size set, or a smaller one that best fit chose at the
+  // last rebuild.
   int fontSize() const { return font_size_; }
+  int preferredFontSize() const { return preferred_size_; }
   void SetFontSize(int size);
+  // Best fit: a text wider than its rectangle is laid out at the largest size that fits, down
+  // to minSize (a node's number with more digits than the usual ones).
+  bool bestFit = false;
+  int minSize = 10;
   TextAnchor alignment() const { return alignment_; }
   void SetAlignment(TextAnchor a);
   Color color{0, 0, 0, 1};
@@ -61,7 +68,13 @@ public:
   static void DefaultLayout(const Text& text, TextMesh& mesh);
 
 private:
+  // Lays the mesh out at font_size_.
+  void Layout();
+  // The width of the laid-out characters, in local units.
+  float MeshWidth() const;
+
   std::string text_;
+  int preferred_size_ = 32;
   int font_size_ = 32;
   TextAnchor alignment_ = TextAnchor::MiddleCenter;
   TextMesh mesh_;
