@@ -25,3 +25,26 @@ TEST(Colours, HtmlTexts) {
   EXPECT_FLOAT_EQ(Color::FromHtml("#00000080")->a, 128.0f / 255.0f);
   for (const char* bad : {"", "#12345", "FF270D0", "#GG0000", "#1234567"}) EXPECT_FALSE(Color::FromHtml(bad)) << bad;
 }
+
+TEST(Colours, ContrastAsTheEyeSeesItAndTheInkThatReads) {
+  struct Case {
+    const char* background;
+    float on_black, on_white;  // contrast of black and of white text on it
+    const char* ink;
+  };
+  const Case cases[] = {
+      {"#FFFFFF", 21.0f, 1.0f, "#000000"},
+      {"#000000", 1.0f, 21.0f, "#FFFFFF"},
+      {"#FF270D", 5.55f, 3.78f, "#000000"},  // the addition node: white would not reach 4.5
+      {"#4C7DFF", 5.68f, 3.70f, "#000000"},
+      {"#179800", 5.52f, 3.80f, "#000000"},
+      {"#FFE80D", 16.8f, 1.25f, "#000000"},
+      {"#767676", 4.62f, 4.54f, "#000000"},  // the grey where the two are about even
+  };
+  for (const Case& c : cases) {
+    const Color bg = *Color::FromHtml(c.background);
+    EXPECT_NEAR(Color::ContrastRatio({0, 0, 0, 1}, bg), c.on_black, 0.02) << c.background;
+    EXPECT_NEAR(Color::ContrastRatio(bg, {1, 1, 1, 1}), c.on_white, 0.02) << c.background << " either order";
+    EXPECT_EQ(Color::InkOn(bg).ToHtmlRgb(), c.ink) << c.background;
+  }
+}

@@ -1,6 +1,7 @@
 #include "runtime/core/math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numbers>
 
@@ -56,4 +57,19 @@ std::string Color::ToHtmlRgb() const {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", byte(r), byte(g), byte(b));
   return buffer;
+}
+
+float Color::RelativeLuminance() const {
+  auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(r) + 0.7152f * linear(g) + 0.0722f * linear(b);
+}
+
+float Color::ContrastRatio(Color a, Color b) {
+  const float la = a.RelativeLuminance(), lb = b.RelativeLuminance();
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color Color::InkOn(Color background) {
+  const Color black{0, 0, 0, 1}, white{1, 1, 1, 1};
+  return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }

@@ -47,4 +47,12 @@ struct Color {
   static std::optional<Color> FromHtml(std::string_view text);
   // "#RRGGBB" of the rounded channels.
   std::string ToHtmlRgb() const;
+  // How bright the colour looks, 0 (black) to 1 (white): the sRGB channels made linear and
+  // weighted as the eye weighs them (alpha left out).
+  float RelativeLuminance() const;
+  // How well one colour reads on the other: 1 (the same) to 21 (black on white); text wants at
+  // least 4.5.
+  static float ContrastRatio(Color a, Color b);
+  // Black or white, whichever reads better on the colour.
+  static Color InkOn(Color background);
 };
