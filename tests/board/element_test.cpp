@@ -44,7 +44,19 @@ TEST(NodeLooks, LabelNameAndIconByKind) {
     const Sprite* icon = e.gameObject().Find("Icon")->GetComponent<Image>()->sprite;
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->name, c.icon);
-    EXPECT_EQ(e.gameObject().GetComponent<Image>()->color, Tools::GetElementColor(static_cast<ElementType>(c.type)));
+    // A titled node shows its title in the sign's place.
+    EXPECT_EQ(e.gameObject().Find("Icon")->activeSelf(), c.name == nullptr);
+    const Color face = Tools::GetElementColor(static_cast<ElementType>(c.type));
+    EXPECT_EQ(e.gameObject().GetComponent<Image>()->color, face);
+    // Sign, number and title in the ink that reads on the node: white on black, black on the
+    // coloured ones.
+    const Color ink = c.type == 0 || c.type == 5 ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+    EXPECT_EQ(e.gameObject().Find("Count")->GetComponent<Text>()->color, ink);
+    EXPECT_EQ(e.gameObject().Find("Icon")->GetComponent<Image>()->color, ink);
+    if (c.name) {
+      EXPECT_EQ(e.gameObject().Find("Name")->GetComponent<Text>()->color, ink);
+    }
+    EXPECT_GE(Color::ContrastRatio(ink, face), 4.5f);
     EXPECT_EQ(e.GetDetail().count, c.count);
   }
 }

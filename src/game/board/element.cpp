@@ -50,7 +50,11 @@ void Element::InitMes(const Detail& d, int32_t scale, int32_t offset_x, int32_t 
   trf.localScale = {trf.localScale.x * factor, trf.localScale.y * factor, trf.localScale.z * factor};
 
   if (!image_) image_ = node.GetComponent<Image>();
-  if (image_) image_->color = Tools::GetElementColor(d.type);
+  const Color face = Tools::GetElementColor(d.type);
+  if (image_) image_->color = face;
+  // The sign and number are drawn in black or white, whichever reads on the node's colour (white
+  // on the yellow division node, or on the red, blue and green ones, would not).
+  const Color ink = Color::InkOn(face);
 
   SceneObject* name = Part(node, "Name");
   if (name) name->SetActive(false);
@@ -59,18 +63,31 @@ void Element::InitMes(const Detail& d, int32_t scale, int32_t offset_x, int32_t 
   // An unknown kind keeps the label it had.
   if (look.count) {
     if (SceneObject* count = Part(node, "Count")) {
-      if (Text* t = PartText(count, count_)) t->SetText(*look.count);
-      else Debug::LogError("node child \"Count\" has no Text");
+      if (Text* t = PartText(count, count_)) {
+        t->SetText(*look.count);
+        t->color = {ink.r, ink.g, ink.b, t->color.a};
+      } else {
+        Debug::LogError("node child \"Count\" has no Text");
+      }
     }
   }
   if (look.title && name) {
-    if (Text* t = PartText(name, name_)) t->SetText(*look.title);
+    if (Text* t = PartText(name, name_)) {
+      t->SetText(*look.title);
+      t->color = {ink.r, ink.g, ink.b, t->color.a};
+    }
     name->SetActive(true);
   }
 
   if (SceneObject* icon = Part(node, "Icon")) {
+    // A start or end node shows its title where the others show their sign: inside the node it
+    // is clear of every line and of the path ring, however crowded the board.
+    icon->SetActive(!look.title);
     // An unknown kind asks for "Elements/", which finds nothing, and the icon is cleared.
-    if (Image* image = PartImage(icon, icon_)) image->sprite = Resources::LoadSprite("Elements/" + look.icon);
+    if (Image* image = PartImage(icon, icon_)) {
+      image->sprite = Resources::LoadSprite("Elements/" + look.icon);
+      image->color = {ink.r, ink.g, ink.b, image->color.a};
+    }
   }
 
   detail = d;
