@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -356,26 +355,13 @@ struct Made {
   Details table;
 };
 
-// The start and end nodes carry their title just above them: no line may leave either within
-// 35 degrees of straight up, where it would run through the title.
-bool TitlesClear(const Layout& layout) {
-  for (auto [a, b] : layout.links)
-    for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-      if (from != layout.start && from != layout.end) continue;
-      const double dx = double(layout.positions[size_t(to)].x - layout.positions[size_t(from)].x);
-      const double dy = double(layout.positions[size_t(to)].y - layout.positions[size_t(from)].y);
-      if (dy > 0 && std::fabs(dx) < dy * std::tan(35 * 3.14159265358979 / 180)) return false;
-    }
-  return true;
-}
-
 std::optional<Made> TryLevel(const Plan& plan, uint64_t seed, uint64_t salt) {
   Rng rng(Mix(seed, uint64_t(plan.tier) * 1000 + uint64_t(plan.number), salt));
   const GroupRules& rules = Groups()[size_t(plan.group)].rules;
   for (int attempt = 0; attempt < 3000; ++attempt) {
     const int nodes = rng.Range(plan.nodes_low, plan.nodes_high);
     std::optional<Layout> layout = MakeLayout(plan.family, nodes, rng);
-    if (!layout || !TitlesClear(*layout)) continue;
+    if (!layout) continue;
     // The board's shape first, with every node a plain addition: which nodes lie on some way
     // across, the fewest nodes a way across takes, and the family a player would see.
     std::vector<Detail> shape(layout->positions.size(), Node(ElementType::加法, 1));

@@ -33,15 +33,13 @@ double SegmentDistance(Point a, Point b, Point p) {
   return std::hypot(double(a.x) + t * dx - double(p.x), double(a.y) + t * dy - double(p.y));
 }
 
-// The usable rectangle for node centres at a scale: inside the board area, with room above for
-// the start and end titles, which stand about 0.9 node sizes above a node's centre.
+// The usable rectangle for node centres at a scale: inside the board area with a small margin.
 struct Area {
   double x0, x1, y0, y1;
 };
 Area UsableArea(int scale) {
-  const double size = BoardArea::kNodeSize * scale / 100.0;
-  return {BoardArea::kMinX + size / 2 + 8, BoardArea::kMaxX - size / 2 - 8, BoardArea::kMinY + size / 2 + 8,
-          BoardArea::kMaxY - 0.9 * size - 4};
+  const double half = BoardArea::kNodeSize * scale / 200.0 + 8;
+  return {BoardArea::kMinX + half, BoardArea::kMaxX - half, BoardArea::kMinY + half, BoardArea::kMaxY - half};
 }
 
 // Nodes and links under construction, with the rules every layout keeps.

@@ -22,8 +22,8 @@ struct Layout {
 
 // A layout of `nodes` nodes in the family, or nothing when this attempt did not come out (the
 // caller tries again with the same random source). Every layout keeps its nodes inside the board
-// area with room for the start and end titles, and any two nodes at least a linked pair's gap
-// apart; the checker still has the last word on crossings and gaps.
+// area and any two nodes at least a linked pair's gap apart; the checker still has the last word
+// on crossings and gaps.
 std::optional<Layout> MakeLayout(Family family, int nodes, Rng& rng);
 
 // The node size a board of this many nodes is drawn at.
