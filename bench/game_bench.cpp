@@ -156,8 +156,7 @@ void BM_ParseLargestNodeTable(benchmark::State& state) {
   Debug::SetEcho(false);
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
   std::string text = *Resources::LoadText("Tables/" + LargestBoard());
-  std::string error;
-  for (auto _ : state) benchmark::DoNotOptimize(ReadeData::Parse<Details>(text, &error));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadeData::Parse<Details>(text));
 }
 BENCHMARK(BM_ParseLargestNodeTable)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/decimal_text.h"
 #include "app/driver_ads.h"
 #include "runtime/core/excerpt.h"
+#include "runtime/core/trim.h"
 
 namespace {
 std::map<std::string, DriverCommand, std::less<>>& commands() {
@@ -15,11 +16,8 @@ std::map<std::string, DriverCommand, std::less<>>& commands() {
   return c;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+// The blanks between a command's words; a script written with CRLF line ends reads the same.
+constexpr std::string_view kCommandBlanks = " \t\r";
 }  // namespace
 
 void RegisterDriverTask(std::string name, DriverCommand command) { commands()[std::move(name)] = std::move(command); }
@@ -53,10 +51,10 @@ std::string DriverString(std::string_view text) {
 }
 
 std::string_view NextWord(std::string_view& args) {
-  args = Trim(args);
+  args = Trim(args, kCommandBlanks);
   size_t end = args.find_first_of(" \t");
   std::string_view word = args.substr(0, end);
-  args = end == std::string_view::npos ? std::string_view() : Trim(args.substr(end));
+  args = end == std::string_view::npos ? std::string_view() : Trim(args.substr(end), kCommandBlanks);
   return word;
 }
 
@@ -84,7 +82,7 @@ SceneObject* Driver::Resolve(std::string_view path) {
 
 bool Driver::Start(std::string_view raw) {
   task_ = DriverTask();
-  line_ = std::string(Trim(raw));
+  line_ = std::string(Trim(raw, kCommandBlanks));
   if (line_.empty() || line_.front() == '#') return true;
   if (session_.options().echo) out_ << "> " << line_ << "\n";
   std::string_view args = line_;

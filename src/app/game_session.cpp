@@ -30,7 +30,7 @@ bool GameSession::Start() {
   std::filesystem::path scene = std::filesystem::path(options_.assets) / options_.scene;
   SceneLoadResult result = LoadSceneFile(scene.string(), runtime_->root());
   if (!result) {
-    Debug::LogError(options_.scene + ": " + result.error);
+    Debug::LogError(options_.scene + ": " + result.error());
     return false;
   }
   if (!GameStarted(runtime_->root())) {

@@ -33,11 +33,10 @@ void Shot(Driver& d, std::string_view args) {
   if (file.empty()) return d.Error("shot needs a file name");
   // No screen has more than 8192 pixels a side.
   if (sized && (w < 1 || h < 1 || w > 8192 || h > 8192)) return d.Error("shot needs a width and a height from 1 to 8192");
-  std::string error;
   Runtime& rt = d.runtime();
-  const bool written = sized ? WriteScreenshot(rt.root(), rt.referenceSize(), int(w), int(h), std::string(file), &error)
-                             : WriteScreenshot(rt.root(), rt.referenceSize(), std::string(file), &error);
-  if (!written) d.Error("cannot write " + std::string(file) + ": " + error);
+  const Result<> written = sized ? WriteScreenshot(rt.root(), rt.referenceSize(), int(w), int(h), std::string(file))
+                                 : WriteScreenshot(rt.root(), rt.referenceSize(), std::string(file));
+  if (!written) d.Error("cannot write " + std::string(file) + ": " + written.error());
 }
 }  // namespace
 

@@ -28,7 +28,7 @@ protected:
     Resources::SetRoot(Root());
     runtime = std::make_unique<Runtime>();
     SceneLoadResult r = LoadSceneFile(Root() + "/scene.json", runtime->root());
-    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r) << r.error();
     tipsObject = runtime->root().Find("Canvas/Game/Tips");
     ASSERT_NE(tipsObject, nullptr);
     tips = tipsObject->GetComponent<TipsMgr>();

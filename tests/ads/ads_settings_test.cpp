@@ -22,9 +22,8 @@ std::string Valid(const std::string& replace_from = "", const std::string& repla
 }
 
 TEST(AdsSettingsFile, ReadsSlotsAppSettingsAndCodeGroups) {
-  std::string error;
-  auto s = AdsSettings::Parse(Valid(), error);
-  ASSERT_TRUE(s) << error;
+  auto s = AdsSettings::Parse(Valid());
+  ASSERT_TRUE(s) << s.error();
   EXPECT_EQ(s->Slot("reward_video"), "948210301");
   EXPECT_EQ(s->Slot("express_full_screen_video"), "948210310");
   EXPECT_EQ(s->Slot("no such kind"), "");
@@ -61,10 +60,10 @@ TEST(AdsSettingsFile, RejectsBadFilesNamingTheEntry) {
       {Valid("\"1001\"", "\"ten\""), "code_groups/ten"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(AdsSettings::Parse(c.text, error)) << c.error;
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
-    EXPECT_LT(error.size(), 250u) << error;
+    Result<AdsSettings> s = AdsSettings::Parse(c.text);
+    EXPECT_FALSE(s) << c.error;
+    EXPECT_NE(s.error().find(c.error), std::string::npos) << s.error();
+    EXPECT_LT(s.error().size(), 250u) << s.error();
   }
 }
 

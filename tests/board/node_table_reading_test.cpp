@@ -16,14 +16,13 @@
 namespace {
 
 // The document route: the whole text parsed first (with the same bounds), then from_json.
-std::optional<Details> ThroughDocument(const std::string& text, std::string* error) {
-  auto json = BoundedJson::Parse(text, ReadeData::kMaxTableBytes, *error);
-  if (!json) return std::nullopt;
+Result<Details> ThroughDocument(const std::string& text) {
+  auto json = BoundedJson::Parse(text, ReadeData::kMaxTableBytes);
+  if (!json) return Failure{json.error()};
   try {
     return json->get<Details>();
   } catch (const std::exception& e) {
-    *error = e.what();
-    return std::nullopt;
+    return Failure{e.what()};
   }
 }
 
@@ -43,12 +42,11 @@ void ExpectSameRecords(const Details& a, const Details& b, const std::string& te
 }
 
 void ExpectSameOutcome(const std::string& text) {
-  std::string expected_error, error;
-  auto expected = ThroughDocument(text, &expected_error);
-  auto got = ReadeData::Parse<Details>(text, &error);
-  ASSERT_EQ(bool(got), bool(expected)) << text << "\n  document: " << expected_error << "\n  streamed: " << error;
+  auto expected = ThroughDocument(text);
+  auto got = ReadeData::Parse<Details>(text);
+  ASSERT_EQ(bool(got), bool(expected)) << text << "\n  document: " << expected.error() << "\n  streamed: " << got.error();
   if (expected) ExpectSameRecords(*got, *expected, text);
-  else EXPECT_EQ(error, expected_error) << text;
+  else EXPECT_EQ(got.error(), expected.error()) << text;
 }
 
 TEST(NodeTableReading, GivesTheRecordsAndErrorsOfTheDocumentRoute) {
@@ -127,13 +125,13 @@ TEST(NodeTableReading, RefusesWhatNoTableHasWithAShortReason) {
       {std::string(ReadeData::kMaxTableBytes + 1, ' '), "more than the 1048576 a table may have"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ReadeData::Parse<Details>(c.text, &error));
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    EXPECT_LE(error.size(), 240u) << error;
-    error.clear();
-    EXPECT_FALSE(ReadeData::Parse<Chapers>(c.text, &error));
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    Result<Details> nodes = ReadeData::Parse<Details>(c.text);
+    EXPECT_FALSE(nodes);
+    EXPECT_NE(nodes.error().find(c.reason), std::string::npos) << nodes.error();
+    EXPECT_LE(nodes.error().size(), 240u) << nodes.error();
+    Result<Chapers> chapters = ReadeData::Parse<Chapers>(c.text);
+    EXPECT_FALSE(chapters);
+    EXPECT_NE(chapters.error().find(c.reason), std::string::npos) << chapters.error();
   }
 }
 

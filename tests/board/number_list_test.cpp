@@ -39,14 +39,14 @@ TEST(NumberList, ReadsUpToTheFirstMalformedPiece) {
     EXPECT_EQ(r.ok(), c.bad_piece < 0) << '"' << c.text << '"';
     if (c.bad_piece >= 0) {
       EXPECT_EQ(r.bad_piece, size_t(c.bad_piece)) << '"' << c.text << '"';
-      EXPECT_NE(r.error.find(c.text), std::string::npos) << r.error;
+      EXPECT_NE(r.error().find(c.text), std::string::npos) << r.error();
     }
   }
 }
 
 TEST(NumberList, ErrorNamesThePieceAndWhy) {
-  EXPECT_EQ(NumberList::ReadUntilBad("3,,4").error, "malformed number list \"3,,4\": piece 2 (\"\") is empty");
-  EXPECT_EQ(NumberList::ReadUntilBad("3,a").error, "malformed number list \"3,a\": piece 2 (\"a\") is not a number");
+  EXPECT_EQ(NumberList::ReadUntilBad("3,,4").error(), "malformed number list \"3,,4\": piece 2 (\"\") is empty");
+  EXPECT_EQ(NumberList::ReadUntilBad("3,a").error(), "malformed number list \"3,a\": piece 2 (\"a\") is not a number");
 }
 
 TEST(NumberList, LinkIdsSkipBelowOneAndRefuseAboveTheNodeCount) {
@@ -68,7 +68,7 @@ TEST(NumberList, LinkIdsSkipBelowOneAndRefuseAboveTheNodeCount) {
     EXPECT_EQ(r.numbers, c.links) << c.text;
     EXPECT_EQ(r.ok(), c.ok) << c.text;
   }
-  EXPECT_NE(NumberList::ReadLinkIds("5", 4).error.find("above the node count 4"), std::string::npos);
+  EXPECT_NE(NumberList::ReadLinkIds("5", 4).error().find("above the node count 4"), std::string::npos);
 }
 
 TEST(NumberList, AnswerIdsStopAtTheFirstBadEntry) {
@@ -88,7 +88,7 @@ TEST(NumberList, AnswerIdsStopAtTheFirstBadEntry) {
     auto r = NumberList::ReadAnswerIds(c.text, 4);
     EXPECT_EQ(r.numbers, c.shown) << c.text;
     EXPECT_EQ(r.ok(), *c.error == 0) << c.text;
-    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
   }
 }
 
@@ -99,8 +99,8 @@ TEST(NumberList, ErrorsQuoteAShortPieceOfALongList) {
   for (const std::string& text : {list + "x", "1," + std::string(100000, '7')}) {
     auto r = NumberList::ReadUntilBad(text);
     ASSERT_FALSE(r.ok());
-    EXPECT_LT(r.error.size(), 160u) << r.error;
-    EXPECT_EQ(r.error.rfind("malformed number list \"1,", 0), 0u) << r.error;
+    EXPECT_LT(r.error().size(), 160u) << r.error();
+    EXPECT_EQ(r.error().rfind("malformed number list \"1,", 0), 0u) << r.error();
   }
 }
 

@@ -119,16 +119,16 @@ TEST_F(Tables, WrongMemberKindsAreErrorsNamingTheMember) {
       {R"([1, 2])", "node table"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ReadeData::Parse<Details>(c.text, &error)) << c.text;
-    EXPECT_NE(error.find(c.member), std::string::npos) << c.text << " -> " << error;
+    Result<Details> read = ReadeData::Parse<Details>(c.text);
+    EXPECT_FALSE(read) << c.text;
+    EXPECT_NE(read.error().find(c.member), std::string::npos) << c.text << " -> " << read.error();
   }
-  std::string error;
-  EXPECT_FALSE(ReadeData::Parse<Chapers>(R"({"simple_chapter": [{"detail_id": 12}]})", &error));
-  EXPECT_EQ(error, "simple_chapter[0].detail_id: expected a string, found number");
+  Result<Chapers> chapters = ReadeData::Parse<Chapers>(R"({"simple_chapter": [{"detail_id": 12}]})");
+  EXPECT_FALSE(chapters);
+  EXPECT_EQ(chapters.error(), "simple_chapter[0].detail_id: expected a string, found number");
   // The widest 32-bit values still fit.
-  auto edge = ReadeData::Parse<Details>(R"({"simple_detail": [{"count": -2147483648, "pos_x": 2147483647}]})", &error);
-  ASSERT_TRUE(edge) << error;
+  auto edge = ReadeData::Parse<Details>(R"({"simple_detail": [{"count": -2147483648, "pos_x": 2147483647}]})");
+  ASSERT_TRUE(edge) << edge.error();
   EXPECT_EQ(edge->simple_detail[0].count, INT32_MIN);
 }
 

@@ -88,7 +88,7 @@ TEST(NodeLabels, FitTheirCirclesAndReadOnEveryShippedBoard) {
     const Picture all = Draw(rt.root(), size);
     // NUMPATH_LABEL_PICTURES=DIR keeps every board's picture there, for looking at.
     if (const char* keep = std::getenv("NUMPATH_LABEL_PICTURES"))
-      Png::Write(fs::path(keep) / (level.detail_id + ".png"), all.width, all.height, all.rgba);
+      (void)Png::Write(fs::path(keep) / (level.detail_id + ".png"), all.width, all.height, all.rgba);
 
     // Each label of a kind is found in the picture by what drawing it changed; a changed pixel
     // belongs to the nearest node.

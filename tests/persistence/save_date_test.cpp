@@ -158,7 +158,7 @@ TEST_F(SaveDateTest, SecondStartReadsTheSavedProgressBackAndLogsNothing) {
   SaveDate::Instance().SavePlayerDate();
 
   PlayerData in_file;
-  ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), in_file), "");
+  ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), in_file).error(), "");
   EXPECT_TRUE(in_file.isTouch);  // written as it was
 
   Restart();
@@ -316,7 +316,7 @@ TEST_F(SaveDateTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
       // Once writing works again, the next save stores it.
       SaveDate::Instance().SavePlayerDate();
       PlayerData read;
-      ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read), "");
+      ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read).error(), "");
       EXPECT_EQ(read.chaper_easy.size(), 10u);
     });
   }
@@ -391,7 +391,7 @@ TEST_F(SaveDateTest, AKilledSaveLeavesOneOfTheRecordsWritten) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     PlayerData read_back;
-    ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read_back), "") << "after kill " << round;
+    ASSERT_EQ(SaveFile::Decode(ReadFile(SavePath()), read_back).error(), "") << "after kill " << round;
     const int32_t i = read_back.max_chaper_hard_count;
     EXPECT_EQ(read_back.lock_chaper_id, -i);
     EXPECT_EQ(read_back.chaper_easy, std::vector<int32_t>(size_t(i % 40), i));

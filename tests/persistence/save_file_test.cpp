@@ -79,7 +79,7 @@ TEST(SaveFileLayout, RecordsSurviveARoundTrip) {
   for (const PlayerData& original : cases) {
     Bytes file = SaveFile::Encode(original);
     PlayerData read;
-    ASSERT_EQ(SaveFile::Decode(file, read), "") << PlayerDataJson::Write(original).substr(0, 80);
+    ASSERT_EQ(SaveFile::Decode(file, read).error(), "") << PlayerDataJson::Write(original).substr(0, 80);
     EXPECT_EQ(ProgressOf(read), ProgressOf(original));
   }
 }
@@ -111,7 +111,7 @@ TEST(SaveFileReader, ReadsOtherJsonOfTheRecord) {
   };
   for (const Case& c : cases) {
     PlayerData read;
-    EXPECT_EQ(SaveFile::Decode(StreamOfText(c.text), read), "") << c.name;
+    EXPECT_EQ(SaveFile::Decode(StreamOfText(c.text), read).error(), "") << c.name;
     EXPECT_EQ(ProgressOf(read), c.expected) << c.name;
   }
 }
@@ -119,22 +119,22 @@ TEST(SaveFileReader, ReadsOtherJsonOfTheRecord) {
 TEST(SaveFileReader, RefusesEveryDamagedFileWithItsReason) {
   for (const Damaged& d : DamagedFiles()) {
     PlayerData read;
-    std::string why = SaveFile::Decode(d.bytes, read);
+    std::string why = SaveFile::Decode(d.bytes, read).error();
     EXPECT_NE(why.find(d.reason), std::string::npos) << d.name << ": got \"" << why << "\"";
   }
 }
 
 TEST(SaveFileReader, ReasonsQuoteAtMostAShortPieceOfTheFile) {
   PlayerData read;
-  std::string why = SaveFile::Decode(StreamOfText("{\"isTouch\":\"" + std::string(10000, 'a') + "\"}"), read);
+  std::string why = SaveFile::Decode(StreamOfText("{\"isTouch\":\"" + std::string(10000, 'a') + "\"}"), read).error();
   EXPECT_NE(why.find("isTouch: expected true or false"), std::string::npos) << why;
   EXPECT_LT(why.size(), 120u);
   // Cut on a character, not inside one: the quoted piece is still UTF-8.
-  why = SaveFile::Decode(StreamOfText("{\"isTouch\":\"" + std::string(30, 'a') + "进进进进进进进\"}"), read);
+  why = SaveFile::Decode(StreamOfText("{\"isTouch\":\"" + std::string(30, 'a') + "进进进进进进进\"}"), read).error();
   EXPECT_TRUE(Utf16Text::Encode(why).has_value()) << why;
   // The parser's own messages quote the token it stopped at, however long it is.
   for (std::string text : {"{\"isTouch\":1" + std::string(20000, '0') + "}", "{\"isTouch\":tru" + std::string(20000, 'e') + "}"}) {
-    why = SaveFile::Decode(StreamOfText(text), read);
+    why = SaveFile::Decode(StreamOfText(text), read).error();
     EXPECT_NE(why.find("JSON"), std::string::npos) << why;
     EXPECT_LE(why.size(), 240u) << why;
   }
@@ -162,14 +162,14 @@ TEST(SaveFileReader, MutatedSavesAreReadOrRefusedNeverMisread) {
       }
     }
     PlayerData read;
-    std::string why = SaveFile::Decode(b, read);
+    std::string why = SaveFile::Decode(b, read).error();
     if (!why.empty()) {
       ++refused;
       continue;
     }
     ++read_ok;
     PlayerData again;
-    ASSERT_EQ(SaveFile::Decode(SaveFile::Encode(read), again), "");
+    ASSERT_EQ(SaveFile::Decode(SaveFile::Encode(read), again).error(), "");
     EXPECT_EQ(ProgressOf(again), ProgressOf(read));
   }
   // Some mutations only touch digits and stay a valid record; most do not.
@@ -194,8 +194,8 @@ TEST(Utf16Text, EncodesWithoutByteOrderMarkAndDecodesStrictly) {
   for (const Case& c : cases) {
     EXPECT_EQ(Utf16Text::Encode(c.utf8), c.bytes) << c.utf8;
     auto back = Utf16Text::Decode(c.bytes);
-    EXPECT_TRUE(back.ok()) << back.error;
-    EXPECT_EQ(back.text, c.utf8);
+    EXPECT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(*back, c.utf8);
   }
   // What is not UTF-8 is not encoded at all, rather than guessed at.
   for (const char* bad : {"\x80", "\xC0\x80", "\xE8\xBF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80"})

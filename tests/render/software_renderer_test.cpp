@@ -348,8 +348,8 @@ TEST(SoftwareRenderer, ScreenshotIsAPngOfTheReferenceSize) {
   SceneObject root;
   Box(root, {-100, 0}, {100, 100}, {0, 1, 0, 1});
   auto file = std::filesystem::temp_directory_path() / "numpath_render_test_shot.png";
-  std::string error;
-  ASSERT_TRUE(WriteScreenshot(root, {360, 640}, file.string(), &error)) << error;
+  const Result<> written = WriteScreenshot(root, {360, 640}, file.string());
+  ASSERT_TRUE(written) << written.error();
   auto png = Png::Read(file);
   ASSERT_TRUE(png);
   EXPECT_EQ(png->width, 360);
@@ -363,6 +363,7 @@ TEST(SoftwareRenderer, ScreenshotIsAPngOfTheReferenceSize) {
   std::filesystem::remove(file);
 
   // An unwritable place is reported, not crashed on.
-  EXPECT_FALSE(WriteScreenshot(root, {36, 64}, "/nonexistent-dir/x/shot.png", &error));
-  EXPECT_FALSE(error.empty());
+  const Result<> refused = WriteScreenshot(root, {36, 64}, "/nonexistent-dir/x/shot.png");
+  EXPECT_FALSE(refused);
+  EXPECT_FALSE(refused.error().empty());
 }

@@ -150,14 +150,14 @@ TEST(SceneFiles, BadEntriesAreReportedByTheirJsonPath) {
        }) {
     SceneObject root;
     SceneLoadResult r = LoadScene(c.text, root);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, c.error);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), c.error);
     EXPECT_TRUE(root.children().empty()) << "nothing of a bad file is added";
   }
   SceneObject root;
   SceneLoadResult r = LoadScene("{\"name\": ", root);
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("not JSON"), std::string::npos);
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error().find("not JSON"), std::string::npos);
 }
 
 // n objects, each the only child of the one before.
@@ -189,10 +189,10 @@ TEST(SceneFiles, TheFileIsBoundedInSizeNestingAndEntries) {
   for (const Case& c : cases) {
     SceneObject root;
     SceneLoadResult r = LoadScene(c.text, root);
-    EXPECT_EQ(r.ok, *c.error == 0) << r.error;
-    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
-    EXPECT_LT(r.error.size(), 250u);
-    EXPECT_EQ(root.children().size(), r.ok ? 1u : 0u);
+    EXPECT_EQ(r.ok(), *c.error == 0) << r.error();
+    EXPECT_EQ(r.error().rfind(c.error, 0), 0u) << r.error();
+    EXPECT_LT(r.error().size(), 250u);
+    EXPECT_EQ(root.children().size(), r.ok() ? 1u : 0u);
   }
 }
 
@@ -212,8 +212,8 @@ TEST(SceneFiles, AFileThatCannotBeReadIsAnErrorNamingIt) {
   for (const Case& c : cases) {
     SceneObject root;
     SceneLoadResult r = LoadSceneFile(c.path, root);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "cannot read " + c.path + ": " + c.error);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "cannot read " + c.path + ": " + c.error);
   }
   std::filesystem::remove_all(dir);
 }

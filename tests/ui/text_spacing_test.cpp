@@ -247,7 +247,7 @@ TEST(TextSpacingInScenes, SceneFilesPutTheEffectOnATextByName) {
     std::string scene = std::string(R"({"name":"Title","components":[)") + c.effect +
                         R"(,{"type":"Text","text":"abc","align":"UpperLeft"}]})";
     SceneLoadResult r = LoadScene(scene, root);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.error();
     SceneObject* title = root.Find("Title");
     ASSERT_NE(title, nullptr);
     TextSpacing* effect = title->GetComponent<TextSpacing>();
@@ -262,8 +262,8 @@ TEST(TextSpacingInScenes, SceneFilesPutTheEffectOnATextByName) {
     SceneLoadResult bad = LoadScene(std::string(R"({"name":"Title","components":[{"type":"UI/Effects/TextSpacing","spacing":)") +
                                         spacing + "}]}",
                                     root);
-    EXPECT_FALSE(bad.ok);
-    EXPECT_NE(bad.error.find("spacing: expected a number"), std::string::npos) << bad.error;
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("spacing: expected a number"), std::string::npos) << bad.error();
     EXPECT_EQ(root.Find("Title"), nullptr);
   }
 }

@@ -79,9 +79,8 @@ bool WriteAssets(const std::filesystem::path& root,
       return false;
     }
     if (!MakeParent(file, error)) return false;
-    std::string why;
-    if (!Png::Write(file, picture.width, picture.height, picture.rgba, &why)) {
-      if (error) *error = "cannot write " + file.string() + ": " + why;
+    if (const Result<> png = Png::Write(file, picture.width, picture.height, picture.rgba); !png) {
+      if (error) *error = "cannot write " + file.string() + ": " + png.error();
       return false;
     }
     std::error_code ec;

@@ -8,10 +8,9 @@
 #include "game/ads/ads_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string error;
-  auto settings = AdsSettings::Parse(std::string_view(reinterpret_cast<const char*>(data), size), error);
+  auto settings = AdsSettings::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!settings) {
-    if (error.empty() || error.size() > 400) std::abort();
+    if (settings.error().empty() || settings.error().size() > 400) std::abort();
     return 0;
   }
   if (settings->app.appId.empty() || settings->app.rewardAmount < 0 || settings->slots.size() != 10) std::abort();

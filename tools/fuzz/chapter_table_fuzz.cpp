@@ -16,16 +16,15 @@ auto Fields(const Chaper& c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string error;
-  auto table = ReadeData::Parse<Chapers>(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+  auto table = ReadeData::Parse<Chapers>(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!table) {
-    if (error.empty() || error.size() > 400) std::abort();
+    if (table.error().empty() || table.error().size() > 400) std::abort();
     return 0;
   }
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["simple_chapter"] = nlohmann::ordered_json::array();
   for (const Chaper& c : table->simple_chapter) j["simple_chapter"].push_back(c);
-  auto again = ReadeData::Parse<Chapers>(j.dump(), &error);
+  auto again = ReadeData::Parse<Chapers>(j.dump());
   if (!again || again->simple_chapter.size() != table->simple_chapter.size()) std::abort();
   for (size_t i = 0; i < table->simple_chapter.size(); ++i)
     if (Fields(again->simple_chapter[i]) != Fields(table->simple_chapter[i])) std::abort();

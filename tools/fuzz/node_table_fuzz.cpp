@@ -16,26 +16,24 @@ namespace {
 auto Fields(const Detail& d) { return std::tie(d.id, d.name, d.pos_x, d.pos_y, d.link_ids, d.count, d.type); }
 
 // The document route: the whole text parsed first (with the same bounds), then from_json.
-std::optional<Details> ThroughDocument(std::string_view text, std::string& error) {
-  auto json = BoundedJson::Parse(text, ReadeData::kMaxTableBytes, error);
-  if (!json) return std::nullopt;
+Result<Details> ThroughDocument(std::string_view text) {
+  auto json = BoundedJson::Parse(text, ReadeData::kMaxTableBytes);
+  if (!json) return Failure{json.error()};
   try {
     return json->get<Details>();
   } catch (const std::exception& e) {
-    error = e.what();
-    return std::nullopt;
+    return Failure{e.what()};
   }
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string streamed_error, document_error;
-  auto streamed = ReadeData::Parse<Details>(text, &streamed_error);
-  auto document = ThroughDocument(text, document_error);
+  auto streamed = ReadeData::Parse<Details>(text);
+  auto document = ThroughDocument(text);
   if (bool(streamed) != bool(document)) std::abort();
   if (!streamed) {
-    if (streamed_error != document_error || streamed_error.size() > 400) std::abort();
+    if (streamed.error() != document.error() || streamed.error().size() > 400) std::abort();
     return 0;
   }
   if (streamed->simple_detail.size() != document->simple_detail.size()) std::abort();

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
   const NumberList::Prefix all = NumberList::ReadUntilBad(text);
-  if (all.error.size() > 400 || all.ok() == !all.error.empty()) std::abort();
+  if (all.error().size() > 400 || all.ok() == !all.error().empty()) std::abort();
   if (!all.ok() && all.numbers.size() != *all.bad_piece) std::abort();
   std::string written;
   for (size_t i = 0; i < all.numbers.size(); ++i) written += (i ? "," : "") + std::to_string(all.numbers[i]);

@@ -19,10 +19,10 @@ auto ProgressOf(const PlayerData& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerData read;
-  const std::string why = SaveFile::Decode(std::span<const uint8_t>(data, size), read);
-  if (why.size() > 400) std::abort();  // a reason quotes a short piece, never the file
-  if (!why.empty()) return 0;
+  const Result<> decoded = SaveFile::Decode(std::span<const uint8_t>(data, size), read);
+  if (decoded.error().size() > 400) std::abort();  // a reason quotes a short piece, never the file
+  if (!decoded) return 0;
   PlayerData again;
-  if (!SaveFile::Decode(SaveFile::Encode(read), again).empty() || ProgressOf(again) != ProgressOf(read)) std::abort();
+  if (!SaveFile::Decode(SaveFile::Encode(read), again) || ProgressOf(again) != ProgressOf(read)) std::abort();
   return 0;
 }

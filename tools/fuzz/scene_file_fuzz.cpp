@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SceneObject root("root");
   SceneLoadResult result = LoadScene(std::string_view(reinterpret_cast<const char*>(data), size), root);
   if (!result) {
-    if (result.error.empty() || result.error.size() > 600 || !root.children().empty()) std::abort();
+    if (result.error().empty() || result.error().size() > 600 || !root.children().empty()) std::abort();
     return 0;
   }
   DrawList list;

@@ -201,7 +201,7 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOpti
 
   // The answer must be the node set of a winning path.
   auto answers = NumberList::ReadAnswerIds(level.answer_ids, int32_t(board.nodes.size()));
-  if (!answers.ok()) problems.push_back("answer_ids: " + answers.error);
+  if (!answers.ok()) problems.push_back("answer_ids: " + answers.error());
   std::set<int> answer_set;
   for (int32_t a : answers.numbers)
     if (!answer_set.insert(a - 1).second) problems.push_back("answer_ids names node " + Num(a) + " twice");

@@ -48,7 +48,9 @@ std::vector<int> AnswerPath(const Chaper& level, const puzzle::Board& board) {
 }  // namespace
 
 bool Picture::WritePng(const std::filesystem::path& file, std::string* error) const {
-  return Png::Write(file, width, height, rgba, error);
+  const Result<> written = Png::Write(file, width, height, rgba);
+  if (!written && error) *error = written.error();
+  return written.ok();
 }
 
 std::optional<BoardPainter> BoardPainter::Load(const std::filesystem::path& assets, std::string* error) {
@@ -98,7 +100,8 @@ std::optional<BoardPainter> BoardPainter::Load(const std::filesystem::path& asse
 Picture BoardPainter::Draw(const Chaper& level, const Details& table, bool show_answer, double zoom,
                            const std::string& caption) const {
   SceneObject root("Root");
-  LoadScene(board_json_, root);
+  // A board part that does not load is found missing just below, like one the scene lacks.
+  (void)LoadScene(board_json_, root);
   SceneObject* nodes = root.Find("Picture/Game/Elements");
   SceneObject* lines = root.Find("Picture/Game/Lines");
   const SceneObject* node_template = root.Find("Picture/Game/Elements/Element");

@@ -121,8 +121,8 @@ TEST(Window, FrameReadBackShowsTheSceneInTheLetterbox) {
   Steps(app, 1);
   ASSERT_EQ(app.captureWidth(), 800);
   ASSERT_EQ(app.captureHeight(), 960);
-  std::string shot_error;
-  EXPECT_TRUE(Png::Write(NUMPATH_WINDOW_SHOT, app.captureWidth(), app.captureHeight(), app.capture(), &shot_error)) << shot_error;
+  const Result<> shot = Png::Write(NUMPATH_WINDOW_SHOT, app.captureWidth(), app.captureHeight(), app.capture());
+  EXPECT_TRUE(shot) << shot.error();
 
   auto near = [](std::array<uint8_t, 4> got, std::array<int, 3> want) {
     for (int k = 0; k < 3; ++k)

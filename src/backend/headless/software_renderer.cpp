@@ -626,26 +626,23 @@ void InstallLayouterOnce(SceneObject& root) {
 }
 }  // namespace
 
-bool WriteScreenshot(SceneObject& root, Vector2 reference_size, const std::string& file, std::string* error) {
+Result<> WriteScreenshot(SceneObject& root, Vector2 reference_size, const std::string& file) {
   InstallLayouterOnce(root);
   DrawList list;
   list.Build(root);
   SoftwareRenderer renderer(int(std::lround(reference_size.x)), int(std::lround(reference_size.y)), reference_size);
   renderer.Clear({0, 0, 0, 1});
   renderer.Draw(list, &SoftwareFonts::Shared());
-  return Png::Write(file, renderer.width(), renderer.height(), renderer.pixels(), error);
+  return Png::Write(file, renderer.width(), renderer.height(), renderer.pixels());
 }
 
-bool WriteScreenshot(SceneObject& root, Vector2 reference_size, int width, int height, const std::string& file, std::string* error) {
-  if (width <= 0 || height <= 0) {
-    if (error) *error = "the picture needs a width and a height above 0";
-    return false;
-  }
+Result<> WriteScreenshot(SceneObject& root, Vector2 reference_size, int width, int height, const std::string& file) {
+  if (width <= 0 || height <= 0) return Failure{"the picture needs a width and a height above 0"};
   InstallLayouterOnce(root);
   DrawList list;
   list.Build(root);
   SoftwareRenderer renderer = SoftwareRenderer::InWindow(width, height, Letterbox::Fit({float(width), float(height)}, reference_size));
   renderer.Clear({0, 0, 0, 1});  // the bars are black, as in the window
   renderer.Draw(list, &SoftwareFonts::Shared());
-  return Png::Write(file, renderer.width(), renderer.height(), renderer.pixels(), error);
+  return Png::Write(file, renderer.width(), renderer.height(), renderer.pixels());
 }

@@ -13,6 +13,7 @@
 
 #include "backend/common/letterbox.h"
 #include "runtime/core/math.h"
+#include "runtime/core/result.h"
 #include "runtime/scene/draw_list.h"
 
 class SceneObject;
@@ -162,7 +163,7 @@ private:
 
 // Draws the scene below root at the reference size and writes it as a PNG: what `shot FILE`
 // saves. Texts are laid out with the software fonts (installed on first use).
-bool WriteScreenshot(SceneObject& root, Vector2 reference_size, const std::string& file, std::string* error);
+Result<> WriteScreenshot(SceneObject& root, Vector2 reference_size, const std::string& file);
 // The same as a window of width x height pixels shows it (`shot FILE W H`): letterboxed and
 // scaled as the window backend does, glyphs rasterised at the size they are shown.
-bool WriteScreenshot(SceneObject& root, Vector2 reference_size, int width, int height, const std::string& file, std::string* error);
+Result<> WriteScreenshot(SceneObject& root, Vector2 reference_size, int width, int height, const std::string& file);

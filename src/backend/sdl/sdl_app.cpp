@@ -291,7 +291,11 @@ void SdlApp::SaveCapture() {
   const std::string file = screenshot_file_ ? screenshot_file_() : std::string();
   bool saved = false;
   std::string why = capture_.empty() ? "the window's pixels could not be read" : "there is no folder to save it in";
-  if (!file.empty() && !capture_.empty()) saved = Png::Write(file, capture_w_, capture_h_, capture_, &why);
+  if (!file.empty() && !capture_.empty()) {
+    const Result<> written = Png::Write(file, capture_w_, capture_h_, capture_);
+    saved = written.ok();
+    why = written.error();
+  }
   if (saved) Debug::Log("window screenshot saved to " + file);
   else Debug::LogError("cannot save the window screenshot: " + why);
   if (on_screenshot_) on_screenshot_(file, saved);

@@ -17,18 +17,13 @@
 #include "game/ads/slot_group_listener.h"
 #include "game/ads/splash_ad_listener.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/trim.h"
 #include "runtime/platform/screen.h"
 #include "runtime/scene/input_field.h"
 #include "runtime/loop/runtime.h"
 #include "runtime/scene/toggle.h"
 
 namespace {
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 std::string TrueFalse(bool b) { return b ? "True" : "False"; }
 
 // The splash slot shared by both splash loads.

@@ -53,18 +53,18 @@ void WarnUnknownFields(const SceneObject& o, const nlohmann::json& fields, const
 
 void RegisterTipsAndAdsComponents() {
   TipsMgr::SetFacadeLookup([](SceneObject& o) { return o.GetComponent<ADController>(); });
-  ComponentRegistry::Register("TipsMgr", [](SceneObject& o, const nlohmann::json& fields) {
+  ComponentRegistry::Register("TipsMgr", [](SceneObject& o, const nlohmann::json& fields) -> Result<> {
     WarnUnknownFields(o, fields, "TipsMgr", {"tips_prefab", "tips_trf"});
     SceneObject *prefab, *parent;
     std::string error;
-    if (!PathField(o, fields, "tips_prefab", prefab, error) || !PathField(o, fields, "tips_trf", parent, error)) return error;
+    if (!PathField(o, fields, "tips_prefab", prefab, error) || !PathField(o, fields, "tips_trf", parent, error)) return Failure{error};
     auto& tips = o.AddComponent<TipsMgr>();
     tips.tips_prefab = prefab;
     tips.tips_trf = parent;
-    return std::string();
+    return {};
   });
   ComponentRegistry::RegisterPlain<ADController>("ADController");
-  ComponentRegistry::Register("ADMgr", [](SceneObject& o, const nlohmann::json& fields) {
+  ComponentRegistry::Register("ADMgr", [](SceneObject& o, const nlohmann::json& fields) -> Result<> {
     WarnUnknownFields(o, fields, "ADMgr", {"information"});
     // A path from the scene root (the test panel's own status line) is looked up by the service
     // at its creation: while the scene is read, the objects outside this one are not there yet.
@@ -72,16 +72,16 @@ void RegisterTipsAndAdsComponents() {
       const std::string path = fields["information"].get<std::string>();
       if (path.starts_with("/")) {
         o.AddComponent<ADMgr>().informationPath = path.substr(1);
-        return std::string();
+        return {};
       }
     }
     SceneObject* status;
     std::string error;
-    if (!PathField(o, fields, "information", status, error)) return error;
-    if (status && !status->GetComponent<Text>()) return std::string("information: the object has no Text");
+    if (!PathField(o, fields, "information", status, error)) return Failure{error};
+    if (status && !status->GetComponent<Text>()) return Failure{"information: the object has no Text"};
     auto& ads = o.AddComponent<ADMgr>();
     ads.information = status ? status->GetComponent<Text>() : nullptr;
-    return std::string();
+    return {};
   });
   ComponentRegistry::RegisterPlain<AdTestPanel>("AdTestPanel");
 }

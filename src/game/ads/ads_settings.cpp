@@ -35,19 +35,13 @@ std::string AdsSettings::Slot(std::string_view kind) const {
   return it == slots.end() ? std::string() : it->second;
 }
 
-std::optional<AdsSettings> AdsSettings::Parse(std::string_view text, std::string& error) {
+Result<AdsSettings> AdsSettings::Parse(std::string_view text) {
   using json = nlohmann::json;
-  std::optional<json> parsed = BoundedJson::Parse(text, kMaxBytes, error);
-  if (!parsed) return std::nullopt;
+  Result<json> parsed = BoundedJson::Parse(text, kMaxBytes);
+  if (!parsed) return Failure{parsed.error()};
   const json& doc = *parsed;
-  if (!doc.is_object()) {
-    error = "not a JSON object";
-    return std::nullopt;
-  }
-  auto fail = [&](std::string why) {
-    error = std::move(why);
-    return std::nullopt;
-  };
+  if (!doc.is_object()) return Failure{"not a JSON object"};
+  auto fail = [](std::string why) { return Failure{std::move(why)}; };
   AdsSettings s;
   auto app_it = doc.find("app");
   if (app_it == doc.end() || !app_it->is_object()) return fail("app: expected the application settings");
@@ -110,8 +104,10 @@ std::optional<AdsSettings> AdsSettings::Load() {
     Debug::LogError("ads settings: no \"ads.json\" in the assets; advertising is off");
     return std::nullopt;
   }
-  std::string error;
-  auto s = Parse(*text, error);
-  if (!s) Debug::LogError("ads settings: ads.json: " + error + "; advertising is off");
-  return s;
+  Result<AdsSettings> s = Parse(*text);
+  if (!s) {
+    Debug::LogError("ads settings: ads.json: " + s.error() + "; advertising is off");
+    return std::nullopt;
+  }
+  return std::move(*s);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/result.h"
 #include "runtime/platform/ad_types.h"
 
 struct AdsSettings {
@@ -22,10 +23,10 @@ struct AdsSettings {
   // The largest settings file read; the game's is under a kilobyte.
   static constexpr size_t kMaxBytes = size_t(64) << 10;
 
-  // The settings from the file's text, or nothing with the reason in `error`: not JSON (bounded
-  // in size and nesting), a missing or malformed slot id, an application setting of the wrong
-  // kind or out of range, a bad code group.
-  static std::optional<AdsSettings> Parse(std::string_view json_text, std::string& error);
+  // The settings from the file's text, or why not: not JSON (bounded in size and nesting), a
+  // missing or malformed slot id, an application setting of the wrong kind or out of range, a
+  // bad code group.
+  static Result<AdsSettings> Parse(std::string_view json_text);
   // Reads "ads" from the resources; a failure is one error log line.
   static std::optional<AdsSettings> Load();
 };

@@ -48,7 +48,7 @@ Board Board::Build(std::vector<Detail> nodes) {
       add_link(j, i);
     }
     if (!listed.ok()) {
-      board.link_error = LinkError{i, "node " + std::to_string(i + 1) + ": " + listed.error};
+      board.link_error = LinkError{i, "node " + std::to_string(i + 1) + ": " + listed.error()};
       break;
     }
   }

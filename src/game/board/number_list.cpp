@@ -4,17 +4,10 @@
 #include <limits>
 
 #include "runtime/core/excerpt.h"
+#include "runtime/core/trim.h"
 
 namespace NumberList {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // Reads the pieces in order, handing each to `check` (which may refuse a number by giving it an
 // error), and stops at the first bad one: nothing after it is read, so a long list costs no more
@@ -26,14 +19,12 @@ Prefix ReadPieces(std::string_view text, Check check, Keep keep) {
   for (size_t index = 0;; ++index) {
     const size_t comma = text.find(',', start);
     const size_t end = comma == std::string_view::npos ? text.size() : comma;
-    Piece piece;
-    piece.index = index;
-    piece.text = text.substr(start, end - start);
-    piece.value = ReadPiece(piece.text, &piece.error);
+    Piece piece{index, text.substr(start, end - start), Failure{}};
+    piece.value = ReadPiece(piece.text);
     if (piece.value) check(piece);
     if (!piece.value) {
       result.bad_piece = index;
-      result.error = Describe(text, piece);
+      result.status = Failure{Describe(text, piece)};
       return result;
     }
     if (keep(*piece.value)) result.numbers.push_back(*piece.value);
@@ -42,18 +33,12 @@ Prefix ReadPieces(std::string_view text, Check check, Keep keep) {
   }
 }
 
-void Refuse(Piece& piece, std::string why) {
-  piece.error = std::move(why);
-  piece.value.reset();
-}
+void Refuse(Piece& piece, std::string why) { piece.value = Failure{std::move(why)}; }
 
 }  // namespace
 
-std::optional<int32_t> ReadPiece(std::string_view piece, std::string* error) {
-  auto fail = [&](const char* why) -> std::optional<int32_t> {
-    if (error) *error = why;
-    return std::nullopt;
-  };
+Result<int32_t> ReadPiece(std::string_view piece) {
+  auto fail = [](const char* why) { return Failure{why}; };
   std::string_view s = Trim(piece);
   if (s.empty()) return fail("empty");
   bool negative = false;
@@ -71,14 +56,14 @@ std::optional<int32_t> ReadPiece(std::string_view piece, std::string* error) {
     magnitude = magnitude * 10 + (c - '0');
     if (magnitude > limit) return fail("out of the 32-bit range");
   }
-  if (error) error->clear();
   return int32_t(negative ? -magnitude : magnitude);
 }
 
 std::string Describe(std::string_view list, const Piece& piece) {
   // Both the list and the piece come from a table and may be of any length.
   return "malformed number list \"" + Excerpt(list) + "\": piece " + std::to_string(piece.index + 1) + " (\"" +
-         Excerpt(piece.text, 20) + "\") is " + (piece.error.empty() ? std::string("malformed") : piece.error);
+         Excerpt(piece.text, 20) + "\") is " +
+         (piece.value.error().empty() ? std::string("malformed") : piece.value.error());
 }
 
 Prefix ReadUntilBad(std::string_view text) {

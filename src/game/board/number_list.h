@@ -16,28 +16,30 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/result.h"
+
 namespace NumberList {
 
 // One piece of a list, read on its own.
 struct Piece {
   size_t index = 0;        // 0-based position of the piece in the list
   std::string_view text;   // the piece as written, blanks included (a view into the list text)
-  std::optional<int32_t> value;  // the number, or nothing when the piece is malformed
-  std::string error;       // why the piece is malformed (empty when it is a number)
+  Result<int32_t> value;   // the number, or why the piece is malformed
 };
 
-// Reads one piece: the number, or nothing with the reason in *error.
-std::optional<int32_t> ReadPiece(std::string_view piece, std::string* error = nullptr);
+// Reads one piece: the number, or why it is none ("empty", "not a number", ...).
+Result<int32_t> ReadPiece(std::string_view piece);
 
-// The numbers of a list up to its first bad piece, and that piece's error. Walk `numbers` in
-// order and, when `ok()` is false, stop after them with `error`: that is exactly "stop at the bad
-// piece having processed the ones before it".
+// The numbers of a list up to its first bad piece, and why it stopped there. Walk `numbers` in
+// order and, when `ok()` is false, stop after them with `error()`: that is exactly "stop at the
+// bad piece having processed the ones before it".
 struct Prefix {
   std::vector<int32_t> numbers;
   std::optional<size_t> bad_piece;  // index of the first malformed piece
-  std::string error;                // a full sentence naming the list and the piece
+  Result<> status;                  // the failure is a full sentence naming the list and the piece
 
-  bool ok() const { return !bad_piece.has_value(); }
+  bool ok() const { return status.ok(); }
+  const std::string& error() const { return status.error(); }
 };
 Prefix ReadUntilBad(std::string_view text);
 

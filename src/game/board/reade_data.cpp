@@ -22,11 +22,10 @@ public:
   using json = nlohmann::json;
 
   // The outcome once sax_parse has run over the whole text.
-  std::optional<Details> Take(std::string* error) {
+  Result<Details> Take() {
     const std::string& fault = !parse_error_.empty() ? parse_error_ : !root_error_.empty() ? root_error_ : list_error_;
     if (fault.empty()) return std::move(table_);
-    if (error) *error = fault;
-    return std::nullopt;
+    return Failure{fault};
   }
 
   bool null() { return Value(Kind::Null); }
@@ -251,19 +250,15 @@ private:
 
 }  // namespace
 
-std::optional<Details> ReadeData::ParseNodeTable(std::string_view text, std::string* error) {
-  if (text.size() > kMaxTableBytes) {
-    if (error) *error = TooLong(text.size());
-    return std::nullopt;
-  }
+Result<Details> ReadeData::ParseNodeTable(std::string_view text) {
+  if (text.size() > kMaxTableBytes) return Failure{TooLong(text.size())};
   NodeTableReader reader;
   try {
     nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
   } catch (const std::exception& e) {
-    if (error) *error = Excerpt(e.what(), BoundedJson::kReasonBytes);
-    return std::nullopt;
+    return Failure{Excerpt(e.what(), BoundedJson::kReasonBytes)};
   }
-  return reader.Take(error);
+  return reader.Take();
 }
 
 std::optional<std::string> ReadeData::LoadTable(std::string_view name) {
@@ -280,15 +275,9 @@ std::optional<std::string> ReadeData::LoadStreamingFile(std::string_view name) {
   return text;
 }
 
-std::optional<nlohmann::json> ReadeData::ParseJson(std::string_view text, std::string* error) {
-  if (text.size() > kMaxTableBytes) {
-    if (error) *error = TooLong(text.size());
-    return std::nullopt;
-  }
-  std::string why;
-  auto json = BoundedJson::Parse(text, kMaxTableBytes, why);
-  if (!json && error) *error = std::move(why);
-  return json;
+Result<nlohmann::json> ReadeData::ParseJson(std::string_view text) {
+  if (text.size() > kMaxTableBytes) return Failure{TooLong(text.size())};
+  return BoundedJson::Parse(text, kMaxTableBytes);
 }
 
 std::string ReadeData::TooLong(size_t bytes) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/board/detail.h"
+#include "runtime/core/result.h"
 
 class ReadeData {
 public:
@@ -41,19 +42,21 @@ public:
   // Maps a table's text onto a new T, logging the parser's error on failure.
   template <typename T>
   static std::optional<T> FromText(std::string_view text) {
-    std::string error;
-    auto record = Parse<T>(text, &error);
-    if (!record) LogParseError(error);
-    return record;
+    Result<T> record = Parse<T>(text);
+    if (!record) {
+      LogParseError(record.error());
+      return std::nullopt;
+    }
+    return std::move(*record);
   }
 
-  // The same without a log line: the error text goes to *error.
+  // The same without a log line: the record, or why the text is not one.
   template <typename T>
-  static std::optional<T> Parse(std::string_view text, std::string* error) {
+  static Result<T> Parse(std::string_view text) {
     // Board loading reads a node table on every board, so that one is mapped as it is parsed,
     // without building a document first; it gives the same records and the same errors.
-    if constexpr (std::is_same_v<T, Details>) return ParseNodeTable(text, error);
-    else return ParseDocument<T>(text, error);
+    if constexpr (std::is_same_v<T, Details>) return ParseNodeTable(text);
+    else return ParseDocument<T>(text);
   }
 
   static constexpr const char* kMissingTable = "没有该文件,请检查配置表";
@@ -62,22 +65,21 @@ public:
 
 private:
   template <typename T>
-  static std::optional<T> ParseDocument(std::string_view text, std::string* error) {
-    auto json = ParseJson(text, error);
-    if (!json) return std::nullopt;
+  static Result<T> ParseDocument(std::string_view text) {
+    Result<nlohmann::json> json = ParseJson(text);
+    if (!json) return Failure{json.error()};
     try {
       return json->template get<T>();
     } catch (const std::exception& e) {
       // The members' own errors are short; a library error is cut like any other.
-      if (error) *error = ShortReason(e.what());
-      return std::nullopt;
+      return Failure{ShortReason(e.what())};
     }
   }
 
-  static std::optional<Details> ParseNodeTable(std::string_view text, std::string* error);
+  static Result<Details> ParseNodeTable(std::string_view text);
   static std::optional<std::string> LoadTable(std::string_view name);
   static std::optional<std::string> LoadStreamingFile(std::string_view name);
-  static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error);
+  static Result<nlohmann::json> ParseJson(std::string_view text);
   static void LogParseError(const std::string& error);
   static std::string TooLong(size_t bytes);
   static std::string ShortReason(std::string_view what);

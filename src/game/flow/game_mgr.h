@@ -10,6 +10,7 @@
 //   game_mgr_challenge.cpp   the timed challenge run
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,7 +48,9 @@ public:
   void OpenResult();
   void WinGame(int32_t id);
 
-  // Difficulty and level selection.
+  // Difficulty and level selection. A tier opens once this many levels of the one below are won.
+  static constexpr size_t kLevelsToOpenNextTier = 10;
+  static bool TierOpen(int32_t tier);
   void OnClickEasy();
   void OnClickMedium();
   void OnClickHard();

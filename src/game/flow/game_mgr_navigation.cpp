@@ -22,7 +22,7 @@ void GameMgr::ShowAnswer() {
   // entries before it light, and the error is logged.
   NumberList::Prefix answer = NumberList::ReadAnswerIds(chaper->answer_ids, int32_t(element_gos_used.size()));
   for (int32_t n : answer.numbers) Show(element_gos_used[size_t(n - 1)], "IsActive", true);
-  if (!answer.ok()) Debug::LogError(answer.error);
+  if (!answer.ok()) Debug::LogError(answer.error());
 }
 
 void GameMgr::OnClickNextBtn() {

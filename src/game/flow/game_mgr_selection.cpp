@@ -16,8 +16,15 @@ void GameMgr::OnClickEasy() {
   OpenChaperLevel("简单关卡");
 }
 
+bool GameMgr::TierOpen(int32_t tier) {
+  const PlayerData& player = PlayerData::Instance();
+  if (tier == 1) return player.chaper_easy.size() >= kLevelsToOpenNextTier;
+  if (tier == 2) return player.chaper_medium.size() >= kLevelsToOpenNextTier;
+  return true;
+}
+
 void GameMgr::OnClickMedium() {
-  if (PlayerData::Instance().chaper_easy.size() <= 9) {
+  if (!TierOpen(1)) {
     MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关简单关卡10，可解锁中等关卡");
     return;
   }
@@ -26,7 +33,7 @@ void GameMgr::OnClickMedium() {
 }
 
 void GameMgr::OnClickHard() {
-  if (PlayerData::Instance().chaper_medium.size() <= 9) {
+  if (!TierOpen(2)) {
     MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关中等关卡10，可解锁高等难度");
     return;
   }
@@ -35,8 +42,7 @@ void GameMgr::OnClickHard() {
 }
 
 void GameMgr::UpdateChoiceHardInfo() {
-  const PlayerData& player = PlayerData::Instance();
-  const bool medium_locked = player.chaper_easy.size() < 10, hard_locked = player.chaper_medium.size() < 10;
+  const bool medium_locked = !TierOpen(1), hard_locked = !TierOpen(2);
   Show(Choice_Hard_info, "Medium/IsLock", medium_locked);
   Show(Choice_Hard_info, "Hard/IsLock", hard_locked);
   // The unlock hint sits below the lock sign and goes with it; an open tier shows what it

@@ -52,68 +52,53 @@ std::vector<uint8_t> ByteArrayStream::Write(std::span<const uint8_t> bytes) {
   return out;
 }
 
-ByteArrayStream::Contents ByteArrayStream::Read(std::span<const uint8_t> s) {
-  Contents r;
+Result<std::span<const uint8_t>> ByteArrayStream::Read(std::span<const uint8_t> s) {
   if (s.size() < kOverhead) {
-    r.error = "stream is " + std::to_string(s.size()) + " bytes, shorter than the " + std::to_string(kOverhead) +
-              " of an empty byte array";
-    return r;
+    return Failure{"stream is " + std::to_string(s.size()) + " bytes, shorter than the " + std::to_string(kOverhead) +
+              " of an empty byte array"};
   }
   if (s[0] != kSerializedStreamHeader) {
-    r.error = Field("record type", 0, s[0], kSerializedStreamHeader) + " (stream header)";
-    return r;
+    return Failure{Field("record type", 0, s[0], kSerializedStreamHeader) + " (stream header)"};
   }
   const int32_t root = Int32At(s, kRootIdAt);
   if (root != kRootId) {
-    r.error = Field("root object id", kRootIdAt, root, kRootId);
-    return r;
+    return Failure{Field("root object id", kRootIdAt, root, kRootId)};
   }
   if (int32_t v = Int32At(s, kHeaderIdAt); v != kHeaderId) {
-    r.error = Field("header id", kHeaderIdAt, v, kHeaderId);
-    return r;
+    return Failure{Field("header id", kHeaderIdAt, v, kHeaderId)};
   }
   if (int32_t v = Int32At(s, kMajorAt); v != kMajorVersion) {
-    r.error = Field("major version", kMajorAt, v, kMajorVersion);
-    return r;
+    return Failure{Field("major version", kMajorAt, v, kMajorVersion)};
   }
   if (int32_t v = Int32At(s, kMinorAt); v != kMinorVersion) {
-    r.error = Field("minor version", kMinorAt, v, kMinorVersion);
-    return r;
+    return Failure{Field("minor version", kMinorAt, v, kMinorVersion)};
   }
   if (s[kArrayRecordAt] != kArraySinglePrimitive) {
-    r.error = Field("record type", kArrayRecordAt, s[kArrayRecordAt], kArraySinglePrimitive) +
-              " (array of one primitive type)";
-    return r;
+    return Failure{Field("record type", kArrayRecordAt, s[kArrayRecordAt], kArraySinglePrimitive) +
+              " (array of one primitive type)"};
   }
   if (int32_t id = Int32At(s, kObjectIdAt); id != root) {
-    r.error = Field("array object id", kObjectIdAt, id, root) + " (the root object id)";
-    return r;
+    return Failure{Field("array object id", kObjectIdAt, id, root) + " (the root object id)"};
   }
   if (s[kPrimitiveAt] != kPrimitiveByte) {
-    r.error = Field("primitive type", kPrimitiveAt, s[kPrimitiveAt], kPrimitiveByte) + " (Byte)";
-    return r;
+    return Failure{Field("primitive type", kPrimitiveAt, s[kPrimitiveAt], kPrimitiveByte) + " (Byte)"};
   }
   // The count is compared with what is left before it is used for anything.
   const int32_t length = Int32At(s, kLengthAt);
   const size_t left = s.size() - kOverhead;
   if (length < 0) {
-    r.error = "array length at offset " + std::to_string(kLengthAt) + " is negative (" + std::to_string(length) + ")";
-    return r;
+    return Failure{"array length at offset " + std::to_string(kLengthAt) + " is negative (" + std::to_string(length) + ")"};
   }
   if (size_t(length) > left) {
-    r.error = "array length " + std::to_string(length) + " is larger than the " + std::to_string(left) +
-              " bytes the stream holds for it";
-    return r;
+    return Failure{"array length " + std::to_string(length) + " is larger than the " + std::to_string(left) +
+              " bytes the stream holds for it"};
   }
   const size_t end_at = kElementsAt + size_t(length);
   if (s[end_at] != kMessageEnd) {
-    r.error = Field("record type", end_at, s[end_at], kMessageEnd) + " (message end)";
-    return r;
+    return Failure{Field("record type", end_at, s[end_at], kMessageEnd) + " (message end)"};
   }
   if (end_at + 1 != s.size()) {
-    r.error = std::to_string(s.size() - end_at - 1) + " bytes after the message end";
-    return r;
+    return Failure{std::to_string(s.size() - end_at - 1) + " bytes after the message end"};
   }
-  r.elements = s.subspan(kElementsAt, size_t(length));
-  return r;
+  return s.subspan(kElementsAt, size_t(length));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/result.h"
+
 class ByteArrayStream {
 public:
   // Stream header (17 bytes), array record (10 bytes), the elements, message end (1 byte).
@@ -17,14 +19,10 @@ public:
   // The stream holding `bytes` as its root object: bytes.size() + 28 bytes.
   static std::vector<uint8_t> Write(std::span<const uint8_t> bytes);
 
-  struct Contents {
-    std::span<const uint8_t> elements;  // a view into the stream that was read
-    std::string error;                  // why the stream was refused; empty when it was read
-    bool ok() const { return error.empty(); }
-  };
   // Reads exactly the layout Write produces and refuses anything else with the reason: a short
   // stream, an unexpected record type or version, object ids that do not match, an element count
   // that is negative or larger than the bytes that follow (checked before anything is touched),
   // a missing message end, and bytes after it.
-  static Contents Read(std::span<const uint8_t> stream);
+  // The elements come back as a view into the stream.
+  static Result<std::span<const uint8_t>> Read(std::span<const uint8_t> stream);
 };

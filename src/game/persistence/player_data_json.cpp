@@ -79,13 +79,12 @@ std::string PlayerDataJson::Write(const PlayerData& data) {
   return j.dump();
 }
 
-std::string PlayerDataJson::Read(std::string_view text, PlayerData& out) {
-  std::string error;
+Result<> PlayerDataJson::Read(std::string_view text, PlayerData& out) {
   // The file's size is bounded before its text gets here.
-  std::optional<Json> parsed = BoundedJson::Parse(text, std::numeric_limits<size_t>::max(), error);
-  if (!parsed) return error;
+  Result<Json> parsed = BoundedJson::Parse(text, std::numeric_limits<size_t>::max());
+  if (!parsed) return Failure{parsed.error()};
   const Json& j = *parsed;
-  if (!j.is_object()) return std::string("not the progress record: a JSON ") + j.type_name() + ", not an object";
+  if (!j.is_object()) return Failure{std::string("not the progress record: a JSON ") + j.type_name() + ", not an object"};
   try {
     ReadBool(j, "isTouch", out.isTouch);
     ReadInt(j, "lock_chaper_id", out.lock_chaper_id);
@@ -94,10 +93,10 @@ std::string PlayerDataJson::Read(std::string_view text, PlayerData& out) {
     ReadList(j, "chaper_hard", out.chaper_hard);
     ReadInt(j, "max_chaper_hard_count", out.max_chaper_hard_count);
   } catch (const ShapeError& e) {
-    return "not the progress record: " + e.why;
+    return Failure{"not the progress record: " + e.why};
   } catch (const Json::exception& e) {
     // Not reached by the checks above; kept so no reader error can ever leave Read.
-    return "not the progress record: " + Excerpt(e.what(), BoundedJson::kReasonBytes);
+    return Failure{"not the progress record: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};
   }
   return {};
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/result.h"
+
 class PlayerData;
 
 class PlayerDataJson {
@@ -13,8 +15,8 @@ public:
   static std::string Write(const PlayerData& data);
 
   // Reads the six fields into `out`. White space is allowed, a missing key keeps the field's
-  // value in `out`, a key the record does not have is ignored. Returns why the text is not the
+  // value in `out`, a key the record does not have is ignored. Fails with why the text is not the
   // record (not JSON, not an object, a field of the wrong kind, an integer that does not fit
-  // 32 bits); empty when it was read. On an error `out` may hold part of the text.
-  static std::string Read(std::string_view text, PlayerData& out);
+  // 32 bits); on a failure `out` may hold part of the text.
+  static Result<> Read(std::string_view text, PlayerData& out);
 };

@@ -107,16 +107,16 @@ void SaveDate::LoadDate(CallBack updateLine) {
     return;
   }
   PlayerData loaded;
-  std::string why = file.bytes.error();
+  Result<> read = Failure{file.bytes.error()};
   if (file.bytes) {
     const std::string& bytes = *file.bytes;
-    why = SaveFile::Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, loaded);
+    read = SaveFile::Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, loaded);
   }
-  if (why.empty()) {
+  if (read) {
     PlayerData::Instance().InitPlayerData(loaded, std::move(updateLine));
     return;
   }
-  bool moved = MoveAside(path, why);
+  bool moved = MoveAside(path, read.error());
   StartFresh(std::move(updateLine));
   if (moved) SavePlayerDate();
 }

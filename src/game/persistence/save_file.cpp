@@ -12,16 +12,16 @@ std::vector<uint8_t> SaveFile::Encode(const PlayerData& data) {
   return ByteArrayStream::Write(text ? *text : std::vector<uint8_t>{});
 }
 
-std::string SaveFile::Decode(std::span<const uint8_t> file, PlayerData& out) {
+Result<> SaveFile::Decode(std::span<const uint8_t> file, PlayerData& out) {
   if (file.size() > kMaxBytes)
-    return "file is " + std::to_string(file.size()) + " bytes, more than a save can be (" +
-           std::to_string(kMaxBytes) + ")";
-  auto stream = ByteArrayStream::Read(file);
-  if (!stream.ok()) return stream.error;
-  auto text = Utf16Text::Decode(stream.elements);
-  if (!text.ok()) return text.error;
+    return Failure{"file is " + std::to_string(file.size()) + " bytes, more than a save can be (" +
+                   std::to_string(kMaxBytes) + ")"};
+  Result<std::span<const uint8_t>> stream = ByteArrayStream::Read(file);
+  if (!stream) return Failure{stream.error()};
+  Result<std::string> text = Utf16Text::Decode(*stream);
+  if (!text) return Failure{text.error()};
   // The game never writes an empty text; reading it as "no progress" would let the next save
   // replace whatever this file was meant to be.
-  if (text.text.empty()) return "the text is empty";
-  return PlayerDataJson::Read(text.text, out);
+  if (text->empty()) return Failure{"the text is empty"};
+  return PlayerDataJson::Read(*text, out);
 }

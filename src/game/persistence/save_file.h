@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/result.h"
+
 class PlayerData;
 
 class SaveFile {
@@ -19,7 +21,7 @@ public:
 
   static std::vector<uint8_t> Encode(const PlayerData& data);
 
-  // Reads a whole file into `out` (a fresh record, so missing keys keep fresh values). Returns
-  // why the bytes are not a save the game wrote; empty when they were read.
-  static std::string Decode(std::span<const uint8_t> file, PlayerData& out);
+  // Reads a whole file into `out` (a fresh record, so missing keys keep fresh values); fails with
+  // why the bytes are not a save the game wrote.
+  static Result<> Decode(std::span<const uint8_t> file, PlayerData& out);
 };

@@ -72,34 +72,25 @@ std::optional<std::vector<uint8_t>> Utf16Text::Encode(std::string_view utf8) {
   return out;
 }
 
-Utf16Text::Decoded Utf16Text::Decode(std::span<const uint8_t> bytes) {
-  Decoded result;
-  if (bytes.size() % 2 != 0) {
-    result.error = "odd byte count " + std::to_string(bytes.size()) + " for UTF-16 text";
-    return result;
-  }
-  result.text.reserve(bytes.size() / 2);
+Result<std::string> Utf16Text::Decode(std::span<const uint8_t> bytes) {
+  if (bytes.size() % 2 != 0) return Failure{"odd byte count " + std::to_string(bytes.size()) + " for UTF-16 text"};
+  std::string text;
+  text.reserve(bytes.size() / 2);
   const size_t units = bytes.size() / 2;
   auto unit_at = [&](size_t k) { return uint32_t(bytes[2 * k]) | (uint32_t(bytes[2 * k + 1]) << 8); };
   for (size_t k = 0; k < units; ++k) {
     uint32_t u = unit_at(k);
-    if (u >= 0xDC00 && u <= 0xDFFF) {
-      result.error = "invalid UTF-16: unpaired low surrogate " + Hex4(u) + " at byte " + std::to_string(2 * k);
-      result.text.clear();
-      return result;
-    }
+    if (u >= 0xDC00 && u <= 0xDFFF)
+      return Failure{"invalid UTF-16: unpaired low surrogate " + Hex4(u) + " at byte " + std::to_string(2 * k)};
     if (u >= 0xD800 && u <= 0xDBFF) {
       uint32_t next = k + 1 < units ? unit_at(k + 1) : 0;
-      if (next < 0xDC00 || next > 0xDFFF) {
-        result.error = "invalid UTF-16: unpaired high surrogate " + Hex4(u) + " at byte " + std::to_string(2 * k);
-        result.text.clear();
-        return result;
-      }
-      PutUtf8(result.text, 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
+      if (next < 0xDC00 || next > 0xDFFF)
+        return Failure{"invalid UTF-16: unpaired high surrogate " + Hex4(u) + " at byte " + std::to_string(2 * k)};
+      PutUtf8(text, 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
       ++k;
       continue;
     }
-    PutUtf8(result.text, u);
+    PutUtf8(text, u);
   }
-  return result;
+  return text;
 }

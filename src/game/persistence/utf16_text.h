@@ -9,18 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/result.h"
+
 class Utf16Text {
 public:
   // Two bytes per UTF-16 code unit, low byte first; characters beyond U+FFFF become surrogate
   // pairs. Nothing when the input is not valid UTF-8.
   static std::optional<std::vector<uint8_t>> Encode(std::string_view utf8);
 
-  struct Decoded {
-    std::string text;   // UTF-8
-    std::string error;  // why the bytes are not UTF-16LE text; empty when they are
-    bool ok() const { return error.empty(); }
-  };
   // Strict: an odd byte count and unpaired surrogates are errors, never replaced or dropped, so a
-  // damaged file is recognised as damaged instead of read as some other progress.
-  static Decoded Decode(std::span<const uint8_t> bytes);
+  // damaged file is recognised as damaged instead of read as some other progress. The text comes
+  // back as UTF-8.
+  static Result<std::string> Decode(std::span<const uint8_t> bytes);
 };

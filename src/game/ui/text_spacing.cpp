@@ -129,11 +129,14 @@ void TextSpacing::ModifyMesh(TextMesh& mesh) {
 }
 
 void RegisterTextSpacing() {
-  ComponentRegistry::Register("UI/Effects/TextSpacing", [](SceneObject& o, const nlohmann::json& fields) {
+  ComponentRegistry::Register("UI/Effects/TextSpacing", [](SceneObject& o, const nlohmann::json& fields) -> Result<> {
     float spacing = 1.0f;
-    std::string error;
-    if (fields.contains("spacing") && !SceneFloat(fields["spacing"], spacing, error)) return "spacing: " + error;
+    if (fields.contains("spacing")) {
+      Result<float> read = SceneFloat(fields["spacing"]);
+      if (!read) return Failure{"spacing: " + read.error()};
+      spacing = *read;
+    }
     o.AddComponent<TextSpacing>().Spacing = spacing;
-    return std::string();
+    return {};
   });
 }

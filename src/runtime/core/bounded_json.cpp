@@ -9,14 +9,11 @@ namespace {
 struct TooDeep {};
 }  // namespace
 
-std::optional<nlohmann::json> BoundedJson::Parse(std::string_view text, size_t max_bytes, std::string& error,
-                                                 int max_depth) {
+Result<nlohmann::json> BoundedJson::Parse(std::string_view text, size_t max_bytes, int max_depth) {
   using json = nlohmann::json;
-  if (text.size() > max_bytes) {
-    error = "the text is " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(max_bytes) +
-            " it may have";
-    return std::nullopt;
-  }
+  if (text.size() > max_bytes)
+    return Failure{"the text is " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(max_bytes) +
+                   " it may have"};
   // The callback sees each array and object as it opens, with the number of containers around it.
   json::parser_callback_t limit = [max_depth](int depth, json::parse_event_t event, json&) {
     if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
@@ -27,13 +24,12 @@ std::optional<nlohmann::json> BoundedJson::Parse(std::string_view text, size_t m
   try {
     return json::parse(text.begin(), text.end(), limit);
   } catch (const TooDeep&) {
-    error = TooDeepReason(max_depth);
+    return Failure{TooDeepReason(max_depth)};
   } catch (const json::exception& e) {
-    error = Reason(e);
+    return Failure{Reason(e)};
   } catch (const std::exception& e) {
-    error = "cannot be read: " + Excerpt(e.what(), kReasonBytes);
+    return Failure{"cannot be read: " + Excerpt(e.what(), kReasonBytes)};
   }
-  return std::nullopt;
 }
 
 std::string BoundedJson::Reason(const nlohmann::json::exception& e) {

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/result.h"
+
 class BoundedJson {
 public:
   // Arrays and objects inside one another; no file the game reads needs more than a dozen.
@@ -19,11 +21,10 @@ public:
   // they quote, so the cut keeps the message and a piece of the token.
   static constexpr size_t kReasonBytes = 200;
 
-  // The document, or nothing with the reason in `error`: a text longer than `max_bytes`, nesting
-  // deeper than `max_depth`, text that is not JSON, a number too large for a double. The
-  // reason quotes at most a short piece of the text.
-  static std::optional<nlohmann::json> Parse(std::string_view text, size_t max_bytes, std::string& error,
-                                             int max_depth = kMaxDepth);
+  // The document, or why there is none: a text longer than `max_bytes`, nesting deeper than
+  // `max_depth`, text that is not JSON, a number too large for a double. The reason quotes at
+  // most a short piece of the text.
+  static Result<nlohmann::json> Parse(std::string_view text, size_t max_bytes, int max_depth = kMaxDepth);
 
   // The reasons Parse gives, for readers that drive the parser themselves (SAX): a parser error
   // (its message cut short) and nesting beyond the limit.

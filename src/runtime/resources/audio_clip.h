@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/result.h"
+
 struct AudioClip {
   std::string path;  // resource path, "Audios/点击"
   std::filesystem::path file;
@@ -15,5 +17,5 @@ struct AudioClip {
 
 namespace Wav {
 // Reads the length of a PCM WAV file from its header.
-std::optional<float> Length(const std::filesystem::path& file, std::string* error = nullptr);
+Result<float> Length(const std::filesystem::path& file);
 }  // namespace Wav

@@ -80,10 +80,9 @@ const Sprite* Resources::LoadSprite(std::string_view path) {
   if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second.get();
   auto file = Resolve(path, {".png"});
   if (!file) return nullptr;
-  std::string error;
-  auto sprite = Png::Read(*file, &error);
+  Result<Sprite> sprite = Png::Read(*file);
   if (!sprite) {
-    Debug::LogError("cannot read sprite " + std::string(path) + ": " + error);
+    Debug::LogError("cannot read sprite " + std::string(path) + ": " + sprite.error());
     return nullptr;
   }
   sprite->path = std::string(path);
@@ -99,10 +98,9 @@ const AudioClip* Resources::LoadClip(std::string_view path) {
   if (auto it = s.clips.find(path); it != s.clips.end()) return it->second.get();
   auto file = Resolve(path, {".wav"});
   if (!file) return nullptr;
-  std::string error;
-  auto length = Wav::Length(*file, &error);
+  Result<float> length = Wav::Length(*file);
   if (!length) {
-    Debug::LogError("cannot read clip " + std::string(path) + ": " + error);
+    Debug::LogError("cannot read clip " + std::string(path) + ": " + length.error());
     return nullptr;
   }
   auto& slot = s.clips[std::string(path)];

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/result.h"
+
 struct Sprite {
   std::string name;  // the last piece of the resource path ("1001" for "Elements/1001")
   std::string path;  // the resource path
@@ -18,7 +20,6 @@ struct Sprite {
 
 // PNG files through libpng: reading sprites, and writing screenshots and tool pictures.
 namespace Png {
-std::optional<Sprite> Read(const std::filesystem::path& file, std::string* error = nullptr);
-bool Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba,
-           std::string* error = nullptr);
+Result<Sprite> Read(const std::filesystem::path& file);
+Result<> Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
 }  // namespace Png

@@ -6,11 +6,8 @@
 
 namespace Wav {
 
-std::optional<float> Length(const std::filesystem::path& file, std::string* error) {
-  auto fail = [&](const char* why) -> std::optional<float> {
-    if (error) *error = why;
-    return std::nullopt;
-  };
+Result<float> Length(const std::filesystem::path& file) {
+  auto fail = [](const char* why) { return Failure{why}; };
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot open");
   char riff[12];

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/result.h"
 #include "runtime/scene/scene_object.h"
 
 class Component;
@@ -15,9 +16,8 @@ class SceneObject;
 
 class ComponentRegistry {
 public:
-  // Adds the component to the object from its scene-file fields; returns an error text to
-  // reject the entry, or an empty text.
-  using Factory = std::function<std::string(SceneObject&, const nlohmann::json& fields)>;
+  // Adds the component to the object from its scene-file fields; a failure rejects the entry.
+  using Factory = std::function<Result<>(SceneObject&, const nlohmann::json& fields)>;
 
   static void Register(std::string type, Factory factory);
   static const Factory* Find(std::string_view type);
@@ -25,9 +25,9 @@ public:
   // The common case: a component with no fields of its own.
   template <typename T>
   static void RegisterPlain(std::string type) {
-    Register(std::move(type), [](SceneObject& o, const nlohmann::json&) {
+    Register(std::move(type), [](SceneObject& o, const nlohmann::json&) -> Result<> {
       o.AddComponent<T>();
-      return std::string();
+      return {};
     });
   }
 };

@@ -46,10 +46,9 @@ struct Budget {
 };
 
 float Number(const json& j, const std::string& where) {
-  std::string error;
-  float v = 0;
-  if (!SceneFloat(j, v, error)) Fail(where, error);
-  return v;
+  Result<float> v = SceneFloat(j);
+  if (!v) Fail(where, v.error());
+  return *v;
 }
 
 // A whole number from `min` to `max`, for fields that become integers.
@@ -201,8 +200,7 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
     t.interactable = Boolean(c, "interactable", true, where);
     t.SetInitial(Boolean(c, "isOn", false, where));
   } else if (const auto* factory = ComponentRegistry::Find(type)) {
-    std::string error = (*factory)(o, c);
-    if (!error.empty()) Fail(where, Excerpt(error, 200));
+    if (Result<> added = (*factory)(o, c); !added) Fail(where, Excerpt(added.error(), 200));
   } else {
     Fail(where + "/type", "unknown component type " + Quoted(type));
   }
@@ -247,29 +245,22 @@ bool ParseTextAnchor(std::string_view name, int& anchor) {
   return false;
 }
 
-bool SceneFloat(const json& j, float& out, std::string& error) {
-  if (!j.is_number()) {
-    error = "expected a number";
-    return false;
-  }
+Result<float> SceneFloat(const json& j) {
+  if (!j.is_number()) return Failure{"expected a number"};
   const double v = j.get<double>();
   // A double beyond the float range has no float to become.
-  if (!(std::fabs(v) <= double(FLT_MAX))) {
-    error = "expected a number within the float range, found " + BoundedJson::Brief(j);
-    return false;
-  }
-  out = float(v);
-  return true;
+  if (!(std::fabs(v) <= double(FLT_MAX)))
+    return Failure{"expected a number within the float range, found " + BoundedJson::Brief(j)};
+  return float(v);
 }
 
 SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
-  std::string error;
-  std::optional<json> doc = BoundedJson::Parse(text, kMaxSceneBytes, error);
-  if (!doc) return {false, error};
+  Result<json> doc = BoundedJson::Parse(text, kMaxSceneBytes);
+  if (!doc) return Failure{doc.error()};
   Stage* rt = Stage::Current();
   if (rt) rt->BeginLoad();
   std::vector<std::unique_ptr<SceneObject>> built;
-  SceneLoadResult result{true, {}};
+  SceneLoadResult result;
   Budget budget;
   try {
     if (doc->is_array()) {
@@ -278,11 +269,11 @@ SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
       built.push_back(ReadObject(*doc, "", budget));
     }
   } catch (const Bad& bad) {
-    result = {false, (bad.where.empty() ? "/" : bad.where) + ": " + bad.what};
+    result = Failure{(bad.where.empty() ? "/" : bad.where) + ": " + bad.what};
   } catch (const json::exception& e) {
-    result = {false, "bad value: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};
+    result = Failure{"bad value: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};
   } catch (const std::exception& e) {
-    result = {false, "cannot be built: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};
+    result = Failure{"cannot be built: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};
   }
   if (!result) built.clear();
   for (auto& o : built) parent.AdoptChild(std::move(o));
@@ -292,6 +283,6 @@ SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
 
 SceneLoadResult LoadSceneFile(const std::string& path, SceneObject& parent) {
   FileRead file = ReadRegularFile(path, kMaxSceneBytes);
-  if (!file.bytes) return {false, "cannot read " + path + ": " + file.bytes.error()};
+  if (!file.bytes) return Failure{"cannot read " + path + ": " + file.bytes.error()};
   return LoadScene(*file.bytes, parent);
 }

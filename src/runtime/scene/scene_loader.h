@@ -17,13 +17,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "runtime/core/result.h"
+
 class SceneObject;
 
-struct SceneLoadResult {
-  bool ok = false;
-  std::string error;  // the JSON path of the first bad entry and what is wrong with it
-  explicit operator bool() const { return ok; }
-};
+// A failure names the JSON path of the first bad entry and what is wrong with it.
+using SceneLoadResult = Result<>;
 
 // The largest scene file read: many times the game's own.
 inline constexpr size_t kMaxSceneBytes = size_t(1) << 20;
@@ -38,7 +37,7 @@ SceneLoadResult LoadSceneFile(const std::string& path, SceneObject& parent);
 
 // A number field as a float: false, with the reason, when it is no number or beyond the float
 // range. Component factories read their number fields through it.
-bool SceneFloat(const nlohmann::json& value, float& out, std::string& error);
+Result<float> SceneFloat(const nlohmann::json& value);
 
 // Text anchor names used by scene files ("MiddleCenter", ...).
 bool ParseTextAnchor(std::string_view name, int& anchor);

@@ -222,9 +222,8 @@ TEST_F(GeneratedAssets, SpritesLoadAtTheirSizeWithClearCornersAndTheirGlyph) {
   };
   for (const SpriteCase& c : cases) {
     SCOPED_TRACE(c.path);
-    std::string error;
-    const auto sprite = Png::Read(A() / c.path, &error);
-    ASSERT_TRUE(sprite) << error;
+    const auto sprite = Png::Read(A() / c.path);
+    ASSERT_TRUE(sprite) << sprite.error();
     ASSERT_EQ(sprite->width, c.size_x);
     ASSERT_EQ(sprite->height, c.size_y);
     auto alpha = [&](int x, int y) { return sprite->rgba[(size_t(y) * size_t(sprite->width) + size_t(x)) * 4 + 3]; };
