@@ -101,10 +101,20 @@ DriverTask Press(Driver& d, std::string_view args) {
 void Where(Driver& d, std::string_view args) {
   std::string_view rest = args;
   SceneObject* o = nullptr;
-  if (NextWord(rest) == "node") {
+  const std::string_view first = NextWord(rest);
+  if (first == "node") {
     GameMgr* mgr = Controller(d);
     if (!mgr) return;
     o = NodeArg(d, *mgr, NextWord(rest));
+  } else if (first == "level") {
+    // The K-th level button of the list now shown, as `level K` taps it.
+    GameMgr* mgr = Controller(d);
+    if (!mgr) return;
+    const std::string_view word = NextWord(rest);
+    long long k;
+    if (!ParseInt(word, k) || k < 1 || size_t(k) > mgr->level_used_gos.size())
+      return d.Error("no level button " + std::string(word) + " in the list");
+    o = mgr->level_used_gos[size_t(k - 1)];
   } else {
     o = d.Resolve(args);
   }
