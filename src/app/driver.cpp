@@ -1,11 +1,11 @@
 #include "app/driver.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <map>
 #include <ostream>
 
-#include "app/decimal_text.h"
 #include "app/driver_ads.h"
 #include "runtime/core/excerpt.h"
 #include "runtime/core/trim.h"
@@ -25,7 +25,10 @@ void RegisterDriverTask(std::string name, DriverCommand command) { commands()[st
 std::string DriverFloat(double v) {
   float f = float(v);
   if (f == 0) return "0";
-  return ShortestFloatText(f);
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
+  if (ec != std::errc()) return "nan";
+  return std::string(buffer, end);
 }
 
 std::string DriverString(std::string_view text) {
@@ -63,7 +66,10 @@ bool ParseInt(std::string_view text, long long& value) {
   return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
-bool ParseDouble(std::string_view text, double& value) { return ReadDecimal(text, value); }
+bool ParseDouble(std::string_view text, double& value) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty() && std::isfinite(value);
+}
 
 Driver::Driver(GameSession& session, std::ostream& out, LogCapture& log) : session_(session), out_(out), log_(log) {}
 

@@ -1,14 +1,13 @@
-#include "app/decimal_text.h"
+#include "runtime/core/float_text.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace decimal_text_c {
+namespace float_text {
 
-std::string ShortestFloatText(float value) {
+std::string Shortest(float value) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   const std::string sign = std::signbit(value) ? "-" : "";
@@ -49,58 +48,35 @@ std::string ShortestFloatText(float value) {
   return sign + (scientific.size() < fixed.size() ? scientific : fixed);
 }
 
-bool ReadDecimal(std::string_view text, double& value) {
-  // The whole text must be one number of the general format; strtod alone would also take
-  // blanks, a '+', hexadecimal and words such as "inf".
+size_t Read(const char* first, size_t size, double& value, bool& out_of_range) {
+  out_of_range = false;
+  // The number's extent by the general format's grammar; strtod alone would also take blanks,
+  // a '+', hexadecimal and words.
   size_t i = 0;
   auto digits = [&] {
     size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    while (i < size && first[i] >= '0' && first[i] <= '9') ++i;
     return i - start;
   };
-  if (i < text.size() && text[i] == '-') ++i;
+  if (i < size && first[i] == '-') ++i;
   size_t before = digits(), after = 0;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
+  if (i < size && first[i] == '.') {
+    size_t point = i++;
     after = digits();
+    if (before == 0 && after == 0) i = point;
   }
-  if (before + after == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
+  if (before + after == 0) return 0;
+  if (i < size && (first[i] == 'e' || first[i] == 'E')) {
+    size_t mark = i++;
+    if (i < size && (first[i] == '+' || first[i] == '-')) ++i;
+    if (digits() == 0) i = mark;  // an "e" with no digits is not part of the number
   }
-  if (i != text.size()) return false;
-  const std::string copy(text);
+  const std::string copy(first, i);
   errno = 0;
-  char* end = nullptr;
-  const double read = std::strtod(copy.c_str(), &end);
-  if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(read)) return false;
-  value = read;
-  return true;
+  const double read = std::strtod(copy.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(read)) out_of_range = true;
+  else value = read;
+  return i;
 }
 
-}  // namespace decimal_text_c
-
-#if defined(__cpp_lib_to_chars)
-
-std::string ShortestFloatText(float value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : decimal_text_c::ShortestFloatText(value);
-}
-
-bool ReadDecimal(std::string_view text, double& value) {
-  double read;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), read);
-  if (ec != std::errc() || ptr != text.data() + text.size() || text.empty() || !std::isfinite(read)) return false;
-  value = read;
-  return true;
-}
-
-#else
-
-std::string ShortestFloatText(float value) { return decimal_text_c::ShortestFloatText(value); }
-bool ReadDecimal(std::string_view text, double& value) { return decimal_text_c::ReadDecimal(text, value); }
-
-#endif
+}  // namespace float_text
