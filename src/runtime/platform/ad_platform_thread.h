@@ -3,11 +3,8 @@
 // the platform that makes a thread, so a front end without threads can put another in its place.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 class AdPlatformThread {
 public:
@@ -21,15 +18,11 @@ public:
   // Waits until everything handed over has run; at once when called from the thread itself (a
   // report waiting for itself would never end).
   void WaitIdle();
-  bool OnThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+  bool OnThisThread() const;
 
 private:
-  void Run();
-
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<std::function<void()>> tasks_;
-  bool busy_ = false;
-  bool stop_ = false;
-  std::thread thread_;
+  // A thread and its queue (ad_platform_thread.cpp), or where there are no threads, a queue the
+  // main loop runs (ad_platform_thread_web.cpp).
+  struct State;
+  std::unique_ptr<State> state_;
 };

@@ -1,14 +1,8 @@
-// Network reachability, set or read from the device; see network_reachability.h.
+// Network reachability, set or read from the device; see network_reachability.h. The device test
+// is in network_reachability_device.cpp.
 #include "runtime/platform/network_reachability.h"
 
 #include <atomic>
-#include <fstream>
-#include <net/if.h>
-#include <set>
-#include <sstream>
-#include <string>
-#include <sys/types.h>
-#include <ifaddrs.h>
 
 namespace {
 // 0 not reachable, 1 reachable, 2 ask the device.
@@ -24,35 +18,3 @@ NetworkReachabilityState NetworkReachability::Current() {
 void NetworkReachability::Set(bool reachable) { mode = reachable ? 1 : 0; }
 void NetworkReachability::UseDeviceState() { mode = 2; }
 void NetworkReachability::Reset() { mode = 1; }
-
-bool NetworkReachability::DeviceReachable() {
-  // Interfaces that are up and running, loopback excluded.
-  std::set<std::string> up;
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return false;
-  for (ifaddrs* a = list; a; a = a->ifa_next) {
-    if (!a->ifa_name) continue;
-    unsigned flags = a->ifa_flags;
-    if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) up.insert(a->ifa_name);
-  }
-  freeifaddrs(list);
-  if (up.empty()) return false;
-  // An interface that is up but has no route leads nowhere; the kernel's IPv4 and IPv6 routing
-  // tables name the interface of every route.
-  std::ifstream routes("/proc/net/route");
-  std::string line;
-  std::getline(routes, line);  // header
-  while (std::getline(routes, line)) {
-    std::istringstream fields(line);
-    std::string iface;
-    if (fields >> iface && up.count(iface)) return true;
-  }
-  std::ifstream routes6("/proc/net/ipv6_route");
-  while (std::getline(routes6, line)) {
-    std::istringstream fields(line);
-    std::string piece, last;
-    while (fields >> piece) last = piece;
-    if (up.count(last)) return true;
-  }
-  return false;
-}
