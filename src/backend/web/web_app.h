@@ -1,0 +1,101 @@
+// The game on a web page. The page's requestAnimationFrame drives the frames: each runs the game
+// with the real time since the last one and redraws the canvas when the picture changed (or the
+// canvas did). The portrait scene is letterboxed into the canvas, whose pixels are the device's
+// own (sharp at any device pixel ratio) and follow the page's size and the phone's turns. Pointer
+// events (touch, mouse, pen) reach the runtime in reference pixels, the primary pointer as
+// pointer 0; a long press in the bottom-left corner, like F2, is the debug key. Sound goes
+// through Web Audio and text through the page's fonts. The page (browser.js and the files of
+// page/) calls in through the functions at the end of web_app.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/common/letterbox.h"
+
+class Runtime;
+class DrawList;
+class WebFonts;
+class WebSceneRenderer;
+class WebAudioOutput;
+
+struct WebOptions {
+  // What F2 or the long press in the corner does (the app opens its debug panel).
+  std::function<void()> on_debug_key;
+  // Runs after every frame, once it is drawn, with the frame's time step (the driver goes on
+  // between frames here).
+  std::function<void(double dt)> after_frame;
+  // What the page's window.numpath runs: a command line, started between frames (0 when it has
+  // ended, 1 while it waits for frames, 2 for quit); whether the command started last still
+  // waits; and what commands printed since the last time asked.
+  std::function<int(const std::string& line)> run_command;
+  std::function<bool()> command_waiting;
+  std::function<std::string()> take_output;
+};
+
+class WebApp {
+public:
+  // Installs the page's fonts and sound on the runtime; make it before the scene is loaded, so
+  // texts are laid out and sources heard with them from the start.
+  WebApp(Runtime& runtime, WebOptions options);
+  ~WebApp();
+  WebApp(const WebApp&) = delete;
+  WebApp& operator=(const WebApp&) = delete;
+
+  // The page's one app (the page calls in through it), or nullptr.
+  static WebApp* Current();
+
+  // One frame of `dt` seconds of real time: the game, then the canvas when its picture changed.
+  void Frame(double dt);
+  // The canvas is now width x height device pixels.
+  void Resize(int width, int height);
+  // A pointer event at canvas pixel (x, y): phase 0 down, 1 move, 2 up (or cancelled).
+  void Pointer(int phase, int id, bool primary, float x, float y);
+  void Key(std::string_view key);
+  // Draws the current frame again (figures of the drawing's cost).
+  void Redraw();
+
+  // Whether the page keeps the data directory across visits (IndexedDB is there).
+  static bool StorageKept();
+  // Replaces the page with one message (the game cannot go on).
+  static void ShowPageError(const std::string& text);
+
+  // For the page's window.numpath (see WebOptions).
+  int RunCommand(const std::string& line);
+  bool CommandWaiting() const;
+  const std::string& TakeOutput();
+
+  Letterbox letterbox() const { return Letterbox::Fit({float(width_), float(height_)}, reference_); }
+  uint64_t framesRun() const { return frames_run_; }
+  uint64_t framesDrawn() const { return frames_drawn_; }
+  double lastDrawMs() const { return last_draw_ms_; }
+  double maxDrawMs() const { return max_draw_ms_; }
+  int lastQuads() const;
+
+private:
+  void Draw();
+  int Slot(int id, bool primary, bool down);
+
+  Runtime& runtime_;
+  WebOptions options_;
+  Vector2 reference_;
+  std::unique_ptr<WebFonts> fonts_;
+  std::unique_ptr<WebSceneRenderer> renderer_;
+  std::unique_ptr<WebAudioOutput> audio_;
+  std::unique_ptr<DrawList> list_, shown_;
+  int width_ = 0, height_ = 0;
+  bool redraw_ = true;
+  uint64_t frames_run_ = 0, frames_drawn_ = 0;
+  double last_draw_ms_ = 0, max_draw_ms_ = 0;
+  // Browser pointer ids by runtime pointer slot (-1: free); the primary pointer is slot 0.
+  std::vector<int> slots_;
+  std::string output_;  // the driver's last answer, while the page reads it
+  // A press of the primary pointer held still in the bottom-left corner, and for how long.
+  bool corner_press_ = false;
+  double corner_held_ = 0;
+  Vector2 corner_at_;
+};
