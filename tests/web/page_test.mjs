@@ -1,0 +1,360 @@
+#!/usr/bin/env node
+// The web page in a real browser: Debian's chromium, headless, driven over its DevTools protocol.
+// It builds the page (the web preset), serves it on a loopback port and plays it as a person on a
+// phone would, with touch events (the driver's window.numpath is only asked where things are and
+// what state the game is in): the easy tier, the answer of easy level 1 drawn to a win, the
+// answer shown for a rewarded video over the paused game, a wrong path drawn to a loss, a reload
+// that finds the level won, a reload without a network from the service worker. It compares the
+// page's pictures of the tier choice and of a board with the headless driver's `shot` of the same
+// moment, and checks the bad conditions: no IndexedDB (the game plays and says so once), an
+// asset that cannot be loaded (one clear message), a damaged save (moved aside, fresh progress).
+// It prints the budgets' figures: download sizes, navigation to first frame, drawing time.
+//   node page_test.mjs --source DIR --headless BINARY [--chromium PATH] [--out DIR]
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { Browser } from '../../tools/web/cdp.mjs';
+import { decodePng, encodePng } from '../../tools/web/png.mjs';
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const source = option('--source');
+const headless = option('--headless');
+const chromium = option('--chromium', 'chromium');
+const out = option('--out', join(source ?? '.', 'build', 'web-test'));
+if (!source || !headless) {
+  console.error('usage: page_test.mjs --source DIR --headless BINARY [--chromium PATH] [--out DIR]');
+  process.exit(2);
+}
+
+let failures = 0, passes = 0;
+function check(ok, what, detail = '') {
+  if (ok) passes++;
+  else failures++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? '\n       ' + String(detail).split('\n').join('\n       ') : ''}`);
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function within(ms, what, promise) {
+  let timer;
+  const limit = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`${what}: nothing within ${ms / 1000} s`)), ms); });
+  try { return await Promise.race([promise, limit]); } finally { clearTimeout(timer); }
+}
+
+// --- The page, built and served ---
+
+function build() {
+  const env = { ...process.env, NODE_PATH: '/usr/share/nodejs' };
+  const steps = [];
+  if (!existsSync(join(source, 'build', 'wasm', 'CMakeCache.txt'))) steps.push(['--preset', 'web']);
+  steps.push(['--build', '--preset', 'web', '-j', '4']);
+  for (const args of steps) {
+    const r = spawnSync('cmake', args, { cwd: source, env, encoding: 'utf8' });
+    if (r.status !== 0) throw new Error(`cmake ${args.join(' ')} failed:\n${r.stdout}\n${r.stderr}`);
+  }
+  return join(source, 'build', 'web');
+}
+
+function serve(site) {
+  const server = spawn(process.execPath, [join(source, 'tools', 'web', 'serve.mjs'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.stdout.once('data', (d) => resolve({ url: String(d).trim(), stop: () => server.kill() }));
+    server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+// --- The game's levels, from the shipped tables ---
+
+const tables = join(source, 'assets', 'Tables');
+const chapters = JSON.parse(readFileSync(join(tables, 'simple_chapter.json'), 'utf8')).simple_chapter;
+function level(tier, name) {
+  const c = chapters.find((r) => r.type === tier && r.name === name);
+  const nodes = JSON.parse(readFileSync(join(tables, c.detail_id + '.json'), 'utf8')).simple_detail;
+  return { chapter: c, nodes, answer: c.answer_ids.split(',').map(Number) };
+}
+// The shortest path from the start node to the end node along the links (which join nodes both
+// ways) whose value misses the target, worked in single precision as the game judges it.
+function wrongPath({ nodes }) {
+  const links = nodes.map(() => new Set());
+  nodes.forEach((n, i) => String(n.link_ids ?? '').split(',').map(Number)
+    .filter((k) => k >= 1 && k <= nodes.length && k !== i + 1).forEach((k) => { links[i].add(k); links[k - 1].add(i + 1); }));
+  const start = nodes.findIndex((n) => n.type === 0) + 1, end = nodes.findIndex((n) => n.type === 5) + 1;
+  const apply = (v, n) => {
+    const d = nodes[n - 1], x = Math.fround(d.count);
+    return [v, Math.fround(v + x), Math.fround(v - x), Math.fround(v * x), Math.fround(v / x), v][d.type];
+  };
+  const found = [];
+  (function walk(path, value) {
+    const last = path[path.length - 1];
+    if (last === end) {
+      if (value !== Math.fround(nodes[end - 1].count)) found.push(path);
+      return;
+    }
+    for (const next of links[last - 1]) if (!path.includes(next)) walk([...path, next], next === end ? value : apply(value, next));
+  })([start], Math.fround(nodes[start - 1].count));
+  return found.sort((a, b) => a.length - b.length)[0];
+}
+
+// --- Pictures ---
+
+// How far two pictures of the same size are apart: the mean difference per channel (0..255) and
+// the share of pixels where some channel differs by more than 64.
+function difference(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return { mean: 255, far: 1, size: `${a.width}x${a.height} against ${b.width}x${b.height}` };
+  let sum = 0, far = 0;
+  const diff = Buffer.alloc(a.rgba.length);
+  for (let p = 0; p < a.rgba.length; p += 4) {
+    let worst = 0;
+    for (let c = 0; c < 3; c++) {
+      const d = Math.abs(a.rgba[p + c] - b.rgba[p + c]);
+      sum += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > 64) far++;
+    diff.set([Math.min(255, worst * 3), 0, 0, 255], p);
+  }
+  return { mean: sum / (a.width * a.height * 3), far: far / (a.width * a.height), diff };
+}
+
+function headlessShot(script, file) {
+  const data = join(out, 'headless-data');
+  rmSync(data, { recursive: true, force: true });
+  const r = spawnSync(headless, ['--data-dir', data, '--seed', '1'], { input: `${script}\nshot ${file}\n`, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`numpath-headless failed: ${r.stdout}${r.stderr}`);
+  return decodePng(readFileSync(file));
+}
+
+// --- Playing the page ---
+
+// The page at a viewport of CSS pixels; the reference screen maps into it as the page letterboxes.
+class Game {
+  constructor(page, width, height) {
+    this.page = page;
+    this.scale = Math.min(width / 720, height / 1280);
+    this.left = (width - 720 * this.scale) / 2;
+    this.top = (height - 1280 * this.scale) / 2;
+  }
+  run(script) { return within(60000, script.split('\n')[0], this.page.eval(`window.numpath.run(${JSON.stringify(script)})`)); }
+  async where(what) {
+    const line = await this.run(`where ${what}`);
+    const m = /x=(\S+) y=(\S+)/.exec(line);
+    if (!m) throw new Error(`where ${what}: ${line}`);
+    return [this.left + Number(m[1]) * this.scale, this.top + Number(m[2]) * this.scale];
+  }
+  async tap(what) {
+    await this.page.tap(await this.where(what));
+    await this.run('frames 20');
+  }
+  // A finger through the centres of the nodes, a few touch moves between each two.
+  async draw(nodes) {
+    const centres = [];
+    for (const n of nodes) centres.push(await this.where(`node ${n}`));
+    const points = [centres[0]];
+    for (let i = 1; i < centres.length; i++)
+      for (let k = 1; k <= 4; k++) points.push(centres[i - 1].map((v, j) => v + (centres[i][j] - v) * k / 4));
+    await this.page.touchPath(points);
+    await this.run('frames 20');
+  }
+  async shown(path) { return / visible=1/.test(await this.run(`get ${path}`)); }
+}
+
+async function open(browser, { width, height, ratio, mobile, url, before }) {
+  const page = await browser.newPage();
+  await page.viewport(width, height, ratio, mobile);
+  if (before) await before(page);
+  await page.go(url);
+  return page;
+}
+const ready = (page) => within(60000, 'the first frame', page.eval('window.numpath.ready'));
+
+// --- The run ---
+
+mkdirSync(out, { recursive: true });
+const started = Date.now();
+const site = build();
+const sizes = Object.fromEntries(readdirSync(site).map((f) => [f, statSync(join(site, f)).size]));
+const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+const program = sizes['numpath.js'] + sizes['numpath.wasm'];
+console.log(`figure: download ${(total / 1e6).toFixed(2)} MB in all (budget 3 MB), script + wasm ${(program / 1e6).toFixed(2)} MB (budget 1.5 MB)`);
+check(sizes['index.html'] && sizes['numpath.wasm'] && sizes['assets.pack'] && sizes['sw.js'] && sizes['manifest.webmanifest'], 'the site has its page, program, assets, manifest and service worker', JSON.stringify(sizes));
+
+let server = await serve(site);
+const browser = await Browser.start({ executable: chromium });
+try {
+  // A phone, held upright, at three device pixels a CSS pixel.
+  const phone = { width: 390, height: 844, ratio: 3, mobile: true };
+  let page = await open(browser, { ...phone, url: server.url });
+  const first = await ready(page);
+  console.log(`figure: navigation to the first drawn frame ${first.firstFrameMs.toFixed(0)} ms (budget 1000 ms)`);
+  let game = new Game(page, phone.width, phone.height);
+  const stats = await page.eval('window.numpath.stats()');
+  check(stats.canvas[0] === 1170 && stats.canvas[1] === 2532, 'the canvas has the device\'s pixels (390 x 844 at 3)', JSON.stringify(stats));
+
+  // The easy tier and its first level, by touch.
+  await game.tap('Choice_Hard/Easy');
+  check(/^levels 1:open 2:lock/.test(await game.run('levels')), 'a tap on easy shows the easy level list', await game.run('levels'));
+  await game.tap('level 1');
+  check(/level=1 .*playing=1/.test(await game.run('state')), 'a tap on level 1 starts it', await game.run('state'));
+
+  // The answer for a rewarded video: the video shows over the page and the game is paused
+  // beneath it; closed, the answer is marked.
+  await game.tap('BG/Answer');
+  await game.run('wait 1');
+  check(/showing=reward/.test(await game.run('ads')), 'the answer button shows a rewarded video', await game.run('ads'));
+  check(await game.shown('/AdOverlay'), 'the video covers the page');
+  const easy1 = level(0, 1);
+  await game.draw(easy1.answer);
+  check((await game.run('path')).trim() === 'path', 'the game under the video takes no touch', await game.run('path'));
+  await game.tap('/AdOverlay/Close');
+  check(!(await game.shown('/AdOverlay')), 'the close button ends the video');
+  check((await game.run('marks')).trim() === 'marks ' + [...easy1.answer].sort((a, b) => a - b).join(' '), 'the answer is marked on the board', await game.run('marks'));
+
+  // The answer drawn with a finger wins the level.
+  await game.draw(easy1.answer);
+  check(await game.shown('Result/Win'), 'the answer of easy level 1 drawn by touch wins it', await game.run('path\nstate'));
+  check(/progress easy=1 /.test(await game.run('progress')), 'the win is in the progress', await game.run('progress'));
+
+  // Levels 2 and 3 won on, then a wrong path of level 4 (the first level that has one) loses.
+  for (const name of [2, 3]) {
+    await game.tap('Result/Win/Btns/Next');
+    await game.draw(level(0, name).answer);
+    check(await game.shown('Result/Win'), `easy level ${name} won by touch`, await game.run('path\nstate'));
+  }
+  await game.tap('Result/Win/Btns/Next');
+  const wrong = wrongPath(level(0, 4));
+  await game.draw(wrong);
+  check(await game.shown('Result/Lose'), `a wrong path (${wrong.join(' ')}) of easy level 4 loses`, await game.run('path\nstate'));
+
+  // A long press in the bottom-left corner opens the ad test panel, as F2 does.
+  await game.tap('Result/Lose/Btns/Close');
+  const corner = [game.left + 30 * game.scale, game.top + 1250 * game.scale];
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: corner[0], y: corner[1], id: 3 }] });
+  await game.run('wait 1.3');
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await game.run('frames 5');
+  check(await game.shown('/Canvas/Container'), 'a long press in the corner opens the ad test panel');
+  await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'F2', code: 'F2', windowsVirtualKeyCode: 113 });
+  await game.run('frames 5');
+  check(!(await game.shown('/Canvas/Container')), 'F2 closes it');
+
+  // A reload finds the level won.
+  await within(30000, 'the save kept', page.eval('window.numpath.saved()'));
+  await page.reload();
+  await ready(page);
+  check(/progress easy=1,2,3 /.test(await game.run('progress')), 'after a reload the progress is there', await game.run('progress'));
+  await game.tap('Choice_Hard/Easy');
+  check(/^levels 1:pass 2:pass 3:pass 4:open/.test(await game.run('levels')), 'after a reload the levels won show as won', await game.run('levels'));
+
+  // Without a network the page starts from the service worker's copy.
+  const controlled = await within(30000, 'the service worker', page.eval(
+    'navigator.serviceWorker.ready.then(() => new Promise((r) => navigator.serviceWorker.controller ? r(true) : navigator.serviceWorker.addEventListener("controllerchange", () => r(true))))'));
+  check(controlled, 'a service worker controls the page');
+  server.stop();
+  await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await page.reload();
+  const offline = await ready(page);
+  check(await game.shown('Choice_Hard'), `with no network and no server the page starts (first frame at ${offline.firstFrameMs.toFixed(0)} ms)`);
+  check(/progress easy=1,2,3 /.test(await game.run('progress')), 'offline, the progress is there too', await game.run('progress'));
+  await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  server = await serve(site);
+
+  // The page's pictures against the headless driver's, at the reference size (no letterbox).
+  const exact = { width: 720, height: 1280, ratio: 1, mobile: true };
+  page = await open(browser, { ...exact, url: server.url });
+  await ready(page);
+  game = new Game(page, exact.width, exact.height);
+  const moments = [
+    ['tier_choice', 'wait 1.5'],
+    ['board', 'wait 1.5\nclick Choice_Hard/Easy\nwait 1\nlevel 1\nwait 1.5'],
+  ];
+  for (const [name, script] of moments) {
+    if (name === 'board') {
+      await game.tap('Choice_Hard/Easy');
+      await game.run('wait 1');
+      await game.tap('level 1');
+    }
+    await game.run('wait 1.5');
+    const shown = decodePng(await page.screenshot());
+    const reference = headlessShot(script, join(out, `${name}_headless.png`));
+    writeFileSync(join(out, `${name}_page.png`), encodePng(shown.width, shown.height, shown.rgba));
+    const d = difference(shown, reference);
+    if (d.diff) writeFileSync(join(out, `${name}_difference.png`), encodePng(shown.width, shown.height, d.diff));
+    // Text is drawn by the browser on the page and by FreeType headless: its edges differ.
+    check(d.mean < 1.5 && d.far < 0.01, `the page's ${name} is the headless picture (mean ${d.mean.toFixed(2)}, far ${(d.far * 100).toFixed(2)} %)`,
+          d.size ?? `pictures in ${out}`);
+  }
+
+  // The drawing of a frame: the largest board's nodes (the node table of the shipped level with
+  // the most nodes, put in place of easy level 1's) on the phone, each drawing finished into
+  // the canvas' pixels.
+  const largest = chapters.map((c) => [c, JSON.parse(readFileSync(join(tables, c.detail_id + '.json'), 'utf8')).simple_detail.length])
+    .sort((a, b) => b[1] - a[1])[0];
+  page = await open(browser, { ...phone, url: server.url });
+  await ready(page);
+  game = new Game(page, phone.width, phone.height);
+  await page.eval(`Module.FS.writeFile('/assets/Tables/easy_01.json', Module.FS.readFile('/assets/Tables/${largest[0].detail_id}.json'))`);
+  await game.tap('Choice_Hard/Easy');
+  await game.tap('level 1');
+  await game.run('wait 1');
+  const board = await game.run('board');
+  const times = (await page.eval('window.numpath.timeDrawing(40)')).sort((a, b) => a - b);
+  console.log(`figure: a frame of the largest board (${largest[0].detail_id}, ${board.trim()}) drawn in ${times[20].toFixed(2)} ms ` +
+              `(median of 40; slowest ${times[39].toFixed(2)} ms; budget 4 ms) at 1170 x 2532 pixels`);
+  check(new RegExp(`nodes=${largest[1]} `).test(board), 'the largest board is on the page', board);
+
+  // No IndexedDB (a private window of some browsers): the game plays and says once that its
+  // progress will not be kept.
+  page = await open(browser, {
+    ...phone, url: server.url,
+    before: (p) => p.send('Page.addScriptToEvaluateOnNewDocument', { source: 'Object.defineProperty(window, "indexedDB", { get() { return undefined; } });' }),
+  });
+  await ready(page);
+  game = new Game(page, phone.width, phone.height);
+  await game.run('frames 5');
+  const tips = await game.run('tips');
+  check(/tip ".*进度不会保留"/.test(tips), 'without IndexedDB a tip says the progress will not be kept', tips);
+  await game.tap('Choice_Hard/Easy');
+  await game.tap('level 1');
+  await game.draw(easy1.answer);
+  check(await game.shown('Result/Win'), 'without IndexedDB the game plays');
+  check(!/进度不会保留/.test(await game.run('tips')), 'the tip is said once');
+
+  // An asset that cannot be loaded: one clear message instead of a blank canvas.
+  page = await browser.newPage();
+  await page.viewport(phone.width, phone.height, phone.ratio, phone.mobile);
+  await page.send('Fetch.enable', { patterns: [{ urlPattern: '*assets.pack*' }] });
+  browser.listeners.add((m) => {
+    if (m.method === 'Fetch.requestPaused' && m.sessionId === page.sessionId)
+      page.send('Fetch.fulfillRequest', { requestId: m.params.requestId, responseCode: 404, body: '' }).catch(() => {});
+  });
+  await page.go(server.url);
+  await within(20000, 'the message', (async () => { while (!(await page.eval('!document.getElementById("message").hidden'))) await sleep(100); })());
+  const message = await page.eval('document.getElementById("message").innerText');
+  check(/加载失败/.test(message) && /assets\.pack/.test(message) && (await page.eval('document.getElementById("screen").hidden')),
+        'a failed asset load shows one message naming it', message);
+  writeFileSync(join(out, 'load_failed.png'), await page.screenshot());
+
+  // A damaged save: moved aside with an error in the log, and the game starts afresh.
+  page = await open(browser, { ...phone, url: server.url });
+  await ready(page);
+  game = new Game(page, phone.width, phone.height);
+  await page.eval('Module.FS.writeFile("/data/PlayerData.data", new Uint8Array([0, 1, 2, 3, 4, 5, 6, 7]))');
+  await game.run('frames 2');
+  await within(30000, 'the damaged save kept', page.eval('window.numpath.saved()'));
+  await page.reload();
+  await ready(page);
+  const log = await game.run('log');
+  check(/log E save file \/data\/PlayerData\.data cannot be read .*moved aside/.test(log), 'a damaged save is reported and moved aside', log);
+  check(/progress easy= medium= hard= record=0/.test(await game.run('progress')), 'after a damaged save the progress starts afresh', await game.run('progress'));
+  const kept = await page.eval('Module.FS.readdir("/data").join(" ")');
+  check(/PlayerData\.data\.damaged-/.test(kept), 'the damaged file is kept beside', kept);
+} catch (e) {
+  check(false, 'the run went through', e.stack);
+} finally {
+  await browser.close();
+  server.stop();
+}
+console.log(`${passes} passed, ${failures} failed (in ${((Date.now() - started) / 1000).toFixed(0)} s; pictures in ${out})`);
+process.exit(failures ? 1 : 0);
