@@ -143,6 +143,22 @@ TEST(DrawList, AnimatorScaleGrowsTheSubtreeAboutItsPosition) {
   }
 }
 
+TEST(DrawList, AnimatorsOfOneObjectAddTheirOffsetsAndMultiplyTheirScales) {
+  SceneObject root;
+  SceneObject& node = Box(root, "Node", {100, 50}, {20, 20});
+  auto& shake = node.AddComponent<Animator>();
+  shake.keys = {{0, 1, 3, 1, -6}};
+  auto& pop = node.AddComponent<Animator>();
+  pop.keys = {{0, 1, 0, 1.5f, 0}};
+  DrawList list;
+  list.Build(root);
+  ASSERT_EQ(list.items().size(), 1u);
+  Vector2 tl = list.vertices()[0].position, br = list.vertices()[2].position;
+  EXPECT_NEAR((tl.x + br.x) / 2, 94, 1e-4);
+  EXPECT_NEAR((tl.y + br.y) / 2, 53, 1e-4);
+  EXPECT_NEAR(br.x - tl.x, 30, 1e-4);
+}
+
 TEST(DrawList, ControlsLookGreyedWhenNotInteractableAndPressedWhileHeld) {
   SceneObject root;
   const Color yellow{1, 0.72f, 0.05f, 1}, ink{0.18f, 0.19f, 0.26f, 1};

@@ -336,6 +336,29 @@ TEST(Animators, RestartWhenTheirObjectBecomesActive) {
   EXPECT_EQ(a.normalizedTime(), 0.0f) << "seen as restarted in the same frame";
 }
 
+TEST(Animators, AClipThatWaitsRestsAtItsEndUntilPlayed) {
+  Runtime rt;
+  SceneObject& node = rt.root().AddChild("Node");
+  auto& shake = node.AddComponent<Animator>();
+  shake.clip = "Shake";
+  shake.SetPlayOnActive(false);
+  shake.length = 0.2f;
+  shake.keys = {{0, 1, 0, 1, 0}, {0.1f, 1, 0, 1.5f, 8}, {0.2f, 1, 0, 1, 0}};
+  auto at_rest = [&] { return shake.offsetX() == 0 && shake.scale() == 1; };
+  rt.Frame(0.05);
+  EXPECT_TRUE(at_rest()) << "not played by becoming active";
+  shake.Play();
+  rt.Frame(0.1);
+  EXPECT_FLOAT_EQ(shake.offsetX(), 8);
+  EXPECT_FLOAT_EQ(shake.scale(), 1.5f);
+  rt.Frame(0.1);
+  EXPECT_TRUE(at_rest());
+  node.SetActive(false);
+  node.SetActive(true);
+  rt.Frame(0.05);
+  EXPECT_TRUE(at_rest()) << "shown again, it still waits";
+}
+
 TEST(Resources, PathsCannotLeaveTheRoot) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("numpath-res-" + std::to_string(::getpid()));

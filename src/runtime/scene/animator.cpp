@@ -6,12 +6,19 @@ std::unique_ptr<Component> Animator::Clone() const {
   auto c = std::make_unique<Animator>();
   c->length = length;
   c->keys = keys;
+  c->clip = clip;
+  c->SetPlayOnActive(play_on_active_);
   return c;
+}
+
+void Animator::SetPlayOnActive(bool play) {
+  play_on_active_ = play;
+  if (!play) time_ = kAtRest;
 }
 
 void Animator::Advance(double dt) {
   bool active = gameObject().activeInHierarchy();
-  if (active && !was_active_) time_ = 0;
+  if (active && !was_active_) time_ = play_on_active_ ? 0 : kAtRest;
   else if (active) time_ += dt;
   was_active_ = active;
 }
@@ -26,7 +33,7 @@ Animator::Key Animator::Sample() const {
     if (t <= b.time) {
       float f = b.time > a.time ? (t - a.time) / (b.time - a.time) : 1;
       return {t, a.alpha + (b.alpha - a.alpha) * f, a.offset_y + (b.offset_y - a.offset_y) * f,
-              a.scale + (b.scale - a.scale) * f};
+              a.scale + (b.scale - a.scale) * f, a.offset_x + (b.offset_x - a.offset_x) * f};
     }
   }
   return keys.back();
@@ -34,4 +41,5 @@ Animator::Key Animator::Sample() const {
 
 float Animator::alpha() const { return Sample().alpha; }
 float Animator::offsetY() const { return Sample().offset_y; }
+float Animator::offsetX() const { return Sample().offset_x; }
 float Animator::scale() const { return Sample().scale; }

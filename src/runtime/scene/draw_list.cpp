@@ -11,10 +11,10 @@
 
 namespace {
 // The object's own placement in its parent's space, as RectTransform::LocalToWorld builds it,
-// with an animator's vertical offset added to the position.
-Affine LocalAffine(const RectTransform& rt, float offset_y, float scale) {
+// with an animator's offsets added to the position.
+Affine LocalAffine(const RectTransform& rt, Vector2 offset, float scale) {
   float sx = rt.localScale.x * scale, sy = rt.localScale.y * scale;
-  Affine local{sx, 0, 0, sy, rt.localPosition.x, rt.localPosition.y + offset_y};
+  Affine local{sx, 0, 0, sy, rt.localPosition.x + offset.x, rt.localPosition.y + offset.y};
   if (rt.localRotation != 0) {
     Vector3 x = Vector3::RotateZ({sx, 0, 0}, rt.localRotation);
     Vector3 y = Vector3::RotateZ({0, sy, 0}, rt.localRotation);
@@ -60,7 +60,8 @@ void DrawList::Visit(SceneObject& object, const Affine& parent, Group group) {
   // cost of a dynamic_cast per component per frame.
   const Image* image = nullptr;
   Text* text = nullptr;
-  float offset_y = 0, scale = 1;
+  Vector2 offset;
+  float scale = 1;
   for (const auto& c : object.components()) {
     const std::type_info& type = typeid(*c);
     if (type == typeid(Image)) {
@@ -70,7 +71,7 @@ void DrawList::Visit(SceneObject& object, const Affine& parent, Group group) {
     } else if (type == typeid(Animator)) {
       const auto* animator = static_cast<const Animator*>(c.get());
       group.alpha *= animator->alpha();
-      offset_y += animator->offsetY();
+      offset = offset + Vector2{animator->offsetX(), animator->offsetY()};
       scale *= animator->scale();
     } else if (c->traits() & Component::kSelectable) {
       const auto* control = static_cast<const Selectable*>(c.get());
@@ -86,7 +87,7 @@ void DrawList::Visit(SceneObject& object, const Affine& parent, Group group) {
   if (group.alpha <= 0) return;
 
   const RectTransform& rt = object.transform();
-  const Affine world = LocalAffine(rt, offset_y, scale).Then(parent);
+  const Affine world = LocalAffine(rt, offset, scale).Then(parent);
   if (image) AddImage(*image, world, rt.RectMin(), rt.RectMax(), group);
   if (text) AddText(*text, world, group);
   for (const auto& child : object.children()) Visit(*child, world, group);

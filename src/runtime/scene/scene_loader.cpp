@@ -159,12 +159,14 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
   } else if (type == "Animator") {
     auto& a = o.AddComponent<Animator>();
     a.length = Float(c, "length", 1, where);
+    a.clip = String(c, "clip", "", where);
+    a.SetPlayOnActive(Boolean(c, "playOnActive", true, where));
     if (c.contains("keys")) {
       const json& keys = c["keys"];
-      if (!keys.is_array()) Fail(where + "/keys", "expected a list of [time, alpha, offset_y, scale]");
+      if (!keys.is_array()) Fail(where + "/keys", "expected a list of [time, alpha, offset_y, scale, offset_x]");
       for (size_t i = 0; i < keys.size(); ++i) {
-        auto v = Numbers(keys[i], 2, 4, where + "/keys/" + std::to_string(i));
-        a.keys.push_back({v[0], v[1], v.size() > 2 ? v[2] : 0, v.size() > 3 ? v[3] : 1});
+        auto v = Numbers(keys[i], 2, 5, where + "/keys/" + std::to_string(i));
+        a.keys.push_back({v[0], v[1], v.size() > 2 ? v[2] : 0, v.size() > 3 ? v[3] : 1, v.size() > 4 ? v[4] : 0});
       }
     }
   } else if (type == "AudioSource") {
