@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "game/ads/ads_components.h"
+#include "game/board/path_feedback.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/persistence/save_date.h"
@@ -12,6 +13,7 @@
 
 void RegisterGameComponents() {
   ComponentRegistry::RegisterPlain<GameMgr>("GameMgr");
+  ComponentRegistry::RegisterPlain<PathFeedback>("PathFeedback");
   RegisterTextSpacing();
   RegisterTipsAndAdsComponents();
 }

@@ -1,6 +1,6 @@
 // Path building: a path starts at a start node, grows only along links, is cut back by a press
-// on one of its nodes, ends for good at an end node; markers, connection sounds, log lines and
-// the path-change callback follow each request.
+// on one of its nodes, ends for good at an end node; markers, connection sounds, log lines, the
+// path-change callback and the nodes' pop and shake follow each request.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -85,6 +85,16 @@ public:
   void HideMarks() {
     for (auto& [name, e] : nodes) e->IsUnsed();
   }
+  // The nodes whose clip of this name plays (alphabetical).
+  std::string Playing(const char* clip) {
+    std::string out;
+    for (auto& [name, e] : nodes)
+      if (test_board::Playing(*e, clip)) out += name;
+    return out;
+  }
+  void RestClips() {
+    for (auto& [name, e] : nodes) test_board::RestClips(*e);
+  }
 
   Runtime rt;
   std::map<char, Element*> nodes;
@@ -104,25 +114,27 @@ TEST(PathRules, Requests) {
     int callbacks;       // calls of the path-change callback by the request
     int sounds;          // connection sounds started by the request
     const char* marks;   // nodes whose marker is shown afterwards (alphabetical)
+    const char* pops;    // nodes that pop (joined), then nodes that shake (refused by the rules)
+    const char* shakes;
   };
   const Case cases[] = {
-      {"enter a non-start node on an empty path", "", false, "eA", "", 0, 0, ""},
-      {"press a non-start node on an empty path", "", false, "cB", "", 0, 0, ""},
-      {"press the start node", "", false, "cS", "S", 1, 1, "S"},
-      {"enter the start node", "", false, "eS", "S", 1, 1, "S"},
-      {"enter a linked node", "cS", false, "eA", "SA", 1, 1, "AS"},
-      {"press a linked node", "cS", false, "cA", "SA", 1, 1, "AS"},
-      {"enter a node not linked to the last", "cS eA", true, "eC", "SA", 1, 0, "AS"},
-      {"press a node not linked to the last", "cS eA", true, "cU", "SA", 1, 0, "AS"},
-      {"press a middle path node cuts after it", "cS eA eB eC", false, "cA", "SA", 1, 0, "AS"},
-      {"press the start node cuts to it", "cS eA eB", false, "cS", "S", 1, 0, "S"},
-      {"press the last path node removes nothing", "cS eA", false, "cA", "SA", 1, 0, "AS"},
-      {"enter a path node", "cS eA", false, "eS", "SA", 0, 0, "AS"},
-      {"enter the last path node", "cS eA", false, "eA", "SA", 0, 0, "AS"},
-      {"nothing follows the end node (enter)", "cS eA eE", false, "eX", "SAE", 1, 0, "AES"},
-      {"nothing follows the end node (press)", "cS eA eE", false, "cX", "SAE", 1, 0, "AES"},
-      {"a cut reopens a path past the end node", "cS eA eE", false, "cA", "SA", 1, 0, "AS"},
-      {"enter then press the same node", "cS", false, "eA cA", "SA", 2, 1, "AS"},
+      {"enter a non-start node on an empty path", "", false, "eA", "", 0, 0, "", "", "A"},
+      {"press a non-start node on an empty path", "", false, "cB", "", 0, 0, "", "", "B"},
+      {"press the start node", "", false, "cS", "S", 1, 1, "S", "S", ""},
+      {"enter the start node", "", false, "eS", "S", 1, 1, "S", "S", ""},
+      {"enter a linked node", "cS", false, "eA", "SA", 1, 1, "AS", "A", ""},
+      {"press a linked node", "cS", false, "cA", "SA", 1, 1, "AS", "A", ""},
+      {"enter a node not linked to the last", "cS eA", true, "eC", "SA", 1, 0, "AS", "", "C"},
+      {"press a node not linked to the last", "cS eA", true, "cU", "SA", 1, 0, "AS", "", "U"},
+      {"press a middle path node cuts after it", "cS eA eB eC", false, "cA", "SA", 1, 0, "AS", "", ""},
+      {"press the start node cuts to it", "cS eA eB", false, "cS", "S", 1, 0, "S", "", ""},
+      {"press the last path node removes nothing", "cS eA", false, "cA", "SA", 1, 0, "AS", "", ""},
+      {"enter a path node", "cS eA", false, "eS", "SA", 0, 0, "AS", "", ""},
+      {"enter the last path node", "cS eA", false, "eA", "SA", 0, 0, "AS", "", ""},
+      {"nothing follows the end node (enter)", "cS eA eE", false, "eX", "SAE", 1, 0, "AES", "", "X"},
+      {"nothing follows the end node (press)", "cS eA eE", false, "cX", "SAE", 1, 0, "AES", "", "X"},
+      {"a cut reopens a path past the end node", "cS eA eE", false, "cA", "SA", 1, 0, "AS", "", ""},
+      {"enter then press the same node", "cS", false, "eA cA", "SA", 2, 1, "AS", "A", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,6 +143,7 @@ TEST(PathRules, Requests) {
     if (c.hide_marks) b.HideMarks();
     b.callbacks = 0;
     b.rt.TakeStartedClips();
+    b.RestClips();
     b.Do(c.request);
     EXPECT_EQ(b.Path(), c.path);
     EXPECT_EQ(b.callbacks, c.callbacks);
@@ -141,6 +154,8 @@ TEST(PathRules, Requests) {
     EXPECT_EQ(static_cast<int>(clips.size()), c.sounds);
     for (const auto& clip : clips) EXPECT_EQ(clip.rfind("Audios/连线声音_", 0), 0u) << clip;
     EXPECT_EQ(b.Marks(), c.marks);
+    EXPECT_EQ(b.Playing("Pop"), c.pops);
+    EXPECT_EQ(b.Playing("Shake"), c.shakes);
   }
 }
 

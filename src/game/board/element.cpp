@@ -10,6 +10,7 @@
 #include "runtime/core/debug.h"
 #include "runtime/core/wrapping.h"
 #include "runtime/resources/resources.h"
+#include "runtime/scene/animator.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
@@ -107,6 +108,18 @@ void Element::IsUsed() {
 void Element::IsUnsed() {
   if (SceneObject* marker = Part(gameObject(), "IsActive")) marker->SetActive(false);
 }
+
+namespace {
+void PlayClip(SceneObject& node, std::string_view clip) {
+  for (auto& c : node.components())
+    if (c->traits() & Component::kAnimator)
+      if (auto* a = static_cast<Animator*>(c.get()); a->clip == clip) a->Play();
+}
+}  // namespace
+
+void Element::Pop() { PlayClip(gameObject(), "Pop"); }
+
+void Element::Shake() { PlayClip(gameObject(), "Shake"); }
 
 void Element::Reset() { elements.clear(); }
 

@@ -30,6 +30,10 @@ public:
   // The "IsActive" marker: shown while the node is on the path.
   void IsUsed();
   void IsUnsed();
+  // A short scale pop when the node joins the path, a short shake when the path refuses it
+  // (the node's "Pop" and "Shake" animator clips; nothing when the template has none).
+  void Pop();
+  void Shake();
   // Forgets the links; the record and the looks stay until the next InitMes.
   void Reset();
 

@@ -48,6 +48,14 @@ int PlayerData::NodeIndex(SceneObject* element_go, const char* caller) const {
 
 void PlayerData::Follow(const puzzle::Change& change, SceneObject* element_go, bool notify) {
   using puzzle::Refusal;
+  // What the player sees besides: a node that joins pops, a node refused for the path's own
+  // rules (no start yet, not linked to the last node, after the end) shakes.
+  if (Element* e = element_go ? element_go->GetComponent<Element>() : nullptr) {
+    if (change.appended) e->Pop();
+    else if (change.refusal == Refusal::NotFromStart || change.refusal == Refusal::NotLinked ||
+             change.refusal == Refusal::AfterEnd)
+      e->Shake();
+  }
   // Refusals made before any rule of the path was tried touch nothing and go to the log only.
   if (change.refusal == Refusal::NotFromStart) {
     Debug::LogError("请从起点开始");

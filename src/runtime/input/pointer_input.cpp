@@ -77,7 +77,8 @@ void PointerInput::Process(SceneObject& root, Vector2 ref, SceneObject* cover) {
     for (PointerState& p : pointers_)
       if (p.down && !p.covered) {
         Hold(p, false);
-        p = {true, true, nullptr, nullptr};
+        p = PointerState{};
+        p.down = p.covered = true;
       }
   std::vector<Event> events;
   events.swap(queue_);
@@ -93,6 +94,7 @@ void PointerInput::Process(SceneObject& root, Vector2 ref, SceneObject* cover) {
         Hold(p, false);  // a second down without an up in between lets the first go
         p.down = true;
         p.covered = cover != nullptr;
+        p.position = e.screen;
         p.pressed = ClickTarget(hit);
         Hold(p, true);
         p.entered = EnterTarget(hit);
@@ -101,6 +103,7 @@ void PointerInput::Process(SceneObject& root, Vector2 ref, SceneObject* cover) {
       }
       case Kind::Move: {
         if (!p.down) break;
+        p.position = e.screen;
         Hold(p, p.pressed && ClickTarget(hit) == p.pressed);
         SceneObject* target = EnterTarget(hit);
         if (target != p.entered) {

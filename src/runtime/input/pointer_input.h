@@ -55,6 +55,9 @@ public:
 
   bool PrimaryReleasedThisFrame() const { return released_this_frame_; }
   bool PrimaryIsDown() const { return pointers_[0].down; }
+  // The primary pointer is down on the game (not on a cover in front of it), and where it is.
+  bool PrimaryDownOnGame() const { return pointers_[0].down && !pointers_[0].covered; }
+  Vector2 PrimaryPosition() const { return pointers_[0].position; }
   // Where the object clicked last was when it was clicked (what a tip must not cover).
   const std::optional<WorldBox>& LastClickedBounds() const { return last_clicked_; }
 
@@ -71,6 +74,7 @@ private:
     SceneObject* entered = nullptr;
     SceneObject* pressed = nullptr;
     bool holding = false;  // over `pressed`, which has been told it is held
+    Vector2 position;      // where it last went down or moved to, in reference pixels
   };
   void Hold(PointerState& p, bool holding);
   std::vector<Event> queue_;

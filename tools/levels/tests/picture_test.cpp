@@ -47,7 +47,8 @@ TEST(Pictures, ABoardIsDrawnAsTheGameDrawsIt) {
     script << "\nclick Result/Win/Btns/Next\nframes 2\n";
   }
   for (int n : Answer(10)) script << "enter " << n << "\n";
-  script << "frames 2\nshot " << (dir / "game.png").string() << "\n";
+  // Long enough for the pop of each node that joined the path to have played out.
+  script << "frames 30\nshot " << (dir / "game.png").string() << "\n";
   SessionOptions options;
   options.assets = kAssets.string();
   options.data_dir = (dir / "data").string();

@@ -1,0 +1,29 @@
+// What the board shows while the player draws, beside the path itself: a band that follows the
+// pointer from the last node of the path (where the path would go next), and, in the easy and
+// medium tiers, the value the path has worked out so far beside its last node (the hard tier's
+// challenge is the arithmetic, so it shows none). Both only while the pointer is down. A component on the board's object; it reads the
+// path from PlayerData every frame and changes nothing of it.
+#pragma once
+
+#include "runtime/scene/behaviour.h"
+
+class SceneObject;
+class Text;
+
+class PathFeedback : public Behaviour {
+public:
+  std::string_view TypeName() const override { return "PathFeedback"; }
+
+  void OnCreate() override;
+  void OnFrame() override;
+
+private:
+  // The band from the last node to the pointer, or hidden.
+  void FollowPointer(SceneObject* last);
+  // The running value beside the last node, or hidden.
+  void ShowValue(SceneObject* last);
+
+  SceneObject* band_ = nullptr;     // "Band": a line image, its pivot the middle of its lower edge
+  SceneObject* running_ = nullptr;  // "Running": a small plate
+  Text* value_ = nullptr;           // "Running/Value": its text
+};
