@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sprites {
@@ -62,8 +63,13 @@ Picture Ui(const std::string& name) {
   }
   if (name == "ui_line") {
     // The line runs along the height and is stretched; only the two long sides are softened,
-    // and the outer columns are clear so neighbouring pixels never bleed in when scaled.
-    return Draw(16, 64, Box({8, 32}, {5.5, 1000}, 0), 3.0);
+    // and the outer columns are clear so neighbouring pixels never bleed in when scaled. A solid
+    // core with a fainter edge either side: a dim link (a fifth of the opacity) reads as its thin
+    // core, a lit one as the whole, heavier width.
+    std::vector<uint8_t> core = canvas::Render(16, 64, Box({8, 32}, {4.0, 1000}, 0), 1.5);
+    const std::vector<uint8_t> edge = canvas::Render(16, 64, Box({8, 32}, {6.4, 1000}, 0), 1.5);
+    for (size_t i = 3; i < core.size(); i += 4) core[i] = std::max(core[i], uint8_t(edge[i] * 0.5 + 0.5));
+    return {16, 64, core};
   }
   if (name == "ui_music") {
     // Two beamed eighth notes.
