@@ -1,7 +1,7 @@
 // The game's screens as `shot` draws them, compared with reference pictures kept in
 // tests/data/shots: the tier choice, the easy level list, the first easy board with a path
-// drawn, the help, the win and the loss panels (their animations played out), a level list part
-// played, the ad test panel, and two as windows show them: the level list in a wide window with
+// drawn, the help, a path half drawn, the win and the loss panels (their animations played out),
+// a level list part played, the ad test panel, and two as windows show them: the level list in a wide window with
 // bars, and the answer's video in front of the board at the window's default size. A change to
 // the scene, the renderer or the fonts that moves what a player sees shows up here.
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
@@ -54,11 +54,14 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   };
   const Run runs[] = {
       {"assets", "frames 2\n" + shot("tier_choice.png") + "click Choice_Hard/Easy\nframes 2\n" + shot("level_list.png") +
-                     "level 1\nframes 2\nenter 1\nenter 3\nframes 2\n" + shot("board.png") + "click Fight/Help\nframes 2\n" +
+                     "level 1\nframes 2\nenter 1\nenter 3\nframes 30\n" + shot("board.png") + "click Fight/Help\nframes 2\n" +
                      shot("help.png") + "click Explain/Close\nrelease\ndrag 1 3 2\nframes 60\n" + shot("result_win.png") +
                      "ads panel on\nframes 2\n" + shot("ad_panel.png")},
       // The small test tables: a level that can be lost, and a list with one level won.
-      {"tests/data/game", "frames 2\nclick Choice_Hard/Easy\nlevel 1\ndrag 1 3 4\nframes 60\n" + shot("result_lose.png") +
+      // Half way through drawing a path (the band to the pointer, the value so far), then a path lost.
+      {"tests/data/game", "frames 2\nclick Choice_Hard/Easy\nlevel 1\npointer down 110 680\npointer move 360 480\n"
+                          "pointer move 430 700\nframes 30\n" + shot("drawing.png") +
+                              "pointer up 430 700\ndrag 1 3 4\nframes 60\n" + shot("result_lose.png") +
                               "click Result/Lose/Btns/Restar\ndrag 1 2 3 4\nclick Result/Win/Btns/Close\nframes 2\n" +
                               shot("level_list_played.png") +
                               // As windows show them: a wide one with bars, and the default one with the
@@ -79,7 +82,7 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   const bool update = std::getenv("NUMPATH_UPDATE_SHOTS") != nullptr;
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
   for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "help.png", "result_win.png", "ad_panel.png",
-                           "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png"}) {
+                           "drawing.png", "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);
