@@ -77,6 +77,9 @@ std::optional<BoardPainter> BoardPainter::Load(const std::filesystem::path& asse
   // One picture: the backdrop behind everything, the board container shown below a caption.
   nlohmann::json board = *game;
   board["active"] = true;
+  // A still picture of the board: what the board's own behaviours do in play (the feedback
+  // while drawing) has no place in it, and they are the game's, not this tool's, to build.
+  board.erase("components");
   board["rect"]["pos"] = {0, -20};
   nlohmann::json caption = {{"name", "Caption"},
                             {"rect", {{"pos", {0, 475}}, {"size", {700, 40}}}},
@@ -94,13 +97,19 @@ std::optional<BoardPainter> BoardPainter::Load(const std::filesystem::path& asse
   BoardPainter painter;
   painter.board_json_ = nlohmann::json({{"name", "Picture"}, {"rect", {{"size", {kWidth, kHeight}}}}, {"children", children}}).dump();
   Resources::SetRoot(assets);
+  // Every picture loads the same board: one that does not load is refused here, with the reason.
+  SceneObject trial("Root");
+  if (const SceneLoadResult loaded = LoadScene(painter.board_json_, trial); !loaded) {
+    if (error) *error = file.string() + ": the board does not load: " + loaded.error();
+    return std::nullopt;
+  }
   return painter;
 }
 
 Picture BoardPainter::Draw(const Chaper& level, const Details& table, bool show_answer, double zoom,
                            const std::string& caption) const {
   SceneObject root("Root");
-  // A board part that does not load is found missing just below, like one the scene lacks.
+  // The same text loaded once in Load, so it loads here too.
   (void)LoadScene(board_json_, root);
   SceneObject* nodes = root.Find("Picture/Game/Elements");
   SceneObject* lines = root.Find("Picture/Game/Lines");

@@ -1,6 +1,7 @@
 // The command line as a user runs it: help, check on good and broken sets, solve, pictures.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include <unistd.h>
@@ -84,6 +85,16 @@ TEST(Commands, RenderAndSheetWritePictures) {
   Result bare = Command({"render", "easy_a", (dir / "bare.png").string(), "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"});
   EXPECT_EQ(bare.status, 1);
   EXPECT_NE(bare.err.find("cannot read the scene file"), std::string::npos) << bare.err;
+  // A scene whose board does not load (a node template with a component nobody knows) is
+  // refused with the loader's reason, not drawn from missing templates.
+  const auto broken = dir / "broken";
+  std::filesystem::copy(std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables", broken, std::filesystem::copy_options::recursive);
+  std::ofstream(broken / "scene.json")
+      << R"({"name": "Game", "children": [{"name": "Elements", "children": [{"name": "Element", "components": [{"type": "Nonesuch"}]}]},)"
+         R"( {"name": "Lines", "children": [{"name": "Line"}]}]})";
+  Result unloadable = Command({"render", "easy_a", (dir / "broken.png").string(), "--assets", broken.string()});
+  EXPECT_EQ(unloadable.status, 1);
+  EXPECT_NE(unloadable.err.find("unknown component type \"Nonesuch\""), std::string::npos) << unloadable.err;
   std::filesystem::remove_all(dir);
 }
 
