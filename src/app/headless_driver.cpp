@@ -9,17 +9,15 @@
 
 #include "backend/headless/software_renderer.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/trim.h"
 
 namespace {
 // Splits the last blank-separated word off the end of args.
 std::string_view PopLastWord(std::string_view& args) {
-  const size_t end = args.find_last_not_of(" \t");
-  if (end == std::string_view::npos) return args = {};
-  const size_t blank = args.find_last_of(" \t", end);
-  const size_t start = blank == std::string_view::npos ? 0 : blank + 1;
-  std::string_view word = args.substr(start, end + 1 - start);
-  args = args.substr(0, start);
-  args = args.substr(0, args.find_last_not_of(" \t") + 1);
+  args = Trim(args, " \t");
+  const size_t blank = args.find_last_of(" \t");
+  const std::string_view word = blank == std::string_view::npos ? args : args.substr(blank + 1);
+  args = blank == std::string_view::npos ? std::string_view() : Trim(args.substr(0, blank), " \t");
   return word;
 }
 

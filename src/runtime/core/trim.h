@@ -1,5 +1,6 @@
 // Cutting blanks off both ends of a piece of text: the number lists of the level tables, the ad
-// settings' numbers and the driver's command lines are all trimmed with it.
+// settings' numbers, the driver's command lines and the lines of the desktop's user-dirs file are
+// all trimmed with it.
 #pragma once
 
 #include <string_view>

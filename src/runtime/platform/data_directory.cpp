@@ -1,9 +1,10 @@
 // The private data directory; see data_directory.h.
 #include "runtime/platform/data_directory.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <string>
+
+#include "runtime/platform/environment.h"
 
 namespace {
 std::mutex& setting_mutex() {
@@ -12,16 +13,6 @@ std::mutex& setting_mutex() {
 }
 std::filesystem::path& setting() {
   static std::filesystem::path p;
-  return p;
-}
-
-// An environment variable that names an absolute directory. Relative values are ignored, as
-// the XDG base directory rules ask, so the save never lands beside wherever the game was started.
-std::optional<std::filesystem::path> AbsoluteFromEnv(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || value[0] == '\0') return std::nullopt;
-  std::filesystem::path p(value);
-  if (!p.is_absolute()) return std::nullopt;
   return p;
 }
 }  // namespace

@@ -1,22 +1,15 @@
 // The per-user pictures folder and new picture names in it; see pictures_directory.h.
 #include "runtime/platform/pictures_directory.h"
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "runtime/core/trim.h"
+#include "runtime/platform/environment.h"
 #include "runtime/platform/files/regular_file.h"
 
 namespace {
-std::optional<std::filesystem::path> AbsoluteFromEnv(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || value[0] == '\0') return std::nullopt;
-  std::filesystem::path p(value);
-  if (!p.is_absolute()) return std::nullopt;
-  return p;
-}
-
 // XDG_PICTURES_DIR of a user-dirs file: lines NAME="VALUE" where VALUE is absolute or starts with
 // $HOME (the only variable the file may use). A file larger than any such file is not read.
 std::optional<std::filesystem::path> FromUserDirsFile(const std::filesystem::path& file, const std::optional<std::filesystem::path>& home) {
@@ -25,12 +18,10 @@ std::optional<std::filesystem::path> FromUserDirsFile(const std::filesystem::pat
   std::istringstream in(*read.bytes);
   std::optional<std::filesystem::path> found;
   for (std::string line; std::getline(in, line);) {
-    std::string_view l = line;
-    while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
+    std::string_view l = Trim(line);
     constexpr std::string_view key = "XDG_PICTURES_DIR=";
     if (!l.starts_with(key)) continue;
     l.remove_prefix(key.size());
-    while (!l.empty() && (l.back() == ' ' || l.back() == '\t' || l.back() == '\r')) l.remove_suffix(1);
     if (l.size() >= 2 && l.front() == '"' && l.back() == '"') l = l.substr(1, l.size() - 2);
     std::string value;
     if (l.starts_with("$HOME") || l.starts_with("${HOME}")) {
