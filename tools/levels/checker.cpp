@@ -281,6 +281,10 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables) {
       set.problems.push_back(tier_name + " tier has no levels");
       continue;
     }
+    // A tier below the hard one must hold the wins that open the tier above it.
+    if (tier + 1 < kTiers && int32_t(list.size()) < kLevelsToOpenNextTier)
+      set.problems.push_back(tier_name + " tier cannot open the " + TierName(tier + 1) + " tier: it has " +
+                             Num(long(list.size())) + " of the " + Num(kLevelsToOpenNextTier) + " levels that must be won");
     std::map<int32_t, int> seen;
     for (int32_t name : list) ++seen[name];
     const int32_t expected = tier == 2 ? kHardLevels : int32_t(list.size());

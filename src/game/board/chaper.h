@@ -24,6 +24,11 @@ struct Chapers {
   std::vector<Chaper> simple_chapter;
 };
 
+// A tier opens once this many levels of the tier below it are won: the medium tier after ten easy
+// levels, the hard one after ten medium levels. The game's tier choice and the level tool's check
+// of a level set both go by it.
+inline constexpr int32_t kLevelsToOpenNextTier = 10;
+
 template <typename Json>
 void from_json(const Json& j, Chaper& c) {
   table_json::RequireObject(j, "level");

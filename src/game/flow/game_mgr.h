@@ -48,8 +48,8 @@ public:
   void OpenResult();
   void WinGame(int32_t id);
 
-  // Difficulty and level selection. A tier opens once this many levels of the one below are won.
-  static constexpr size_t kLevelsToOpenNextTier = 10;
+  // Difficulty and level selection. A tier opens once kLevelsToOpenNextTier levels of the one
+  // below are won.
   static bool TierOpen(int32_t tier);
   void OnClickEasy();
   void OnClickMedium();

@@ -1,7 +1,9 @@
 // Difficulty and level selection: the tier choice with its lock signs, the level list with
 // passed, open and locked buttons (pooled), and starting a level from the list.
 #include <algorithm>
+#include <string>
 
+#include "game/board/chaper.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/flow/level_info.h"
@@ -18,14 +20,15 @@ void GameMgr::OnClickEasy() {
 
 bool GameMgr::TierOpen(int32_t tier) {
   const PlayerData& player = PlayerData::Instance();
-  if (tier == 1) return player.chaper_easy.size() >= kLevelsToOpenNextTier;
-  if (tier == 2) return player.chaper_medium.size() >= kLevelsToOpenNextTier;
+  const size_t needed = size_t(kLevelsToOpenNextTier);
+  if (tier == 1) return player.chaper_easy.size() >= needed;
+  if (tier == 2) return player.chaper_medium.size() >= needed;
   return true;
 }
 
 void GameMgr::OnClickMedium() {
   if (!TierOpen(1)) {
-    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关简单关卡10，可解锁中等关卡");
+    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关简单关卡" + std::to_string(kLevelsToOpenNextTier) + "，可解锁中等关卡");
     return;
   }
   PlayerData::Instance().SetChaper_type(1);
@@ -34,7 +37,7 @@ void GameMgr::OnClickMedium() {
 
 void GameMgr::OnClickHard() {
   if (!TierOpen(2)) {
-    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关中等关卡10，可解锁高等难度");
+    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关中等关卡" + std::to_string(kLevelsToOpenNextTier) + "，可解锁高等难度");
     return;
   }
   PlayerData::Instance().SetChaper_type(2);

@@ -99,7 +99,8 @@ TEST(Checker, EachBrokenRuleIsNamed) {
   }
 }
 
-// A set with one level in each of tiers 0 and 1 and hard levels 1 to 100, all the valid board.
+// A set of the valid board: easy 1, medium 1, hard levels 1 to 100, then the other easy and medium
+// levels that open the tier above them.
 Chapers ValidSet() {
   Chapers set;
   auto add = [&](int type, int name) {
@@ -112,6 +113,10 @@ Chapers ValidSet() {
   add(0, 1);
   add(1, 1);
   for (int k = 100; k >= 1; --k) add(2, k);  // any order
+  for (int k = 2; k <= kLevelsToOpenNextTier; ++k) {
+    add(0, k);
+    add(1, k);
+  }
   return set;
 }
 
@@ -137,10 +142,11 @@ TEST(Checker, TableSetRules) {
   };
   const Case cases[] = {
       {"gap in a tier", [](Chapers& s) { s.simple_chapter[0].name = 2; },
-       "easy tier is not numbered 1 to 1 without gaps: missing 1"},
+       "easy tier is not numbered 1 to 10 without gaps: missing 1"},
       {"number twice", [](Chapers& s) { s.simple_chapter.push_back(s.simple_chapter[1]); },
        "medium tier numbers more than one level as 1"},
-      {"hard tier short", [](Chapers& s) { s.simple_chapter.pop_back(); },
+      {"hard tier short",
+       [](Chapers& s) { std::erase_if(s.simple_chapter, [](const Chaper& c) { return c.type == 2 && c.name == 1; }); },
        "hard tier is not exactly the names 1 to 100: missing 1"},
       {"hard tier beyond 100", [](Chapers& s) { s.simple_chapter[2].name = 101; },
        "hard tier is not exactly the names 1 to 100: missing 100"},
@@ -149,7 +155,11 @@ TEST(Checker, TableSetRules) {
       {"runs of missing names are ranges", [](Chapers& s) {
          for (int k = 2; k <= 6; ++k) s.simple_chapter[size_t(k)].name = 1;
        }, "missing 96-100\n"},
-      {"empty tier", [](Chapers& s) { s.simple_chapter.erase(s.simple_chapter.begin()); }, "easy tier has no levels"},
+      {"empty tier", [](Chapers& s) { std::erase_if(s.simple_chapter, [](const Chaper& c) { return c.type == 0; }); },
+       "easy tier has no levels"},
+      {"too few levels to open the next tier", [](Chapers& s) {
+         std::erase_if(s.simple_chapter, [](const Chaper& c) { return c.type == 1 && c.name > 1; });
+       }, "medium tier cannot open the hard tier: it has 1 of the 10 levels that must be won"},
       {"unknown tier", [](Chapers& s) { s.simple_chapter[0].type = 5; }, "has tier 5, not 0, 1 or 2"},
       {"missing table", [](Chapers& s) { s.simple_chapter[1].detail_id = "gone"; },
        "table \"gone\": 没有该文件,请检查配置表"},
