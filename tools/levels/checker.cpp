@@ -214,22 +214,23 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOpti
   if (s.winning == 1) {
     check.answer_path = s.winning_paths.front();
     Fraction value;
-    std::vector<int> prefix;
+    puzzle::Path prefix;
     for (size_t k = 0; k < check.answer_path.size(); ++k) {
-      const Detail& node = board.nodes[size_t(check.answer_path[k])];
+      const int at = check.answer_path[k];
+      const Detail& node = board.nodes[size_t(at)];
       check.answer_nodes.push_back(node);
       if (k + 1 == check.answer_path.size()) break;  // the end node's 0 is the judge, not a value
       value = value.After(node);
       check.answer_peak = std::max(check.answer_peak, value.Magnitude());
       if (!value.whole()) check.answer_fraction = true;
       if (value.known() && value.numerator() < 0) check.answer_negative = true;
-      prefix.push_back(check.answer_path[k]);
+      prefix.Enter(board, at);
+      // The ways on that the path's rules allow and that can still reach an end node.
       int choices = 0;
-      for (int next : board.links[size_t(prefix.back())]) {
-        if (std::find(prefix.begin(), prefix.end(), next) != prefix.end()) continue;
-        prefix.push_back(next);
-        choices += board.IsEnd(next) || EndReachable(board, prefix);
-        prefix.pop_back();
+      for (int next : board.links[size_t(at)]) {
+        if (!prefix.Enter(board, next).appended) continue;
+        choices += board.IsEnd(next) || EndReachable(board, prefix.nodes());
+        prefix.Press(board, at);  // cut back to the answer's node
       }
       check.answer_choices.push_back(choices);
     }

@@ -38,10 +38,16 @@ public:
   }
 
 private:
-  // A linked end node whose target the value meets: the player releases there and wins.
-  int MatchingEnd(const Fraction& value) const {
-    for (int next : board_.links[size_t(path_.nodes().back())])
-      if (board_.IsEnd(next) && !path_.Contains(next) && value.After(board_.nodes[size_t(next)]).Equals(0)) return next;
+  // A linked end node that the path may go on to and whose target the value meets: the player
+  // releases there and wins.
+  int MatchingEnd(const Fraction& value) {
+    const int last = path_.nodes().back();
+    for (int next : board_.links[size_t(last)]) {
+      if (!board_.IsEnd(next) || !value.After(board_.nodes[size_t(next)]).Equals(0)) continue;
+      if (!path_.Enter(board_, next).appended) continue;
+      path_.Press(board_, last);
+      return next;
+    }
     return -1;
   }
 
