@@ -25,6 +25,8 @@ void PathFeedback::OnCreate() {
     Debug::LogError("PathFeedback: no \"Running/Value\" text below \"" + self.name() + "\"; no running value is shown");
   if (band_) band_->SetActive(false);
   if (running_) running_->SetActive(false);
+  // The authored size is the narrowest the plate gets (a one-digit value).
+  if (running_) narrowest_ = running_->transform().size.x;
 }
 
 void PathFeedback::OnFrame() {
@@ -63,15 +65,45 @@ void PathFeedback::ShowValue(SceneObject* last) {
   const bool shown = last && player.Chaper_type() != 2 && rt && rt->input().PrimaryDownOnGame();
   running_->SetActive(shown);
   if (!shown) return;
-  value_->SetText(puzzle::NumberText(puzzle::Reached(player.board(), player.path().nodes())));
-  // Up and to the right of the node, past its ring; to the left where the right edge is near.
+  std::string text = puzzle::NumberText(puzzle::Reached(player.board(), player.path().nodes()));
+  if (text != value_->text()) Fit(std::move(text));
+  // Above the node, past its ring, on the side away from the link the path came in by (a start
+  // node: to the right), and on the other side where that one runs off the screen.
+  const std::vector<SceneObject*>& path = player.Nodes();
   const RectTransform& node = last->transform();
   const Vector3 centre = node.position();
   const float reach = node.size.x * 0.62f * std::abs(node.lossyScale().x);
   RectTransform& plate = running_->transform();
   const float half_width = plate.size.x / 2 * std::abs(plate.lossyScale().x);
+  float side = 1;
+  if (path.size() >= 2) {
+    const float came_from = path[path.size() - 2]->transform().position().x - centre.x;
+    if (came_from > reach / 2) side = -1;
+  }
   constexpr float kMargin = 12;
-  const float right_edge = rt->referenceSize().x / 2 - kMargin;
-  const float side = centre.x + reach + 2 * half_width > right_edge ? -1.0f : 1.0f;
+  const float edge = rt->referenceSize().x / 2 - kMargin;
+  if (std::abs(centre.x + side * (reach + 2 * half_width)) > edge) side = -side;
   plate.SetPosition({centre.x + side * (reach + half_width), centre.y + reach, 0});
+}
+
+void PathFeedback::Fit(std::string text) {
+  // The plate as wide as the number at the text's own size: the value is read as it is, every
+  // digit ("12.999999" is not 13), so the plate grows rather than the digits shrink.
+  RectTransform& box = value_->gameObject().transform();
+  RectTransform& plate = running_->transform();
+  constexpr float kWidest = 400;  // past this the text's best fit shrinks it
+  constexpr float kPadding = 12;  // each side of the text, inside the plate
+  value_->SetText(std::move(text));
+  box.size.x = kWidest;
+  value_->MarkDirty();
+  float left = 0, right = 0;
+  const TextMesh& mesh = value_->Mesh();
+  for (size_t k = 0; k < mesh.vertices.size(); ++k) {
+    const float x = mesh.vertices[k].position.x;
+    left = k == 0 ? x : std::min(left, x);
+    right = k == 0 ? x : std::max(right, x);
+  }
+  plate.size.x = std::max(narrowest_, std::min(right - left + 2, kWidest) + 2 * kPadding);
+  box.size.x = plate.size.x - 2 * kPadding;
+  value_->MarkDirty();
 }

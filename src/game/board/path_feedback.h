@@ -5,6 +5,8 @@
 // path from PlayerData every frame and changes nothing of it.
 #pragma once
 
+#include <string>
+
 #include "runtime/scene/behaviour.h"
 
 class SceneObject;
@@ -22,8 +24,11 @@ private:
   void FollowPointer(SceneObject* last);
   // The running value beside the last node, or hidden.
   void ShowValue(SceneObject* last);
+  // Shows this text, the plate sized to it.
+  void Fit(std::string text);
 
   SceneObject* band_ = nullptr;     // "Band": a line image, its pivot the middle of its lower edge
   SceneObject* running_ = nullptr;  // "Running": a small plate
   Text* value_ = nullptr;           // "Running/Value": its text
+  float narrowest_ = 0;             // the plate's authored width, the narrowest it is made
 };
