@@ -192,8 +192,16 @@ try {
   const stats = await page.eval('window.numpath.stats()');
   check(stats.canvas[0] === 1170 && stats.canvas[1] === 2532, 'the canvas has the device\'s pixels (390 x 844 at 3)', JSON.stringify(stats));
 
+  // The music waits for the first touch (the browser lets the page sound only after one), then
+  // plays on.
+  const sound = `(() => { const S = Module.sound; const music = S.sources ? [...S.sources.values()].filter((s) => s.loop && s.node) : [];
+    return (S.context ? S.context.state : 'none') + ' ' + music.length; })()`;
+  const silent = await page.eval(sound);
+
   // The easy tier and its first level, by touch.
   await game.tap('Choice_Hard/Easy');
+  const playing = await page.eval(sound);
+  check(/^suspended /.test(silent) && playing === 'running 1', 'the music starts with the first touch', `before ${silent}, after ${playing}`);
   check(/^levels 1:open 2:lock/.test(await game.run('levels')), 'a tap on easy shows the easy level list', await game.run('levels'));
   await game.tap('level 1');
   check(/level=1 .*playing=1/.test(await game.run('state')), 'a tap on level 1 starts it', await game.run('state'));

@@ -192,9 +192,10 @@
   function onPointer(phase) {
     return function (e) {
       if (!page.started) return;
+      // A mouse press lets the page sound; a touch or a pen only once lifted.
+      if (phase !== 1) unlockSound();
       if (phase === 0) {
         if (e.pointerType === 'mouse' && e.button !== 0) return;
-        unlockSound();
         held.add(e.pointerId);
         try { canvas.setPointerCapture(e.pointerId); } catch (ignored) {}
       } else if (!held.has(e.pointerId)) {
