@@ -126,6 +126,18 @@ function headlessShot(script, file) {
   return decodePng(readFileSync(file));
 }
 
+// The headless driver run on a data directory of its own (made afresh, with these files in it):
+// what it printed.
+function headlessRun(script, files = {}) {
+  const data = join(out, 'headless-save');
+  rmSync(data, { recursive: true, force: true });
+  mkdirSync(data, { recursive: true });
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(join(data, name), bytes);
+  const r = spawnSync(headless, ['--data-dir', data, '--seed', '1'], { input: script, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`numpath-headless failed: ${r.stdout}${r.stderr}`);
+  return { printed: r.stdout, data };
+}
+
 // --- Playing the page ---
 
 // The page at a viewport of CSS pixels; the reference screen maps into it as the page letterboxes.
@@ -255,6 +267,11 @@ try {
   await game.tap('Choice_Hard/Easy');
   check(/^levels 1:pass 2:pass 3:pass 4:open/.test(await game.run('levels')), 'after a reload the levels won show as won', await game.run('levels'));
 
+  // The page's save is the desktop's: the headless driver reads the page's file.
+  const pageSave = Buffer.from(await page.eval('Array.from(Module.FS.readFile("/data/PlayerData.data"))'));
+  const read = headlessRun('frames 1\nprogress\n', { 'PlayerData.data': pageSave }).printed;
+  check(/progress easy=1,2,3 /.test(read), 'the desktop program reads the page\'s save', read);
+
   // Without a network the page starts from the service worker's copy.
   const controlled = await within(30000, 'the service worker', page.eval(
     'navigator.serviceWorker.ready.then(() => new Promise((r) => navigator.serviceWorker.controller ? r(true) : navigator.serviceWorker.addEventListener("controllerchange", () => r(true))))'));
@@ -343,6 +360,20 @@ try {
   check(/加载失败/.test(message) && /assets\.pack/.test(message) && (await page.eval('document.getElementById("screen").hidden')),
         'a failed asset load shows one message naming it', message);
   writeFileSync(join(out, 'load_failed.png'), await page.screenshot());
+
+  // And the other way: the page reads the desktop's save.
+  const desktop = headlessRun(`frames 1\nclick Choice_Hard/Easy\nlevel 1\ndrag ${easy1.answer.join(' ')}\nwait 1\nprogress\n`);
+  check(/progress easy=1 /.test(desktop.printed), 'the desktop program wins easy level 1', desktop.printed);
+  page = await open(browser, { ...phone, url: server.url });
+  await ready(page);
+  game = new Game(page, phone.width, phone.height);
+  const desktopSave = [...readFileSync(join(desktop.data, 'PlayerData.data'))];
+  await page.eval(`Module.FS.writeFile("/data/PlayerData.data", new Uint8Array(${JSON.stringify(desktopSave)}))`);
+  await game.run('frames 2');
+  await within(30000, 'the desktop save kept', page.eval('window.numpath.saved()'));
+  await page.reload();
+  await ready(page);
+  check(/progress easy=1 /.test(await game.run('progress')), 'the page reads the desktop program\'s save', await game.run('progress'));
 
   // A damaged save: moved aside with an error in the log, and the game starts afresh.
   page = await open(browser, { ...phone, url: server.url });
