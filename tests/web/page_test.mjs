@@ -160,13 +160,14 @@ class Game {
     await this.run('frames 20');
   }
   // A finger through the centres of the nodes, a few touch moves between each two.
-  async draw(nodes) {
+  // With hold, the finger stays down at the last node.
+  async draw(nodes, { hold = false } = {}) {
     const centres = [];
     for (const n of nodes) centres.push(await this.where(`node ${n}`));
     const points = [centres[0]];
     for (let i = 1; i < centres.length; i++)
       for (let k = 1; k <= 4; k++) points.push(centres[i - 1].map((v, j) => v + (centres[i][j] - v) * k / 4));
-    await this.page.touchPath(points);
+    await this.page.touchPath(points, { hold });
     await this.run('frames 20');
   }
   async shown(path) { return / visible=1/.test(await this.run(`get ${path}`)); }
@@ -328,6 +329,24 @@ try {
   console.log(`figure: a frame of the largest board (${largest[0].detail_id}, ${board.trim()}) drawn in ${times[20].toFixed(2)} ms ` +
               `(median of 40; slowest ${times[39].toFixed(2)} ms; budget 4 ms) at 1170 x 2532 pixels`);
   check(new RegExp(`nodes=${largest[1]} `).test(board), 'the largest board is on the page', board);
+  // While a finger draws a path, a frame draws again only what changed: the frames' cost, and
+  // the canvas, with the finger still down, against the same frame drawn whole.
+  const along = largest[0].answer_ids.split(',').map(Number).slice(0, -1);
+  await page.eval('window.numpath.timeFrames()');
+  await game.draw(along, { hold: true });
+  const framesTimed = (await page.eval('window.numpath.timeFrames(false)')).filter((t) => !t.redrew || t.redrew[2] * t.redrew[3] > 0);
+  const frameMs = framesTimed.map((t) => t.ms).sort((a, b) => a - b);
+  const partial = framesTimed.filter((t) => t.redrew).length;
+  console.log(`figure: a frame of the largest board while a path is drawn through ${along.length} nodes: ` +
+              `median ${frameMs[frameMs.length >> 1]?.toFixed(2)} ms, slowest ${frameMs[frameMs.length - 1]?.toFixed(2)} ms ` +
+              `(${frameMs.length} frames drawn, ${partial} of them in part; budget 4 ms)`);
+  check((await game.run('path')).trim() === `path ${along.join(' ')}`, 'the path is drawn on the largest board', await game.run('path'));
+  check(partial > 0, 'frames during the drawing draw only what changed', JSON.stringify(framesTimed.slice(0, 5)));
+  const compared = await page.eval('window.numpath.compareWithFullDrawing()');
+  // The canvas' smoothing of an edge that a clip cuts through may differ by a few levels; a quad
+  // left out of a part, or one left behind, differs by far more.
+  check(compared.worst <= 16 && compared.differ < compared.pixels * 1e-4, 'the canvas drawn in parts is the frame drawn whole', JSON.stringify(compared) + ' after drawing again ' + JSON.stringify(framesTimed.map((t) => t.redrew)));
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 
   // No IndexedDB (a private window of some browsers): the game plays and says once that its
   // progress will not be kept.

@@ -154,15 +154,16 @@ export class Page {
     return Buffer.from(data, 'base64');
   }
 
-  // Real touch input: a finger down at the first point, through every point, up at the last,
-  // one touch event a step (CSS pixels).
-  async touchPath(points, { stepMs = 20 } = {}) {
+  // Real touch input: a finger down at the first point, through every point, up at the last
+  // (unless held there), one touch event a step (CSS pixels).
+  async touchPath(points, { stepMs = 20, hold = false } = {}) {
     const touch = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touch(points[0]) });
     for (const p of points.slice(1)) {
       await new Promise((r) => setTimeout(r, stepMs));
       await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touch(p) });
     }
+    if (hold) return;
     await new Promise((r) => setTimeout(r, stepMs));
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }

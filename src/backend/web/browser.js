@@ -23,6 +23,61 @@ mergeInto(LibraryManager.library, {
       NumpathCanvas.measure.font = size + 'px ' + NumpathCanvas.font;
       return NumpathCanvas.measure;
     },
+    full: false,      // the next frame is drawn whole
+    last: null,       // the quads of the frame the canvas shows, and where its scene is
+    lastScene: '',
+    lastDirty: null,  // the rectangle the last drawing redrew ([x, y, width, height]), null for all
+    // The canvas pixels a quad may touch, [x0, y0, x1, y1]: its four corners, with room for the
+    // smoothing of its edges and, for a character, for a glyph that reaches out of its box.
+    bounds: function (f, o, out) {
+      var ax = f[o + 6], ay = f[o + 7], bx = f[o + 8], by = f[o + 9], cx = f[o + 10], cy = f[o + 11];
+      var dx = bx + cx - ax, dy = by + cy - ay;
+      var pad = f[o] === 2 ? 2 + 0.5 * f[o + 12] : 2;
+      out[0] = Math.min(ax, bx, cx, dx) - pad;
+      out[1] = Math.min(ay, by, cy, dy) - pad;
+      out[2] = Math.max(ax, bx, cx, dx) + pad;
+      out[3] = Math.max(ay, by, cy, dy) + pad;
+    },
+    // What to draw again going from the quads `old` to the `count` quads of `f`: {empty} when
+    // nothing changed, the whole pixel rectangle around the quads that came or went (inside
+    // the scene's), or null when all of it is to be drawn (the shared quads changed order, or
+    // the change covers most of the scene).
+    changed: function (old, f, count, sx0, sy0, sx1, sy1) {
+      var oldCount = old.length / 16;
+      var keys = new Map();
+      function key(rows, i) { return Array.prototype.join.call(rows.subarray(i * 16, i * 16 + 16), ','); }
+      for (var i = 0; i < oldCount; i++) {
+        var k = key(old, i);
+        var at = keys.get(k);
+        if (at) at.push(i); else keys.set(k, [i]);
+      }
+      var used = new Uint8Array(oldCount);
+      var previous = -1, b4 = [0, 0, 0, 0];
+      var box = { x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity };
+      function grow(rows, o) {
+        if (!(rows[o + 5] > 0)) return;  // not drawn
+        NumpathCanvas.bounds(rows, o, b4);
+        box.x0 = Math.min(box.x0, b4[0]); box.y0 = Math.min(box.y0, b4[1]);
+        box.x1 = Math.max(box.x1, b4[2]); box.y1 = Math.max(box.y1, b4[3]);
+      }
+      for (var n = 0; n < count; n++) {
+        var same = keys.get(key(f, n));
+        if (same && same.length) {
+          var was = same.shift();
+          if (was < previous) return null;
+          previous = was;
+          used[was] = 1;
+        } else {
+          grow(f, n * 16);
+        }
+      }
+      for (var m = 0; m < oldCount; m++) if (!used[m]) grow(old, m * 16);
+      var x0 = Math.max(sx0, Math.floor(box.x0)), y0 = Math.max(sy0, Math.floor(box.y0));
+      var x1 = Math.min(sx1, Math.ceil(box.x1)), y1 = Math.min(sy1, Math.ceil(box.y1));
+      if (!(x1 > x0 && y1 > y0)) return { empty: true };
+      if ((x1 - x0) * (y1 - y0) > 0.6 * (sx1 - sx0) * (sy1 - sy0)) return null;
+      return { x0: x0, y0: y0, x1: x1, y1: y1 };
+    },
     // The sprite's picture with the tint multiplied into its colour (its alpha kept), made once
     // per sprite and tint; the picture itself for white.
     picture: function (id, r, g, b) {
@@ -48,11 +103,33 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The page measures the drawing through Module.drawing (see page.js: timeDrawing, timeFrames).
+  $NumpathCanvas__postset: 'Module["drawing"] = NumpathCanvas;',
+
   numpath_browser_draw__deps: ['$NumpathCanvas'],
   numpath_browser_draw: function (quads, count, x, y, width, height) {
     var ctx = NumpathCanvas.get2d();
     var canvas = Module.canvas;
     var f = HEAPF32.subarray(quads >> 2, (quads >> 2) + count * 16);
+    var D = NumpathCanvas;
+    // Only what changed since the last frame is drawn again, when the canvas still holds that
+    // frame: the rectangle around the quads that came or went, every quad that touches it
+    // drawn again clipped to it. That holds while the quads both frames share keep their order;
+    // otherwise, on a new canvas size or scene rectangle, or when asked, all of it is drawn.
+    var scene = x + ',' + y + ',' + width + ',' + height + ',' + canvas.width + ',' + canvas.height;
+    var dirty = null;
+    if (!D.full && D.last && D.lastScene === scene) {
+      dirty = NumpathCanvas.changed(D.last, f, count, x, y, x + width, y + height);
+      if (dirty && dirty.empty) {
+        D.last = f.slice();
+        D.lastDirty = [x, y, 0, 0];
+        return;
+      }
+    }
+    D.full = false;
+    D.last = f.slice();
+    D.lastScene = scene;
+    D.lastDirty = dirty ? [dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0] : null;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
@@ -61,7 +138,11 @@ mergeInto(LibraryManager.library, {
     // whole board).
     var covered = count > 0 && f[0] === 0 && f[5] >= 1 && f[7] === f[9] && f[6] === f[10] && f[6] <= x && f[7] <= y &&
                   f[8] >= x + width && f[11] >= y + height;
-    if (covered) {
+    var cx0 = x, cy0 = y, cx1 = x + width, cy1 = y + height;
+    if (dirty) {
+      cx0 = dirty.x0, cy0 = dirty.y0, cx1 = dirty.x1, cy1 = dirty.y1;
+      if (!covered) ctx.fillRect(cx0, cy0, cx1 - cx0, cy1 - cy0);
+    } else if (covered) {
       ctx.fillRect(0, 0, canvas.width, y);
       ctx.fillRect(0, y + height, canvas.width, canvas.height - y - height);
       ctx.fillRect(0, y, x, height);
@@ -71,14 +152,19 @@ mergeInto(LibraryManager.library, {
     }
     ctx.save();
     ctx.beginPath();
-    ctx.rect(x, y, width, height);
+    ctx.rect(cx0, cy0, cx1 - cx0, cy1 - cy0);
     ctx.clip();
     ctx.imageSmoothingEnabled = true;
     var font = '', quality = '';
+    var b4 = [0, 0, 0, 0];
     for (var i = 0; i < count; i++) {
       var o = i * 16;
       var kind = f[o], a = f[o + 5];
       if (!(a > 0)) continue;
+      if (dirty) {
+        NumpathCanvas.bounds(f, o, b4);
+        if (b4[2] <= cx0 || b4[0] >= cx1 || b4[3] <= cy0 || b4[1] >= cy1) continue;
+      }
       var x0 = f[o + 6], y0 = f[o + 7];
       var ux = f[o + 8] - x0, uy = f[o + 9] - y0, vx = f[o + 10] - x0, vy = f[o + 11] - y0;
       var w = Math.hypot(ux, uy), h = Math.hypot(vx, vy);

@@ -17,6 +17,7 @@
     firstFrameMs: 0,     // from navigation to the first drawn frame
     frames: 0,
     driverWaiter: null,  // goes on with a driver command once it stops waiting
+    frameTimes: null,    // while timed (window.numpath.timeFrames), the cost of each frame drawn
   };
 
   // One clear message on the page; the first reason wins.
@@ -165,7 +166,12 @@
     last = now;
     fitCanvas();
     try {
+      var drawn = page.frameTimes && Module._numpath_web_stat(1), began = performance.now();
       Module._numpath_web_frame(dt);
+      if (page.frameTimes && Module._numpath_web_stat(1) !== drawn) {
+        canvas.getContext('2d').getImageData(0, 0, 1, 1);
+        page.frameTimes.push({ ms: performance.now() - began, redrew: Module.drawing.lastDirty });
+      }
     } catch (e) {
       // The frame did not finish: the game's state cannot be trusted to go on from here.
       page.fail(kStopped, String(e && e.stack || e));
@@ -287,18 +293,45 @@
         storageKept: page.storageKept, canvas: [canvas.width, canvas.height], ratio: window.devicePixelRatio || 1,
       };
     },
-    // Draws the frame now shown `count` more times, each drawing finished into the canvas'
-    // pixels; the milliseconds of each.
+    // Draws the frame now shown `count` more times whole, each drawing finished into the
+    // canvas' pixels; the milliseconds of each.
     timeDrawing: function (count) {
       var ctx = canvas.getContext('2d');
       var times = [];
       for (var i = 0; i < count; i++) {
         var start = performance.now();
+        Module.drawing.full = true;
         Module._numpath_web_redraw();
         ctx.getImageData(0, 0, 1, 1);
         times.push(performance.now() - start);
       }
       return times;
+    },
+    // From now on, the milliseconds of every frame that draws (the game's frame and its
+    // drawing finished into the canvas' pixels), with the rectangle it drew again (null: all);
+    // timeFrames(false) stops and hands them back.
+    timeFrames: function (on) {
+      var times = page.frameTimes;
+      page.frameTimes = on === false ? null : [];
+      return times || [];
+    },
+    // How many pixels of the canvas differ from the same frame drawn whole (what the drawing of
+    // only what changed left on it, against a full drawing).
+    compareWithFullDrawing: function () {
+      var ctx = canvas.getContext('2d');
+      var before = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+      Module.drawing.full = true;
+      Module._numpath_web_redraw();
+      var after = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+      var differ = 0, worst = 0, where = [];
+      for (var p = 0; p < before.length; p += 4) {
+        var d = Math.max(Math.abs(before[p] - after[p]), Math.abs(before[p + 1] - after[p + 1]), Math.abs(before[p + 2] - after[p + 2]));
+        if (!d) continue;
+        differ++;
+        worst = Math.max(worst, d);
+        if (where.length < 8) where.push([(p / 4) % canvas.width, Math.floor(p / 4 / canvas.width)]);
+      }
+      return { differ: differ, pixels: before.length / 4, worst: worst, where: where };
     },
   };
 
