@@ -1,0 +1,107 @@
+// A seeded random player for long runs of the real game through the headless driver's commands:
+// it plays easy, medium and challenge levels (winning paths, random and invalid drags, presses and
+// releases), asks for the answer, opens help and the dialogs, switches the music and the network,
+// and sets the ad platform to fill, fail, stay silent or report off the main thread. After every
+// step it checks the path rules and the markers against the level's own table, and after every
+// win that the save file reads back as the progress in memory. scripts/soak runs it long; a
+// short run is part of the tests.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/driver.h"
+#include "app/game_session.h"
+#include "app/headless_driver.h"
+#include "game/board/board.h"
+#include "game/board/chaper.h"
+#include "runtime/core/debug.h"
+
+// A path of the board from a start node to an end node that wins (or, with `winning` false, one
+// that reaches an end node and loses), as node numbers (1-based), searched depth first from every
+// start node; nothing when the search finds none within its budget.
+std::optional<std::vector<int>> WinningPath(const puzzle::Board& board, bool winning = true);
+
+struct SoakOptions {
+  int levels = 100;        // results (wins and losses) to reach
+  uint64_t seed = 1;
+  std::string assets;      // the assets root
+  std::string data_dir;    // an empty folder of its own
+  std::string script;      // where every command sent is written as it goes (a driver script)
+  bool progress = false;   // a line on standard error every so often
+};
+
+struct SoakReport {
+  int levels = 0, wins = 0, losses = 0, steps = 0, saves_checked = 0, videos_closed = 0;
+  int by_tier[3] = {0, 0, 0};  // results in easy, medium and challenge levels
+  long rss_kb_early = 0, rss_kb_end = 0;  // resident memory after the first 100 levels and at the end
+  std::map<std::string, int> actions;  // how often the bot did each kind of thing
+  std::string failure;       // what broke; empty when the run held
+  bool ok() const { return failure.empty(); }
+};
+
+class SoakBot {
+public:
+  explicit SoakBot(SoakOptions options);
+  ~SoakBot();
+  SoakReport Run();
+
+private:
+  struct State {
+    int tier = 0, level = 0, hard_now = 0, timer = 0;
+    bool playing = false, answer = false, music = false;
+  };
+  struct Level {
+    puzzle::Board board;
+    std::set<int> answer;               // node numbers (1-based) of the answer list
+    std::optional<std::vector<int>> win;   // a winning path, node numbers
+    std::optional<std::vector<int>> lose;  // a whole path that loses
+  };
+
+  // Sends one command and returns what it printed; a line "error ..." fails the run unless the
+  // command was meant to fail (`expect_error`), in which case exactly that must come.
+  std::string Send(const std::string& command, bool expect_error = false);
+  bool Shown(const std::string& path);
+  State ReadState();
+  std::vector<int> Numbers(const std::string& command);  // "path", "marks"
+  std::string ShowingVideo();                            // "reward", "full" or "" for none
+  Level* CurrentLevel(const State& s);
+
+  void Step();
+  void OnMenu();
+  void OnLevelList();
+  void OnPlay(const State& s);
+  void OnResult();
+  void OnVideo();
+  void Sometimes();  // network, ad modes, music: at any time
+  void Did(const char* action) { ++report_.actions[action]; }
+
+  void Check();
+  void CheckSave();
+  void Fail(const std::string& what);
+
+  int Pick(int n) { return int(rng_() % uint64_t(n)); }
+  bool Chance(int percent) { return Pick(100) < percent; }
+
+  SoakOptions options_;
+  std::mt19937_64 rng_;
+  LogCapture log_;
+  std::unique_ptr<GameSession> session_;
+  std::unique_ptr<FixedStepFrames> frames_;
+  std::ostringstream out_;
+  std::ofstream script_;
+  std::unique_ptr<Driver> driver_;
+  std::vector<Chaper> chapters_;
+  std::map<std::pair<int, int>, Level> levels_;
+  std::string progress_;  // the progress as `progress` last printed it
+  bool result_shown_ = false;
+  SoakReport report_;
+};
