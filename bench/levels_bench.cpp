@@ -21,8 +21,9 @@ BENCHMARK(BM_CheckShippedLevels)->Unit(benchmark::kMillisecond);
 // Argument: threads (0: as many as the machine has).
 static void BM_GenerateLevelSet(benchmark::State& state) {
   for (auto _ : state) {
-    levels::GeneratedSet set =
+    Result<levels::GeneratedSet> set =
         levels::Generate({.seed = levels::kShippedSeed, .progress = {}, .threads = int(state.range(0))});
+    if (!set) return state.SkipWithError(set.error().c_str());
     benchmark::DoNotOptimize(set);
   }
 }

@@ -44,14 +44,11 @@ std::vector<SpriteFile> Sprites() {
   return out;
 }
 
-bool MakeParent(const std::filesystem::path& file, std::string* error) {
+Result<> MakeParent(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    if (error) *error = "cannot create " + file.parent_path().string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  if (ec) return Failure{"cannot create " + file.parent_path().string() + ": " + ec.message()};
+  return {};
 }
 
 }  // namespace
@@ -63,31 +60,26 @@ std::vector<std::string> AssetPaths() {
   return out;
 }
 
-bool WriteAssets(const std::filesystem::path& root,
-                 const std::function<void(const std::filesystem::path&, size_t)>& written, std::string* error) {
+Result<> WriteAssets(const std::filesystem::path& root, const std::function<void(const std::filesystem::path&, size_t)>& written) {
   for (const Clip& clip : Clips()) {
     const auto file = root / clip.path;
     const auto bytes = synth::EncodeWav(clip.make());
-    if (!MakeParent(file, error) || !synth::WriteFile(file, bytes, error)) return false;
+    if (Result<> made = MakeParent(file); !made) return made;
+    if (Result<> wav = synth::WriteFile(file, bytes); !wav) return wav;
     if (written) written(file, bytes.size());
   }
   for (const SpriteFile& sprite : Sprites()) {
     const auto file = root / sprite.path;
     const sprites::Picture picture = sprite.make();
-    if (picture.rgba.empty()) {
-      if (error) *error = "no design for " + sprite.path;
-      return false;
-    }
-    if (!MakeParent(file, error)) return false;
-    if (const Result<> png = Png::Write(file, picture.width, picture.height, picture.rgba); !png) {
-      if (error) *error = "cannot write " + file.string() + ": " + png.error();
-      return false;
-    }
+    if (picture.rgba.empty()) return Failure{"no design for " + sprite.path};
+    if (Result<> made = MakeParent(file); !made) return made;
+    if (const Result<> png = Png::Write(file, picture.width, picture.height, picture.rgba); !png)
+      return Failure{"cannot write " + file.string() + ": " + png.error()};
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (written) written(file, ec ? 0 : size_t(size));
   }
-  return true;
+  return {};
 }
 
 }  // namespace assetgen

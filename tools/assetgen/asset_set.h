@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/result.h"
+
 namespace assetgen {
 
 // Relative paths of every file the set writes, in writing order.
 std::vector<std::string> AssetPaths();
 
 // Writes every asset below `root`, creating the folders, and calls `written` after each file
-// with its path and size. Stops at the first failure, describing it in `error`.
-bool WriteAssets(const std::filesystem::path& root,
-                 const std::function<void(const std::filesystem::path&, size_t)>& written, std::string* error);
+// with its path and size. Stops at the first failure, saying why.
+Result<> WriteAssets(const std::filesystem::path& root, const std::function<void(const std::filesystem::path&, size_t)>& written);
 
 }  // namespace assetgen

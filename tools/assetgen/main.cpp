@@ -31,15 +31,12 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
-  std::string error;
-  const bool ok = assetgen::WriteAssets(
-      out, [](const std::filesystem::path& file, size_t size) {
-        std::printf("wrote %s (%zu bytes)\n", file.c_str(), size);
-        std::fflush(stdout);
-      },
-      &error);
-  if (!ok) {
-    std::fprintf(stderr, "numpath-assetgen: %s\n", error.c_str());
+  const Result<> written = assetgen::WriteAssets(out, [](const std::filesystem::path& file, size_t size) {
+    std::printf("wrote %s (%zu bytes)\n", file.c_str(), size);
+    std::fflush(stdout);
+  });
+  if (!written) {
+    std::fprintf(stderr, "numpath-assetgen: %s\n", written.error().c_str());
     return 1;
   }
   return 0;

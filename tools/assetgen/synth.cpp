@@ -106,15 +106,12 @@ std::vector<uint8_t> EncodeWav(const Buffer& buffer) {
   return out;
 }
 
-bool WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string* error) {
+Result<> WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (out) out.close();
-  if (!out) {
-    if (error) *error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  if (!out) return Failure{"cannot write " + file.string()};
+  return {};
 }
 
 }  // namespace synth

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/result.h"
+
 namespace synth {
 
 inline constexpr int kRate = 22050;
@@ -55,6 +57,7 @@ private:
 
 // 16-bit PCM mono WAV bytes of the buffer (samples rounded, clamped to [-1, 1]).
 std::vector<uint8_t> EncodeWav(const Buffer& buffer);
-bool WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string* error);
+// Writes the bytes to `file`, replacing what it held.
+Result<> WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 
 }  // namespace synth

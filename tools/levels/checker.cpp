@@ -264,12 +264,11 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables) {
       continue;
     }
     names[level.type].push_back(level.name);
-    std::string error;
-    auto table = tables(level.detail_id, &error);
+    const Result<Details> table = tables(level.detail_id);
     if (!table) {
       LevelCheck missing;
       missing.level = level;
-      missing.problems.push_back("table \"" + level.detail_id + "\": " + error);
+      missing.problems.push_back("table \"" + level.detail_id + "\": " + table.error());
       set.levels.push_back(std::move(missing));
       continue;
     }
@@ -324,11 +323,11 @@ SetCheck CheckAssets(const std::filesystem::path& assets) {
     set.problems.push_back("chapter table \"Tables/simple_chapter\": " + errors());
     return set;
   }
-  return CheckTables(*chapters, [&](const std::string& name, std::string* error) {
+  return CheckTables(*chapters, [&](const std::string& name) -> Result<Details> {
     log.Take();
-    auto table = ReadeData::ReadeJson<Details>(name);
-    if (!table && error) *error = errors();
-    return table;
+    std::optional<Details> table = ReadeData::ReadeJson<Details>(name);
+    if (!table) return Failure{errors()};
+    return std::move(*table);
   });
 }
 

@@ -16,6 +16,7 @@
 #include "game/board/detail.h"
 #include "grading.h"
 #include "player.h"
+#include "runtime/core/result.h"
 #include "solver.h"
 
 namespace levels {
@@ -75,8 +76,8 @@ struct SetCheck {
   bool ok() const;
 };
 
-// A node table by name, or nothing with the reason in *error.
-using TableSource = std::function<std::optional<Details>(const std::string& name, std::string* error)>;
+// A node table by name, or why it cannot be had.
+using TableSource = std::function<Result<Details>(const std::string& name)>;
 
 SetCheck CheckTables(const Chapers& chapters, const TableSource& tables);
 

@@ -209,17 +209,17 @@ int Render(const Args& a, std::ostream& out, std::ostream& err) {
     err << "render needs a table name and a PNG file\n";
     return 2;
   }
-  std::string error;
-  auto painter = BoardPainter::Load(a.assets, &error);
+  const Result<BoardPainter> painter = BoardPainter::Load(a.assets);
   if (!painter) {
-    err << error << "\n";
+    err << painter.error() << "\n";
     return 1;
   }
   auto table = LoadTable(a.positional[1], err);
   if (!table) return 1;
   const Chaper level = LevelFor(a.positional[1]);
-  if (!painter->Draw(level, *table, a.answer, 1.0, Caption(level, *table)).WritePng(a.positional[2], &error)) {
-    err << error << "\n";
+  if (const Result<> written = painter->Draw(level, *table, a.answer, 1.0, Caption(level, *table)).WritePng(a.positional[2]);
+      !written) {
+    err << written.error() << "\n";
     return 1;
   }
   out << "wrote " << a.positional[2] << "\n";
@@ -237,10 +237,9 @@ int Sheet(const Args& a, std::ostream& out, std::ostream& err) {
     err << "unknown tier \"" << t << "\" (0/easy, 1/medium, 2/hard)\n";
     return 2;
   }
-  std::string error;
-  auto painter = BoardPainter::Load(a.assets, &error);
+  const Result<BoardPainter> painter = BoardPainter::Load(a.assets);
   if (!painter) {
-    err << error << "\n";
+    err << painter.error() << "\n";
     return 1;
   }
   LogCapture log;
@@ -257,8 +256,8 @@ int Sheet(const Args& a, std::ostream& out, std::ostream& err) {
       boards.push_back({c, std::move(table), std::move(caption)});
     }
   std::sort(boards.begin(), boards.end(), [](auto& x, auto& y) { return x.level.name < y.level.name; });
-  if (!painter->Sheet(boards, a.answer, 5, 0.4).WritePng(a.positional[2], &error)) {
-    err << error << "\n";
+  if (const Result<> written = painter->Sheet(boards, a.answer, 5, 0.4).WritePng(a.positional[2]); !written) {
+    err << written.error() << "\n";
     return 1;
   }
   out << "wrote " << a.positional[2] << " (" << boards.size() << " boards)\n";
@@ -276,18 +275,16 @@ int GenerateCommand(const Args& a, std::ostream& out, std::ostream& err) {
     err << "\rgenerating " << done << "/" << total << " (" << level.detail_id << ")   " << (done == total ? "\n" : "");
     err.flush();
   };
-  GeneratedSet set;
-  try {
-    set = Generate(options);
-  } catch (const std::exception& e) {
-    err << "\n" << e.what() << "\n";
+  const Result<GeneratedSet> made = Generate(options);
+  if (!made) {
+    err << "\n" << made.error() << "\n";
     return 1;
   }
+  const GeneratedSet& set = *made;
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   std::filesystem::path dir = a.out_dir ? std::filesystem::path(*a.out_dir) : std::filesystem::path(a.assets);
-  std::string error;
-  if (!WriteSet(set, dir, &error)) {
-    err << error << "\n";
+  if (const Result<> written = WriteSet(set, dir); !written) {
+    err << written.error() << "\n";
     return 1;
   }
   char line[160];

@@ -7,7 +7,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 #include <tuple>
 
@@ -420,14 +419,14 @@ std::optional<Made> TryLevel(const Plan& plan, uint64_t seed, uint64_t salt) {
   return std::nullopt;
 }
 
-Made MakeLevel(const Plan& plan, uint64_t seed, uint64_t salt) {
+Result<Made> MakeLevel(const Plan& plan, uint64_t seed, uint64_t salt) {
   if (auto made = TryLevel(plan, seed, salt)) return *made;
   // A seed that will not give this level leaves the answer free to be the shortest way or not,
   // and to pass a fraction or not; the set's shares of those have room for a level or two.
   Plan relaxed = plan;
   relaxed.shortest = relaxed.fraction = Want::Either;
   if (auto made = TryLevel(relaxed, seed, salt)) return *made;
-  throw std::runtime_error("cannot make " + TableName(plan.tier, plan.number) + " within its attempts");
+  return Failure{"cannot make " + TableName(plan.tier, plan.number) + " within its attempts"};
 }
 
 // Start, target and the answer's operations: two levels with the same are the same puzzle.
@@ -445,7 +444,7 @@ PuzzleKey KeyOf(const Made& made) {
 
 }  // namespace
 
-GeneratedSet Generate(const GenerateOptions& options) {
+Result<GeneratedSet> Generate(const GenerateOptions& options) {
   std::vector<Plan> plans;
   for (int k = 1; k <= kEasyLevels; ++k) plans.push_back(EasyPlan(k));
   for (int k = 1; k <= kMediumLevels; ++k) plans.push_back(MediumPlan(k));
@@ -460,11 +459,8 @@ GeneratedSet Generate(const GenerateOptions& options) {
   int done = 0;
   auto work = [&] {
     for (size_t k = next++; k < plans.size(); k = next++) {
-      try {
-        made[k] = MakeLevel(plans[k], options.seed, 0);
-      } catch (const std::exception& e) {
-        failures[k] = e.what();
-      }
+      if (Result<Made> level = MakeLevel(plans[k], options.seed, 0)) made[k] = std::move(*level);
+      else failures[k] = level.error();
       std::lock_guard<std::mutex> lock(report);
       ++done;
       if (options.progress) options.progress(done, int(plans.size()), made[k].level);
@@ -476,12 +472,16 @@ GeneratedSet Generate(const GenerateOptions& options) {
   work();
   for (auto& t : pool) t.join();
   for (const auto& f : failures)
-    if (!f.empty()) throw std::runtime_error(f);
+    if (!f.empty()) return Failure{f};
 
   // No two levels are the same puzzle: a level that repeats an earlier one is made again.
   std::map<PuzzleKey, size_t> seen;
   for (size_t k = 0; k < made.size(); ++k)
-    for (uint64_t salt = 1; !seen.emplace(KeyOf(made[k]), k).second; ++salt) made[k] = MakeLevel(plans[k], options.seed, salt);
+    for (uint64_t salt = 1; !seen.emplace(KeyOf(made[k]), k).second; ++salt) {
+      Result<Made> again = MakeLevel(plans[k], options.seed, salt);
+      if (!again) return Failure{again.error()};
+      made[k] = std::move(*again);
+    }
 
   GeneratedSet set;
   for (auto& m : made) {
@@ -510,25 +510,22 @@ std::string NodeTableText(const Details& table) {
   return out + "]}\n";
 }
 
-bool WriteSet(const GeneratedSet& set, const std::filesystem::path& assets, std::string* error) {
+Result<> WriteSet(const GeneratedSet& set, const std::filesystem::path& assets) {
   std::error_code ec;
   std::filesystem::path dir = assets / "Tables";
   std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    if (error) *error = "cannot create " + dir.string() + ": " + ec.message();
-    return false;
-  }
-  auto write = [&](const std::string& name, const std::string& text) {
+  if (ec) return Failure{"cannot create " + dir.string() + ": " + ec.message()};
+  auto write = [&](const std::string& name, const std::string& text) -> Result<> {
     std::ofstream out(dir / (name + ".json"), std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out && error) *error = "cannot write " + (dir / (name + ".json")).string();
-    return bool(out);
+    if (!out) return Failure{"cannot write " + (dir / (name + ".json")).string()};
+    return {};
   };
-  if (!write("simple_chapter", ChapterTableText(set.chapters))) return false;
+  if (Result<> written = write("simple_chapter", ChapterTableText(set.chapters)); !written) return written;
   for (const auto& [name, table] : set.tables)
-    if (!write(name, NodeTableText(table))) return false;
-  return true;
+    if (Result<> written = write(name, NodeTableText(table)); !written) return written;
+  return {};
 }
 
 }  // namespace levels

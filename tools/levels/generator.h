@@ -15,6 +15,7 @@
 
 #include "game/board/chaper.h"
 #include "game/board/detail.h"
+#include "runtime/core/result.h"
 
 namespace levels {
 
@@ -36,15 +37,15 @@ struct GenerateOptions {
   int threads = 0;  // 0: as many as the machine has, at most 16
 };
 
-// Throws std::runtime_error if some level cannot be made within its attempts (never for the
+// Fails, naming the level, when some level cannot be made within its attempts (never for the
 // shipped plan; the test suite regenerates it).
-GeneratedSet Generate(const GenerateOptions& options);
+Result<GeneratedSet> Generate(const GenerateOptions& options);
 
 // The texts of the tables as they are written: one record a line, members in record order.
 std::string ChapterTableText(const Chapers& chapters);
 std::string NodeTableText(const Details& table);
 
 // Writes the chapter table and every node table to assets/Tables.
-bool WriteSet(const GeneratedSet& set, const std::filesystem::path& assets, std::string* error);
+Result<> WriteSet(const GeneratedSet& set, const std::filesystem::path& assets);
 
 }  // namespace levels

@@ -47,22 +47,15 @@ std::vector<int> AnswerPath(const Chaper& level, const puzzle::Board& board) {
 
 }  // namespace
 
-bool Picture::WritePng(const std::filesystem::path& file, std::string* error) const {
-  const Result<> written = Png::Write(file, width, height, rgba);
-  if (!written && error) *error = written.error();
-  return written.ok();
-}
+Result<> Picture::WritePng(const std::filesystem::path& file) const { return Png::Write(file, width, height, rgba); }
 
-std::optional<BoardPainter> BoardPainter::Load(const std::filesystem::path& assets, std::string* error) {
+Result<BoardPainter> BoardPainter::Load(const std::filesystem::path& assets) {
   const std::filesystem::path file = assets / "scene.json";
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   nlohmann::json scene = nlohmann::json::parse(text.str(), nullptr, false);
-  if (!in || scene.is_discarded()) {
-    if (error) *error = "cannot read the scene file " + file.string();
-    return std::nullopt;
-  }
+  if (!in || scene.is_discarded()) return Failure{"cannot read the scene file " + file.string()};
   // The scene file holds one object or a list of them.
   nlohmann::json roots = scene.is_array() ? scene : nlohmann::json::array({scene});
   const nlohmann::json *game = nullptr, *backdrop = nullptr;
@@ -70,10 +63,8 @@ std::optional<BoardPainter> BoardPainter::Load(const std::filesystem::path& asse
     if (!game) game = FindObject(root, "Game");
     if (!backdrop) backdrop = FindObject(root, "Backdrop");
   }
-  if (!game || !FindObject(*game, "Element") || !FindObject(*game, "Line")) {
-    if (error) *error = file.string() + " has no board \"Game\" with the node template \"Element\" and the line template \"Line\"";
-    return std::nullopt;
-  }
+  if (!game || !FindObject(*game, "Element") || !FindObject(*game, "Line"))
+    return Failure{file.string() + " has no board \"Game\" with the node template \"Element\" and the line template \"Line\""};
   // One picture: the backdrop behind everything, the board container shown below a caption.
   nlohmann::json board = *game;
   board["active"] = true;
@@ -99,10 +90,8 @@ std::optional<BoardPainter> BoardPainter::Load(const std::filesystem::path& asse
   Resources::SetRoot(assets);
   // Every picture loads the same board: one that does not load is refused here, with the reason.
   SceneObject trial("Root");
-  if (const SceneLoadResult loaded = LoadScene(painter.board_json_, trial); !loaded) {
-    if (error) *error = file.string() + ": the board does not load: " + loaded.error();
-    return std::nullopt;
-  }
+  if (const SceneLoadResult loaded = LoadScene(painter.board_json_, trial); !loaded)
+    return Failure{file.string() + ": the board does not load: " + loaded.error()};
   return painter;
 }
 

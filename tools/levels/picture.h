@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/board/chaper.h"
 #include "game/board/detail.h"
+#include "runtime/core/result.h"
 
 namespace levels {
 
@@ -21,7 +21,7 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // rows top to bottom
 
-  bool WritePng(const std::filesystem::path& file, std::string* error) const;
+  Result<> WritePng(const std::filesystem::path& file) const;
 };
 
 class BoardPainter {
@@ -31,8 +31,8 @@ public:
   static constexpr int kWidth = 720, kHeight = 1000;
 
   // Reads the scene file of the assets root (its board container and templates) and points the
-  // resources at that root; nothing, with the reason in *error, when the scene lacks them.
-  static std::optional<BoardPainter> Load(const std::filesystem::path& assets, std::string* error);
+  // resources at that root; fails, saying why, when the scene lacks them or they do not load.
+  static Result<BoardPainter> Load(const std::filesystem::path& assets);
 
   // One board at `zoom` times the reference size, under its caption. With `show_answer` the
   // answer's nodes are marked and its path lit, as when the player has drawn it.

@@ -91,8 +91,8 @@ protected:
   static void SetUpTestSuite() {
     root_ = new fs::path(fs::temp_directory_path() / ("numpath-assetgen-" + std::to_string(getpid())));
     fs::remove_all(*root_);
-    std::string error;
-    ASSERT_TRUE(assetgen::WriteAssets(*root_ / "a", nullptr, &error)) << error;
+    const Result<> written = assetgen::WriteAssets(*root_ / "a", nullptr);
+    ASSERT_TRUE(written) << written.error();
   }
   static void TearDownTestSuite() {
     fs::remove_all(*root_);
@@ -111,10 +111,8 @@ fs::path* GeneratedAssets::root_ = nullptr;
 
 TEST_F(GeneratedAssets, SecondRunWritesTheSameBytesAndReportsEveryFile) {
   std::vector<fs::path> reported;
-  std::string error;
-  ASSERT_TRUE(assetgen::WriteAssets(*root_ / "b", [&](const fs::path& f, size_t) { reported.push_back(f); },
-                                    &error))
-      << error;
+  const Result<> written = assetgen::WriteAssets(*root_ / "b", [&](const fs::path& f, size_t) { reported.push_back(f); });
+  ASSERT_TRUE(written) << written.error();
   ASSERT_EQ(reported.size(), assetgen::AssetPaths().size());
   for (const std::string& path : assetgen::AssetPaths()) {
     const auto first = ReadBytes(A() / path);
@@ -126,9 +124,9 @@ TEST_F(GeneratedAssets, SecondRunWritesTheSameBytesAndReportsEveryFile) {
 TEST_F(GeneratedAssets, WritingWhereNoFolderCanBeMadeFailsWithAReason) {
   const fs::path blocker = *root_ / "blocker";
   std::ofstream(blocker) << "a file where the assets folder should go";
-  std::string error;
-  EXPECT_FALSE(assetgen::WriteAssets(blocker, nullptr, &error));
-  EXPECT_FALSE(error.empty());
+  const Result<> written = assetgen::WriteAssets(blocker, nullptr);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(written.error().empty());
 }
 
 struct ClipCase {

@@ -121,10 +121,9 @@ Chapers ValidSet() {
 }
 
 std::string SetProblems(const Chapers& chapters) {
-  SetCheck c = CheckTables(chapters, [](const std::string& name, std::string* error) -> std::optional<Details> {
+  SetCheck c = CheckTables(chapters, [](const std::string& name) -> Result<Details> {
     if (name == "valid") return Valid().table;
-    *error = "没有该文件,请检查配置表";
-    return std::nullopt;
+    return Failure{"没有该文件,请检查配置表"};
   });
   std::string all;
   for (const auto& p : c.problems) all += p + "\n";

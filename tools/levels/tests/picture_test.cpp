@@ -57,9 +57,8 @@ TEST(Pictures, ABoardIsDrawnAsTheGameDrawsIt) {
   std::ostringstream printed;
   ASSERT_EQ(RunHeadless(options, in, printed), 0) << printed.str();
 
-  std::string error;
-  auto painter = BoardPainter::Load(kAssets, &error);
-  ASSERT_TRUE(painter) << error;
+  const Result<BoardPainter> painter = BoardPainter::Load(kAssets);
+  ASSERT_TRUE(painter) << painter.error();
   Resources::SetRoot(kAssets);
   auto chapters = ReadeData::ReadeJson<Chapers>("simple_chapter");
   ASSERT_TRUE(chapters);

@@ -25,9 +25,7 @@ std::string Read(const std::filesystem::path& file) {
 
 SetCheck CheckGenerated(const GeneratedSet& set) {
   std::map<std::string, Details> tables(set.tables.begin(), set.tables.end());
-  return CheckTables(set.chapters, [&](const std::string& name, std::string*) -> std::optional<Details> {
-    return tables.at(name);
-  });
+  return CheckTables(set.chapters, [&](const std::string& name) -> Result<Details> { return tables.at(name); });
 }
 
 TEST(ShippedLevels, EveryLevelPassesEveryRule) {
@@ -46,7 +44,9 @@ TEST(ShippedLevels, EveryLevelPassesEveryRule) {
 }
 
 TEST(ShippedLevels, AreTheGeneratorsOutputForTheShippedSeed) {
-  GeneratedSet set = Generate({.seed = kShippedSeed, .progress = {}});
+  const Result<GeneratedSet> made = Generate({.seed = kShippedSeed, .progress = {}});
+  ASSERT_TRUE(made) << made.error();
+  const GeneratedSet& set = *made;
   EXPECT_EQ(ChapterTableText(set.chapters), Read(kAssets / "Tables" / "simple_chapter.json"));
   for (const auto& [name, table] : set.tables)
     EXPECT_EQ(NodeTableText(table), Read(kAssets / "Tables" / (name + ".json"))) << name;
@@ -55,11 +55,15 @@ TEST(ShippedLevels, AreTheGeneratorsOutputForTheShippedSeed) {
 TEST(Generator, OtherSeedsGiveOtherValidSetsWhateverTheThreads) {
   // The generator's own promise: whatever the seed, every level it emits passes the checker and
   // the set keeps the grading; levels made side by side come out as when made one by one.
-  GeneratedSet set = Generate({.seed = 7, .progress = {}, .threads = 4});
+  const Result<GeneratedSet> side_by_side = Generate({.seed = 7, .progress = {}, .threads = 4});
+  ASSERT_TRUE(side_by_side) << side_by_side.error();
+  const GeneratedSet& set = *side_by_side;
   SetCheck check = CheckGenerated(set);
   EXPECT_TRUE(check.ok()) << FormatReport(check);
   EXPECT_NE(ChapterTableText(set.chapters), Read(kAssets / "Tables" / "simple_chapter.json"));
-  GeneratedSet alone = Generate({.seed = 7, .progress = {}, .threads = 1});
+  const Result<GeneratedSet> one_by_one = Generate({.seed = 7, .progress = {}, .threads = 1});
+  ASSERT_TRUE(one_by_one) << one_by_one.error();
+  const GeneratedSet& alone = *one_by_one;
   EXPECT_EQ(ChapterTableText(alone.chapters), ChapterTableText(set.chapters));
   ASSERT_EQ(alone.tables.size(), set.tables.size());
   for (size_t k = 0; k < set.tables.size(); ++k)
