@@ -18,10 +18,10 @@ struct Node {
   const char* links;
 };
 
-Family Classify(const std::vector<Node>& spec) {
+Family Classify(const std::vector<Node>& layout) {
   std::vector<Detail> nodes;
   std::vector<Point> centres;
-  for (const Node& n : spec) {
+  for (const Node& n : layout) {
     Detail d;
     d.type = n.type;
     d.count = 1;
