@@ -235,9 +235,8 @@ void BM_WindowedStartToFirstPresentedFrame(benchmark::State& state) {
     GameSession session(options);
     session.Start();
     SdlApp app(session.runtime());
-    std::string error;
-    if (!app.Open(WindowOptions{}, &error)) {
-      state.SkipWithError(error.c_str());
+    if (const Result<> opened = app.Open(WindowOptions{}); !opened) {
+      state.SkipWithError(opened.error().c_str());
       return;
     }
     app.Step();

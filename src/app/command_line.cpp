@@ -9,13 +9,10 @@ const char* const kSessionOptionsHelp =
     "  --data-dir DIR where the save file lives (default: $XDG_DATA_HOME/numpath)\n"
     "  --seed N       seed of the random source\n";
 
-bool ReadSessionOption(int argc, char** argv, int& i, SessionOptions& options, std::string& error) {
+Result<bool> ReadSessionOption(int argc, char** argv, int& i, SessionOptions& options) {
   std::string_view arg = argv[i];
   if (arg != "--assets" && arg != "--data-dir" && arg != "--seed") return false;
-  if (i + 1 >= argc) {
-    error = std::string(arg) + " needs a value";
-    return true;
-  }
+  if (i + 1 >= argc) return Failure{std::string(arg) + " needs a value"};
   const char* value = argv[++i];
   if (arg == "--assets") {
     options.assets = value;
@@ -24,8 +21,8 @@ bool ReadSessionOption(int argc, char** argv, int& i, SessionOptions& options, s
   } else {
     uint64_t seed;
     auto [end, ec] = std::from_chars(value, value + std::strlen(value), seed);
-    if (ec != std::errc() || *end) error = "--seed needs a whole number";
-    else options.seed = seed;
+    if (ec != std::errc() || *end) return Failure{"--seed needs a whole number"};
+    options.seed = seed;
   }
   return true;
 }

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "app/game_session.h"
+#include "runtime/core/result.h"
 
 // When argv[i] is one of the shared options (--assets DIR, --data-dir DIR, --seed N), reads it and
-// its value into `options`, moves i past them and returns true; `error` is set when the value is
+// its value into `options`, moves i past them and gives true; fails, saying why, when the value is
 // missing or is not what the option takes. False, with nothing changed, for any other argument.
-bool ReadSessionOption(int argc, char** argv, int& i, SessionOptions& options, std::string& error);
+Result<bool> ReadSessionOption(int argc, char** argv, int& i, SessionOptions& options);
 
 // The lines of --help that describe the shared options.
 extern const char* const kSessionOptionsHelp;

@@ -28,13 +28,13 @@ int main(int argc, char** argv) {
   std::string script;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    std::string error;
-    if (ReadSessionOption(argc, argv, i, options, error)) {
-      if (!error.empty()) {
-        std::fprintf(stderr, "numpath-headless: %s\n", error.c_str());
-        return 2;
-      }
-    } else if (arg == "--script") {
+    const Result<bool> shared = ReadSessionOption(argc, argv, i, options);
+    if (!shared) {
+      std::fprintf(stderr, "numpath-headless: %s\n", shared.error().c_str());
+      return 2;
+    }
+    if (*shared) continue;  // one of the shared options, read into `options`
+    if (arg == "--script") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "numpath-headless: --script needs a value\n");
         return 2;

@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
   options.data_dir = kDataDir;
   // The page passes ?seed=N as --seed N.
   for (int i = 1; i < argc; ++i) {
-    std::string error;
-    if (!ReadSessionOption(argc, argv, i, options, error) || !error.empty())
-      Debug::LogError("the page's setting " + std::string(argv[i]) + " is not used: " + error);
+    const Result<bool> shared = ReadSessionOption(argc, argv, i, options);
+    if (!shared || !*shared)
+      Debug::LogError("the page's setting " + std::string(argv[i]) + " is not used: " + shared.error());
   }
   RegisterDriverCommands();
   page->session = std::make_unique<GameSession>(options);

@@ -57,13 +57,13 @@ int main(int argc, char** argv) {
   WindowOptions window;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    std::string error;
-    if (ReadSessionOption(argc, argv, i, options, error)) {
-      if (!error.empty()) {
-        std::fprintf(stderr, "numpath: %s\n", error.c_str());
-        return 2;
-      }
-    } else if (arg == "--fullscreen") {
+    const Result<bool> shared = ReadSessionOption(argc, argv, i, options);
+    if (!shared) {
+      std::fprintf(stderr, "numpath: %s\n", shared.error().c_str());
+      return 2;
+    }
+    if (*shared) continue;  // one of the shared options, read into `options`
+    if (arg == "--fullscreen") {
       window.fullscreen = true;
     } else if (arg == "--gpu") {
       window.gpu = true;

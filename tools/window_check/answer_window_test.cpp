@@ -34,8 +34,8 @@ protected:
     WindowOptions window;
     window.audio = false;
     window.title = "numpath answer check";
-    std::string error;
-    ASSERT_TRUE(app->Open(window, &error)) << error;
+    const Result<> opened = app->Open(window);
+    ASSERT_TRUE(opened) << opened.error();
     // Draw the window before xdotool looks for it.
     for (int i = 0; i < 20; ++i) app->Step();
   }

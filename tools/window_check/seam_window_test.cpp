@@ -29,8 +29,8 @@ TEST(GameWindow, NoScreenShowsASeamAtAnyWindowSize) {
   SdlApp app(session.runtime());
   WindowOptions window;
   window.audio = false;
-  std::string error;
-  ASSERT_TRUE(app.Open(window, &error)) << error;
+  const Result<> opened = app.Open(window);
+  ASSERT_TRUE(opened) << opened.error();
   std::ostringstream printed;
   Driver driver(session, printed, log);
   FixedStepFrames frames(session.runtime());

@@ -61,8 +61,8 @@ TEST(Window, ClickAndTouchReachTheButtonThroughTheLetterbox) {
   SdlApp app(scene.runtime);
   WindowOptions options;
   options.audio = false;
-  std::string error;
-  ASSERT_TRUE(app.Open(options, &error)) << error;
+  const Result<> opened = app.Open(options);
+  ASSERT_TRUE(opened) << opened.error();
   // Wider than the scene: bars left and right.
   SDL_SetWindowSize(app.window(), 800, 960);
   for (int i = 0; i < 30 && app.letterbox().offset.x < 1; ++i) Steps(app, 1);
@@ -112,8 +112,8 @@ TEST(Window, FrameReadBackShowsTheSceneInTheLetterbox) {
   SdlApp app(scene.runtime);
   WindowOptions options;
   options.audio = false;
-  std::string error;
-  ASSERT_TRUE(app.Open(options, &error)) << error;
+  const Result<> opened = app.Open(options);
+  ASSERT_TRUE(opened) << opened.error();
   SDL_SetWindowSize(app.window(), 800, 960);
   for (int i = 0; i < 30 && app.letterbox().offset.x < 1; ++i) Steps(app, 1);
   Steps(app, 10);  // the back buffer follows a resize a few frames late
@@ -150,8 +150,8 @@ TEST(Window, AStillSceneIsNotDrawnAgainButAChangeIs) {
   SdlApp app(scene.runtime);
   WindowOptions options;
   options.audio = false;
-  std::string error;
-  ASSERT_TRUE(app.Open(options, &error)) << error;
+  const Result<> opened = app.Open(options);
+  ASSERT_TRUE(opened) << opened.error();
   Steps(app, 40);  // past the frames drawn anyway after the window appeared
   const uint64_t drawn = app.framesDrawn();
   Steps(app, 20);
@@ -174,8 +174,8 @@ TEST(Window, TextsAreLaidOutWithTheWindowsFontsWhileItIsOpen) {
   SdlApp app(scene.runtime);
   WindowOptions options;
   options.audio = false;
-  std::string error;
-  ASSERT_TRUE(app.Open(options, &error)) << error;
+  const Result<> opened = app.Open(options);
+  ASSERT_TRUE(opened) << opened.error();
   const TextMesh& mesh = text.Mesh();
   // "Easy 简单 123": eleven characters, eleven quads, in order.
   ASSERT_EQ(mesh.codepoints.size(), 11u);

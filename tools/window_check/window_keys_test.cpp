@@ -44,8 +44,8 @@ struct WindowedGame {
     WindowOptions window;
     window.audio = false;
     UseGameWindowKeys(*session, window);
-    std::string error;
-    EXPECT_TRUE(app->Open(window, &error)) << error;
+    const Result<> opened = app->Open(window);
+    EXPECT_TRUE(opened) << opened.error();
     driver = std::make_unique<Driver>(*session, printed, log);
     frames = std::make_unique<FixedStepFrames>(session->runtime());
   }

@@ -54,11 +54,10 @@ SdlApp::SdlApp(Runtime& runtime)
 
 SdlApp::~SdlApp() { Close(); }
 
-bool SdlApp::Open(const WindowOptions& options, std::string* error) {
-  auto fail = [&](std::string why) {
-    if (error) *error = std::move(why);
+Result<> SdlApp::Open(const WindowOptions& options) {
+  auto fail = [&](std::string why) -> Result<> {
     Close();
-    return false;
+    return Failure{std::move(why)};
   };
   open_counter_ = SDL_GetPerformanceCounter();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // linear filtering of scaled sprites and glyphs
@@ -125,7 +124,7 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
   last_counter_ = 0;
   quit_ = false;
   redraw_frames_ = 10;
-  return true;
+  return {};
 }
 
 void SdlApp::Close() {
@@ -303,12 +302,11 @@ void SdlApp::SaveCapture() {
 
 int RunWindowed(Runtime& runtime, const WindowOptions& options) {
   SdlApp app(runtime);
-  std::string error;
-  if (!app.Open(options, &error)) {
+  if (const Result<> opened = app.Open(options); !opened) {
     std::fprintf(stderr,
                  "numpath: %s. Run without a window with `numpath --headless --script FILE`, or in a virtual display with "
                  "`xvfb-run -a ./play`.\n",
-                 error.c_str());
+                 opened.error().c_str());
     return 1;
   }
   for (int64_t frames = 0; options.max_frames <= 0 || frames < options.max_frames; ++frames)

@@ -16,6 +16,7 @@
 
 #include "backend/common/letterbox.h"
 #include "backend/sdl/windowed.h"
+#include "runtime/core/result.h"
 
 class Runtime;
 class SdlFonts;
@@ -30,8 +31,8 @@ public:
   SdlApp(const SdlApp&) = delete;
   SdlApp& operator=(const SdlApp&) = delete;
 
-  // Opens the window; false (and why, in one line) when there is no display or no renderer.
-  bool Open(const WindowOptions& options, std::string* error);
+  // Opens the window; fails, saying why in one line, when there is no display or no renderer.
+  Result<> Open(const WindowOptions& options);
   // Handles the pending events, runs one frame of the game, draws and presents it; false once
   // the player has asked to quit.
   bool Step();
