@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
@@ -299,6 +301,83 @@ TEST(Pause, PointerEventsGoToTheCoverAlone) {
   rt.input().Up(0, at(150, 0));
   rt.Frame(0.016);
   EXPECT_EQ(events, (std::vector<std::string>{"enter B", "click B", "released"}));
+}
+
+// What a device hears of each source, from what the runtime tells its audio output.
+struct Device : AudioOutput {
+  std::map<const AudioSource*, std::string> state;
+  void Play(const AudioSource& s) override { state[&s] = "heard"; }
+  void Pause(const AudioSource& s) override {
+    if (state[&s] == "heard") state[&s] = "paused";
+  }
+  void Resume(const AudioSource& s) override {
+    if (state[&s] == "paused") state[&s] = "heard";
+  }
+  void Stop(const AudioSource& s) override { state[&s] = "silent"; }
+  void Forget(const AudioSource& s) override { state.erase(&s); }
+  bool Heard(const AudioSource& s) { return state.count(&s) && state[&s] == "heard"; }
+};
+
+// Under a cover the device has the sound: nothing the game plays is heard, whatever it does to
+// its sources meanwhile, and when the game goes on each source is heard again exactly when the
+// game's own state says it plays; that state is never touched by the pause.
+TEST(Pause, TheDeviceTakesTheSoundUnderACoverAndGivesItBackAsTheGameLeftIt) {
+  struct Case {
+    const char* name;
+    const char* before;  // what the game did to the source before the cover came up
+    const char* under;   // and while it was up
+    bool heard_after;
+  } table[] = {
+      {"music that plays", "play", "", true},
+      {"music switched off", "play pause", "", false},
+      {"started under the cover", "", "play", true},
+      {"resumed under the cover", "play pause", "unpause", true},
+      {"paused under the cover", "play", "pause", false},
+      {"stopped under the cover", "play", "stop", false},
+      {"never played", "", "", false},
+  };
+  const AudioClip clip{"Audios/music", "music.wav", 10};
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    Device device;  // outlives the runtime, whose sources it hears to the end
+    Runtime rt;
+    rt.SetAudioOutput(&device);
+    SceneObject& cover = rt.root().AddChild("Cover");
+    auto& source = rt.root().AddChild("Music").AddComponent<AudioSource>();
+    source.clip = &clip;
+    source.loop = true;
+    auto act = [&](const char* ops) {
+      std::istringstream words(ops);
+      for (std::string op; words >> op;) {
+        if (op == "play") source.Play();
+        else if (op == "pause") source.Pause();
+        else if (op == "unpause") source.UnPause();
+        else if (op == "stop") source.Stop();
+      }
+    };
+    act(c.before);
+    rt.Frame(0.5);
+    const bool playing = source.isPlaying(), paused = source.isPaused();
+    const double at = source.time();
+
+    rt.PauseUnder(cover);
+    EXPECT_EQ(source.isPlaying(), playing) << "the game's view of its source does not change";
+    EXPECT_EQ(source.isPaused(), paused);
+    act(c.under);
+    rt.Frame(0.5);
+    rt.PauseUnder(cover);  // a second pause changes nothing
+    rt.Frame(0.5);
+    EXPECT_FALSE(device.Heard(source)) << "nothing is heard under the cover";
+    if (std::string_view(c.under).empty()) {
+      EXPECT_EQ(source.time(), at) << "the clip stands still";
+    }
+
+    rt.Resume();
+    EXPECT_EQ(device.Heard(source), c.heard_after);
+    EXPECT_EQ(device.Heard(source), source.isPlaying());
+    rt.Frame(0.5);
+    EXPECT_EQ(device.Heard(source), c.heard_after);
+  }
 }
 
 TEST(FrameLoop, APanelShownByAFrameHandlerIsLaidOutBeforeTheFrameIsDrawn) {

@@ -191,7 +191,7 @@ TEST(Window, TextsAreLaidOutWithTheWindowsFontsWhileItIsOpen) {
   EXPECT_FLOAT_EQ(text.Mesh().vertices[1].position.x - text.Mesh().vertices[0].position.x, default_advance);
 }
 
-TEST(Window, EverySourcePlaysOnAChannelOfItsOwn) {
+TEST(Window, EverySourcePlaysOnAChannelOfItsOwnAndPausesUnderAVideo) {
   Resources::SetRoot(std::string(NUMPATH_SOURCE_DIR) + "/assets");
   const AudioClip* click = Resources::LoadClip("Audios/点击");
   ASSERT_NE(click, nullptr);
@@ -209,12 +209,21 @@ TEST(Window, EverySourcePlaysOnAChannelOfItsOwn) {
   EXPECT_NE(audio.ChannelOf(a), audio.ChannelOf(b));
   EXPECT_TRUE(Mix_Playing(audio.ChannelOf(a)));
   EXPECT_TRUE(Mix_Playing(audio.ChannelOf(b)));
+  // SDL_mixer marks a channel paused with the time of the pause, so a pause in the first
+  // millisecond of SDL's clock (this check run on its own) would not show.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   a.Pause();
   EXPECT_TRUE(Mix_Paused(audio.ChannelOf(a)));
   a.UnPause();
   EXPECT_FALSE(Mix_Paused(audio.ChannelOf(a)));
   b.Stop();
   EXPECT_FALSE(Mix_Playing(audio.ChannelOf(b)));
+  // A video in front of the game takes the sound; its channel pauses and goes on after.
+  runtime.PauseUnder(runtime.root().AddChild("Cover"));
+  EXPECT_TRUE(Mix_Paused(audio.ChannelOf(a)));
+  runtime.Resume();
+  EXPECT_FALSE(Mix_Paused(audio.ChannelOf(a)));
+  EXPECT_TRUE(Mix_Playing(audio.ChannelOf(a)));
   runtime.SetAudioOutput(nullptr);
 }
 

@@ -31,6 +31,16 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::Current() { return current; }
 
+void Runtime::PauseUnder(SceneObject& cover) {
+  cover_ = &cover;
+  HoldSound(true);
+}
+
+void Runtime::Resume() {
+  cover_ = nullptr;
+  HoldSound(false);
+}
+
 void Runtime::FrameSet::Collect(SceneObject& root) {
   behaviours.clear();
   grids.clear();

@@ -18,7 +18,9 @@
 // While paused under a cover (a full-screen advertisement in front of the game, as another
 // screen is in front of it on a phone) the game stands still: its clock, frame count, behaviours,
 // routines, animators and sounds do not advance, and pointer events go to the cover alone, so
-// the game sees no enter, no click and no primary release. Only steps 1 (the platform's clock),
+// the game sees no enter, no click and no primary release; the device takes the sound too, so the
+// game's music and sounds are paused on the audio output and heard again, from where they stood,
+// when it goes on (Stage::HoldSound). Only steps 1 (the platform's clock),
 // 2 (for the cover) and the platform's steps run. The main-thread queue waits too: the platform's
 // reports are handed to the game, in the order they were made, once it goes on. A pause that
 // begins during a frame holds from the next one, but the queue stops at once, so no report after
@@ -55,10 +57,10 @@ public:
   MainThreadQueue& mainThread() { return platform_.mainThread(); }
   std::thread::id mainThreadId() const { return platform_.mainThreadId(); }
 
-  // Pauses the game under `cover` (an object of this scene, drawn above the game) until Resume;
-  // a second pause only changes the cover.
-  void PauseUnder(SceneObject& cover) { cover_ = &cover; }
-  void Resume() { cover_ = nullptr; }
+  // Pauses the game (and holds its sound) under `cover` (an object of this scene, drawn above the
+  // game) until Resume; a second pause only changes the cover.
+  void PauseUnder(SceneObject& cover);
+  void Resume();
   bool paused() const { return cover_ != nullptr; }
   SceneObject* cover() const { return cover_; }
 

@@ -9,6 +9,12 @@ AudioOutput* output() {
   Stage* rt = Stage::Current();
   return rt ? rt->audioOutput() : nullptr;
 }
+
+// The device has the sound (see Stage::HoldSound): the output stays paused for every source.
+bool held() {
+  Stage* rt = Stage::Current();
+  return rt && rt->soundHeld();
+}
 }  // namespace
 
 AudioSource::~AudioSource() {
@@ -30,18 +36,23 @@ void AudioSource::Play() {
   time_ = 0;
   if (!clip) return;
   if (Stage* rt = Stage::Current()) rt->RecordClipStarted(clip->path);
-  if (AudioOutput* out = output()) out->Play(*this);
+  if (AudioOutput* out = output()) {
+    out->Play(*this);
+    if (held()) out->Pause(*this);
+  }
 }
 
 void AudioSource::Pause() {
   if (!playing_ || paused_) return;
   paused_ = true;
+  if (held()) return;  // already paused on the output
   if (AudioOutput* out = output()) out->Pause(*this);
 }
 
 void AudioSource::UnPause() {
   if (!playing_ || !paused_) return;
   paused_ = false;
+  if (held()) return;  // heard once the sound is given back
   if (AudioOutput* out = output()) out->Resume(*this);
 }
 

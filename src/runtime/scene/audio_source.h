@@ -1,6 +1,7 @@
 // A playback source: a clip, played from the start, paused, resumed, stopped. A clip plays for
 // its length in game time, so headless runs need no audio device; a backend that has one is told
-// of every change through the AudioOutput interface.
+// of every change through the AudioOutput interface. While the stage holds the sound (a video in
+// front of the game) the output keeps every source paused; see Stage::HoldSound.
 #pragma once
 
 #include "runtime/resources/audio_clip.h"

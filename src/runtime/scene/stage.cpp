@@ -42,4 +42,17 @@ void Stage::EndLoad() {
     if (s->playOnAwake && !s->isPlaying()) s->Play();
 }
 
+void Stage::HoldSound(bool held) {
+  if (held == sound_held_) return;
+  sound_held_ = held;
+  if (!audio_output_) return;
+  std::vector<AudioSource*> sources;
+  root_->GetComponentsInChildren(sources, true);
+  for (AudioSource* s : sources) {
+    if (!s->isPlaying()) continue;
+    if (held) audio_output_->Pause(*s);
+    else audio_output_->Resume(*s);
+  }
+}
+
 std::vector<std::string> Stage::TakeStartedClips() { return std::exchange(started_clips_, {}); }

@@ -1,6 +1,6 @@
 // The stage: the scene's root and what its components need of whoever runs them, namely their
 // creation (held back while a scene file is being built), the routines they start and where
-// their sounds go. One is current at a time (Stage::Current()); the game runtime
+// their sounds go (and whether the device has taken the sound from them). One is current at a time (Stage::Current()); the game runtime
 // (runtime/loop/runtime.h) is one. Components reach it here because the frame loop's layer
 // sits above theirs.
 #pragma once
@@ -40,6 +40,13 @@ public:
 
   AudioOutput* audioOutput() const { return audio_output_; }
   void SetAudioOutput(AudioOutput* output) { audio_output_ = output; }
+  // While the sound is held (another screen in front of the game has taken it, as a video does
+  // on a phone) the output is told to pause every source that plays, and a source started or
+  // resumed meanwhile stays silent; when it is given back, every source that plays is heard again
+  // from where it stood. The sources' own state (playing, paused, their clip time) does not
+  // change, so a source the game paused (the music switched off) stays paused.
+  void HoldSound(bool held);
+  bool soundHeld() const { return sound_held_; }
   // Resource paths of the clips started since the last call.
   std::vector<std::string> TakeStartedClips();
   void RecordClipStarted(const std::string& path) { started_clips_.push_back(path); }
@@ -57,4 +64,5 @@ private:
   std::vector<std::string> started_clips_;
   Stage* previous_ = nullptr;
   bool defer_creation_ = false;
+  bool sound_held_ = false;
 };
