@@ -26,6 +26,12 @@ GameSession::~GameSession() {
   ResetGameState();
 }
 
+std::function<void()> GameSession::GameKey(std::function<void()> key) {
+  return [this, key = std::move(key)] {
+    if (GameGetsKeys()) key();
+  };
+}
+
 bool GameSession::Start() {
   std::filesystem::path scene = std::filesystem::path(options_.assets) / options_.scene;
   SceneLoadResult result = LoadSceneFile(scene.string(), runtime_->root());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ public:
   bool Start();
 
   Runtime& runtime() { return *runtime_; }
+  // Whether a key reaches the game now: not while a full-screen video shows (the game is paused
+  // under it), as the video takes every key (back, the debug key) with every touch.
+  bool GameGetsKeys() const { return !runtime_->paused(); }
+  // `key` as a key of the game: it does nothing while the game gets no keys.
+  std::function<void()> GameKey(std::function<void()> key);
   // The object that carries the game controller, or the scene root when there is none; driver
   // paths are relative to it.
   SceneObject& ControllerObject();

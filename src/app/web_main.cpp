@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   RegisterDriverCommands();
   page->session = std::make_unique<GameSession>(options);
   WebOptions web;
-  web.on_debug_key = [] { AdTestPanel::Toggle(); };
+  web.on_debug_key = page->session->GameKey([] { AdTestPanel::Toggle(); });  // not under a video
   web.after_frame = AfterFrame;
   web.run_command = RunCommand;
   web.command_waiting = [] { return page->driver->waiting(); };

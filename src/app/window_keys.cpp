@@ -54,12 +54,17 @@ std::string PictureSavedTip(const std::string& file, const std::string& home) {
 }
 
 void UseGameWindowKeys(GameSession& session, WindowOptions& window) {
-  window.on_escape = [&session](const std::function<void()>& quit) { return QuitNowOrAsk(session, quit); };
+  // Under a video Esc is the video's, and it ignores it.
+  window.on_escape = [&session](const std::function<void()>& quit) {
+    return session.GameGetsKeys() && QuitNowOrAsk(session, quit);
+  };
+  if (window.on_debug_key) window.on_debug_key = session.GameKey(std::move(window.on_debug_key));
   window.screenshot_file = NewPictureFile;
   window.on_screenshot = [&session](const std::string& file, bool saved) {
-    TipsMgr* tips = Tips(session);
-    if (!tips) return;
     const char* home = std::getenv("HOME");
-    tips->ShowErrorMes(saved ? PictureSavedTip(file, home ? home : "") : "截图保存失败");
+    std::string tip = saved ? PictureSavedTip(file, home ? home : "") : "截图保存失败";
+    session.runtime().mainThread().Post([&session, tip = std::move(tip)] {
+      if (TipsMgr* tips = Tips(session)) tips->ShowErrorMes(tip);
+    });
   };
 }

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // In the window the network's state is the machine's own; F2 opens the ad test panel; Esc
-  // asks first during play, F12 saves into the pictures folder.
+  // asks first during play, F12 saves into the pictures folder; under a video neither Esc nor F2
+  // reaches the game.
   NetworkReachability::UseDeviceState();
   window.on_debug_key = [] { AdTestPanel::Toggle(); };
   UseGameWindowKeys(session, window);

@@ -1,7 +1,8 @@
 // The window's keys on the real game, in a window of the virtual display: Esc during play asks
 // with the game's own dialog (cancel goes on, confirm quits), Esc on a menu quits at once, and
 // F12 saves its picture into the pictures folder (made when missing) under the time it was
-// taken, never into the current folder, with a tip that says where.
+// taken, never into the current folder, with a tip that says where. Under a video Esc and the
+// debug key do nothing, F12 still saves and its tip waits for the game to go on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +33,7 @@ struct WindowedGame {
   std::ostringstream printed;
   std::unique_ptr<Driver> driver;
   std::unique_ptr<FixedStepFrames> frames;
+  int debug_keys = 0;  // F2 presses that reached the game
 
   explicit WindowedGame(const fs::path& dir) {
     Debug::SetEcho(false);
@@ -43,6 +45,7 @@ struct WindowedGame {
     app = std::make_unique<SdlApp>(session->runtime());
     WindowOptions window;
     window.audio = false;
+    window.on_debug_key = [this] { ++debug_keys; };
     UseGameWindowKeys(*session, window);
     const Result<> opened = app->Open(window);
     EXPECT_TRUE(opened) << opened.error();
@@ -97,7 +100,7 @@ TEST(WindowKeys, EscDuringPlayAsksFirstAndF12SavesIntoThePicturesFolder) {
 
     game.Tips()->TakeShownTips();
     Press(SDLK_F12);
-    ASSERT_TRUE(game.Steps(2));
+    ASSERT_TRUE(game.Steps(3));  // the key, the picture, the tip in the frame after
     std::vector<fs::path> pictures;
     for (auto& e : fs::directory_iterator(dir / "pictures")) pictures.push_back(e.path());
     ASSERT_EQ(pictures.size(), 1u);
@@ -120,6 +123,44 @@ TEST(WindowKeys, EscDuringPlayAsksFirstAndF12SavesIntoThePicturesFolder) {
     EXPECT_FALSE(game.Steps(2)) << "Esc on the tier choice quits at once";
   }
   fs::current_path(before);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_PICTURES_DIR");
+  fs::remove_all(dir);
+}
+
+TEST(WindowKeys, UnderAVideoEscAndTheDebugKeyDoNothingAndF12StillSaves) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (CTest runs this under xvfb-run)";
+  const fs::path dir = fs::path(testing::TempDir()) / ("numpath-window-keys-video-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "config");
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  setenv("XDG_PICTURES_DIR", (dir / "pictures").c_str(), 1);
+  {
+    WindowedGame game(dir);
+    game.Run("frames 1\nclick Choice_Hard/Easy\nlevel 1\nclick BG/Answer\nwait 1");
+    ASSERT_TRUE(game.session->runtime().paused()) << "the answer's video shows";
+    game.Tips()->TakeShownTips();
+    Press(SDLK_ESCAPE);
+    Press(SDLK_F2);
+    Press(SDLK_F12);
+    ASSERT_TRUE(game.Steps(3)) << "Esc under a video does not quit";
+    EXPECT_EQ(game.Dialog(), "(hidden)") << "no dialog behind the video";
+    EXPECT_EQ(game.debug_keys, 0);
+    EXPECT_TRUE(game.session->runtime().paused()) << "Esc does not close the video either";
+    size_t pictures = 0;
+    for (auto& e : fs::directory_iterator(dir / "pictures")) pictures += e.path().extension() == ".png";
+    EXPECT_EQ(pictures, 1u) << "F12 is the window's and still saves";
+    EXPECT_TRUE(game.Tips()->TakeShownTips().empty()) << "the tip waits for the game";
+
+    game.Run("click /AdOverlay/Close");
+    EXPECT_TRUE(game.Steps(1));
+    EXPECT_EQ(game.Tips()->TakeShownTips().size(), 1u) << "the tip once the game goes on";
+    Press(SDLK_ESCAPE);
+    Press(SDLK_F2);
+    ASSERT_TRUE(game.Steps(2));
+    EXPECT_EQ(game.Dialog(), "确定要退出游戏吗？") << "after the video Esc asks again";
+    EXPECT_EQ(game.debug_keys, 1);
+  }
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_PICTURES_DIR");
   fs::remove_all(dir);
