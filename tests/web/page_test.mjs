@@ -155,19 +155,23 @@ class Game {
     if (!m) throw new Error(`where ${what}: ${line}`);
     return [this.left + Number(m[1]) * this.scale, this.top + Number(m[2]) * this.scale];
   }
-  async tap(what) {
-    await this.page.tap(await this.where(what));
+  // A finger, or a mouse or a pen (with: 'mouse', 'pen').
+  async tap(what, { with: pointer = 'touch' } = {}) {
+    const at = await this.where(what);
+    if (pointer === 'touch') await this.page.tap(at);
+    else await this.page.pressPath([at], { pointerType: pointer });
     await this.run('frames 20');
   }
-  // A finger through the centres of the nodes, a few touch moves between each two.
-  // With hold, the finger stays down at the last node.
-  async draw(nodes, { hold = false } = {}) {
+  // A finger (or a mouse or a pen) through the centres of the nodes, a few moves between each
+  // two. With hold, the finger stays down at the last node.
+  async draw(nodes, { hold = false, with: pointer = 'touch' } = {}) {
     const centres = [];
     for (const n of nodes) centres.push(await this.where(`node ${n}`));
     const points = [centres[0]];
     for (let i = 1; i < centres.length; i++)
       for (let k = 1; k <= 4; k++) points.push(centres[i - 1].map((v, j) => v + (centres[i][j] - v) * k / 4));
-    await this.page.touchPath(points, { hold });
+    if (pointer === 'touch') await this.page.touchPath(points, { hold });
+    else await this.page.pressPath(points, { pointerType: pointer });
     await this.run('frames 20');
   }
   async shown(path) { return / visible=1/.test(await this.run(`get ${path}`)); }
@@ -296,10 +300,11 @@ try {
     ['board', 'wait 1.5\nclick Choice_Hard/Easy\nwait 1\nlevel 1\nwait 1.5'],
   ];
   for (const [name, script] of moments) {
-    if (name === 'board') {
-      await game.tap('Choice_Hard/Easy');
+    if (name === 'board') {  // with a mouse, as on a desktop
+      await game.tap('Choice_Hard/Easy', { with: 'mouse' });
       await game.run('wait 1');
-      await game.tap('level 1');
+      await game.tap('level 1', { with: 'mouse' });
+      check(/level=1 .*playing=1/.test(await game.run('state')), 'mouse clicks start easy level 1', await game.run('state'));
     }
     await game.run('wait 1.5');
     const shown = decodePng(await page.screenshot());
@@ -359,10 +364,17 @@ try {
   await game.run('frames 5');
   const tips = await game.run('tips');
   check(/tip ".*进度不会保留"/.test(tips), 'without IndexedDB a tip says the progress will not be kept', tips);
-  await game.tap('Choice_Hard/Easy');
-  await game.tap('level 1');
-  await game.draw(easy1.answer);
-  check(await game.shown('Result/Win'), 'without IndexedDB the game plays');
+  // The phone turned on its side: the canvas follows, and the scene, letterboxed anew, is
+  // played there with a pen.
+  await page.viewport(phone.height, phone.width, phone.ratio, phone.mobile);
+  await game.run('frames 5');
+  const turned = await page.eval('window.numpath.stats()');
+  check(turned.canvas[0] === 2532 && turned.canvas[1] === 1170, 'turned, the canvas has the device\'s pixels (844 x 390 at 3)', JSON.stringify(turned));
+  game = new Game(page, phone.height, phone.width);
+  await game.tap('Choice_Hard/Easy', { with: 'pen' });
+  await game.tap('level 1', { with: 'pen' });
+  await game.draw(easy1.answer, { with: 'pen' });
+  check(await game.shown('Result/Win'), 'without IndexedDB the game plays (turned, with a pen)', await game.run('state\npath'));
   check(!/进度不会保留/.test(await game.run('tips')), 'the tip is said once');
 
   // An asset that cannot be loaded: one clear message instead of a blank canvas.

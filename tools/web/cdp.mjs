@@ -169,4 +169,18 @@ export class Page {
   }
 
   tap(point) { return this.touchPath([point]); }
+
+  // The same with a mouse (its left button) or a pen: pressed at the first point, moved through
+  // every point, released at the last.
+  async pressPath(points, { pointerType = 'mouse', stepMs = 20 } = {}) {
+    const at = ([x, y], type, extra = {}) => this.send('Input.dispatchMouseEvent', { type, x, y, pointerType, ...extra });
+    await at(points[0], 'mouseMoved');
+    await at(points[0], 'mousePressed', { button: 'left', buttons: 1, clickCount: 1, force: 0.5 });
+    for (const p of points.slice(1)) {
+      await new Promise((r) => setTimeout(r, stepMs));
+      await at(p, 'mouseMoved', { button: 'left', buttons: 1, force: 0.5 });
+    }
+    await new Promise((r) => setTimeout(r, stepMs));
+    await at(points[points.length - 1], 'mouseReleased', { button: 'left', buttons: 0, clickCount: 1 });
+  }
 }
