@@ -353,6 +353,35 @@ try {
   check(compared.worst <= 16 && compared.differ < compared.pixels * 1e-4, 'the canvas drawn in parts is the frame drawn whole', JSON.stringify(compared) + ' after drawing again ' + JSON.stringify(framesTimed.map((t) => t.redrew)));
   await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 
+  // The shipped game's tour of the scenario runner (ten easy levels by their answers, the tips,
+  // the full-screen video, the medium tier opening) run on the live page by window.numpath:
+  // each line the scenario expects printed, in its order.
+  page = await open(browser, { ...phone, url: server.url });
+  await ready(page);
+  game = new Game(page, phone.width, phone.height);
+  const tour = readFileSync(join(source, 'tests', 'scenarios', 'shipped_first_levels.np'), 'utf8');
+  const printed = (await within(120000, 'the scenario', page.eval(`window.numpath.run(${JSON.stringify(tour)})`))).split('\n');
+  let found = 0, missing = null;
+  for (const expected of tour.split('\n').filter((l) => l.startsWith('#> ')).map((l) => l.slice(3))) {
+    const at = printed.indexOf(expected, found);
+    if (at < 0) { missing = expected; break; }
+    found = at + 1;
+  }
+  check(missing === null, 'the shipped game\'s scenario prints on the page what it expects', `missing: ${missing}\nprinted:\n${printed.join('\n')}`);
+
+  // On from there by touch: the music switch pauses and resumes the music on Web Audio, and
+  // leaving the level asks first.
+  await game.tap('BG/Music');
+  const off = `${await game.run('state')} ${await page.eval(sound)}`;
+  await game.tap('BG/Music');
+  const on = `${await game.run('state')} ${await page.eval(sound)}`;
+  check(/music=0\s+\S+ 0$/.test(off) && /music=1\s+running 1$/.test(on), 'the music switch pauses and resumes the music', `off: ${off}\non: ${on}`);
+  await game.tap('Fight/Close');
+  const asked = await game.run('dialog');
+  await game.tap('Tips/Hint/Cancel');
+  check(/dialog active=1 .*退出/.test(asked) && /playing=1/.test(await game.run('state')) && /active=0/.test(await game.run('dialog')),
+        'leaving a level asks first, and cancel plays on', asked);
+
   // No IndexedDB (a private window of some browsers): the game plays and says once that its
   // progress will not be kept.
   page = await open(browser, {
