@@ -2,9 +2,7 @@
 #include "picture.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +12,8 @@
 #include "game/board/element.h"
 #include "game/board/line.h"
 #include "game/board/number_list.h"
+#include "runtime/core/bounded_json.h"
+#include "runtime/platform/files/regular_file.h"
 #include "runtime/resources/resources.h"
 #include "runtime/resources/sprite.h"
 #include "runtime/scene/draw_list.h"
@@ -50,12 +50,13 @@ std::vector<int> AnswerPath(const Chaper& level, const puzzle::Board& board) {
 Result<> Picture::WritePng(const std::filesystem::path& file) const { return Png::Write(file, width, height, rgba); }
 
 Result<BoardPainter> BoardPainter::Load(const std::filesystem::path& assets) {
+  // Read as the game reads it: a regular file of bounded size, parsed with bounded nesting.
   const std::filesystem::path file = assets / "scene.json";
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  nlohmann::json scene = nlohmann::json::parse(text.str(), nullptr, false);
-  if (!in || scene.is_discarded()) return Failure{"cannot read the scene file " + file.string()};
+  const FileRead read = ReadRegularFile(file, kMaxSceneBytes);
+  if (!read.bytes) return Failure{"cannot read the scene file " + file.string() + ": " + read.bytes.error()};
+  Result<nlohmann::json> parsed = BoundedJson::Parse(*read.bytes, kMaxSceneBytes);
+  if (!parsed) return Failure{"cannot read the scene file " + file.string() + ": " + parsed.error()};
+  const nlohmann::json& scene = *parsed;
   // The scene file holds one object or a list of them.
   nlohmann::json roots = scene.is_array() ? scene : nlohmann::json::array({scene});
   const nlohmann::json *game = nullptr, *backdrop = nullptr;
