@@ -1,15 +1,18 @@
 // The game's screens as `shot` draws them, compared with reference pictures kept in
 // tests/data/shots: the tier choice, the easy level list, the first easy board with a path
-// drawn, the help, a path half drawn, the win and the loss panels (their animations played out),
-// a level list part played, the ad test panel, and two as windows show them: the level list in a wide window with
-// bars, and the answer's video in front of the board at the window's default size. A change to
-// the scene, the renderer or the fonts that moves what a player sees shows up here.
+// drawn, the help, a path half drawn, the win and the loss panels (their animations played
+// out), a level list part played, the ad test panel, and two as windows show them: the level
+// list in a wide window with bars, and the answer's video in front of the board at the window's
+// default size. A change to the scene, the renderer or the fonts that moves what a player sees
+// shows up here, over the whole screen or in any small part of it (one digit of a text).
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "app/headless_driver.h"
 #include "runtime/resources/sprite.h"
@@ -17,28 +20,52 @@
 namespace fs = std::filesystem;
 
 namespace {
+// How far a drawn picture is from its reference. Over the whole picture: the mean channel
+// difference, and the share of pixels off by more than a quarter of the range in some channel
+// ("far"). And locally, where one changed word or digit hides in a whole screen's average: the
+// largest share of far pixels in any 32 x 32 tile.
 struct Difference {
-  double mean = 255;      // mean absolute channel difference, 0 to 255
-  double far_share = 1;   // share of pixels off by more than a quarter in some channel
+  double mean = 255;
+  double far_share = 1;
+  double worst_tile = 1;
+  int tile_x = 0, tile_y = 0;  // the top left corner of that tile
 };
+
+constexpr int kFar = 64;
+constexpr int kTile = 32;
 
 Difference Compare(const Sprite& a, const Sprite& b) {
   Difference d;
   if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return d;
+  const int columns = (a.width + kTile - 1) / kTile, rows = (a.height + kTile - 1) / kTile;
+  std::vector<int> far_in_tile(size_t(columns * rows), 0);
   double sum = 0;
   size_t far = 0;
-  for (size_t p = 0; p < a.rgba.size(); p += 4) {
-    int worst = 0;
-    for (size_t c = 0; c < 3; ++c) {
-      int diff = std::abs(int(a.rgba[p + c]) - int(b.rgba[p + c]));
-      sum += diff;
-      worst = std::max(worst, diff);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const size_t p = (size_t(y) * size_t(a.width) + size_t(x)) * 4;
+      int worst = 0;
+      for (size_t c = 0; c < 3; ++c) {
+        const int diff = std::abs(int(a.rgba[p + c]) - int(b.rgba[p + c]));
+        sum += diff;
+        worst = std::max(worst, diff);
+      }
+      if (worst > kFar) {
+        ++far;
+        ++far_in_tile[size_t((y / kTile) * columns + x / kTile)];
+      }
     }
-    if (worst > 64) ++far;
-  }
-  size_t pixels = a.rgba.size() / 4;
+  const size_t pixels = size_t(a.width) * size_t(a.height);
   d.mean = sum / double(pixels * 3);
   d.far_share = double(far) / double(pixels);
+  d.worst_tile = 0;
+  for (int ty = 0; ty < rows; ++ty)
+    for (int tx = 0; tx < columns; ++tx) {
+      // A tile cut by the right or lower edge counts its own pixels only.
+      const int w = std::min(kTile, a.width - tx * kTile), h = std::min(kTile, a.height - ty * kTile);
+      const double share = double(far_in_tile[size_t(ty * columns + tx)]) / double(w * h);
+      if (share > d.worst_tile) d = {d.mean, d.far_share, share, tx * kTile, ty * kTile};
+    }
   return d;
 }
 }  // namespace
@@ -89,9 +116,12 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
     ASSERT_TRUE(drawn) << name;
     ASSERT_TRUE(reference) << "no reference picture " << (references / name) << "; NUMPATH_UPDATE_SHOTS=1 writes it";
     Difference d = Compare(*drawn, *reference);
-    // Text edges may move a little with another version of the fonts; the screen may not.
+    // Text edges may move a little with another version of the fonts; the screen may not. Runs
+    // on one machine draw the same pixels; a digit changed in a text sets about a fifth of its
+    // tile far off, a text moved by a pixel more.
     EXPECT_LT(d.mean, 2.0) << name << " (kept in " << out << ")";
     EXPECT_LT(d.far_share, 0.01) << name << " (kept in " << out << ")";
+    EXPECT_LT(d.worst_tile, 0.05) << name << ": the tile at " << d.tile_x << "," << d.tile_y << " (kept in " << out << ")";
   }
   if (!HasFailure()) fs::remove_all(out);
 }
