@@ -125,6 +125,27 @@ TEST(SoftwareRenderer, NineSlicedSpriteKeepsItsBorderAtAnySize) {
   }
 }
 
+TEST(SoftwareRenderer, ASlightlyTurnedSpriteHasSmoothEdges) {
+  // A band across a sprite of one texel by eight: clear, clear, white four, clear, clear. Drawn
+  // 200 long and 16 high, turned one degree, as a link between two nodes almost level is.
+  Sprite sprite;
+  sprite.width = 1;
+  sprite.height = 8;
+  for (int j = 0; j < 8; ++j) sprite.rgba.insert(sprite.rgba.end(), {255, 255, 255, uint8_t(j >= 2 && j < 6 ? 255 : 0)});
+  SceneObject root;
+  SceneObject& o = Box(root, {0, 0}, {200, 16}, {1, 1, 1, 1});
+  o.GetComponent<Image>()->sprite = &sprite;
+  o.transform().localRotation = 1;
+  SoftwareRenderer r = Render(root, 240);
+  // Along each pixel row the band's edge comes a little nearer a pixel at a time: filtered, the
+  // row brightens by a few levels a pixel, never in the steps of a whole pixel row.
+  int steepest = 0;
+  for (int y = 100; y < 140; ++y)
+    for (int x = 41; x < 200; ++x) steepest = std::max(steepest, std::abs(int(r.At(x, y)[0]) - int(r.At(x - 1, y)[0])));
+  EXPECT_LT(steepest, 32);
+  EXPECT_GT(r.At(120, 120)[0], 250);  // the middle of the band is the sprite's white
+}
+
 // Scene values may be any float: quads far larger than the screen or far off it, turned or not,
 // with a sprite squeezed to nothing, draw what falls on the screen and nothing else (and the
 // sanitizer build checks that no coordinate overflows the integer it becomes).

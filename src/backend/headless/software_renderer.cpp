@@ -309,15 +309,30 @@ bool SoftwareRenderer::DrawTurned(const DrawVertex* v, const Sprite& sprite, con
   if (!UvRect(v, uv0, uv1)) return false;
   const Vector2 p0 = ToPixels(v[0].position), p1 = ToPixels(v[1].position), p3 = ToPixels(v[3].position);
   const float side_u = std::hypot(p1.x - p0.x, p1.y - p0.y), side_v = std::hypot(p3.x - p0.x, p3.y - p0.y);
+  // A copy is made of quads up to 4096 x 4096 pixels; larger ones (or sides not a number) are
+  // drawn from the sprite itself.
+  constexpr float kLongest = 4096.0f * 4096.0f;
+  if (!(side_u <= kLongest && side_v <= kLongest)) return false;
   const int w = std::max(1, int(std::lround(side_u))), h = std::max(1, int(std::lround(side_v)));
   if (int64_t(w) * h > int64_t(4096) * 4096) return false;
   const uint8_t t[4] = {ToByte(tint.r * tint.a), ToByte(tint.g * tint.a), ToByte(tint.b * tint.a), ToByte(tint.a)};
   if (t[3] == 0) return true;
   // The tint is in the copy's texels already.
   const std::vector<uint32_t>& texels = Shown(sprite, texture, w, h, uv0, uv1, t).texels;
-  Texture sized{texels.data(), nullptr, w, h, true};
+  // Filtered, not the nearest texel: on a turned quad a texel row crosses the pixel rows at a
+  // slant, and the nearest texel would draw a straight edge as steps a whole pixel high. So that
+  // the filter does not blur what the copy already holds, the quad is moved to start on a pixel
+  // corner and given the copy's whole-pixel sides (less than half a pixel either way): turned by
+  // a hair, each texel lands on a pixel, as an upright copy does.
+  Texture sized{texels.data(), nullptr, w, h, false};
+  const Vector2 q0{std::round(p0.x), std::round(p0.y)};
+  const float ku = side_u > 0 ? float(w) / side_u : 0, kv = side_v > 0 ? float(h) / side_v : 0;
+  const Vector2 eu{(p1.x - p0.x) * ku, (p1.y - p0.y) * ku}, ev{(p3.x - p0.x) * kv, (p3.y - p0.y) * kv};
   // The copy holds only the part shown, so the quad maps onto all of it.
-  const DrawVertex whole[4] = {{v[0].position, {0, 0}}, {v[1].position, {1, 0}}, {v[2].position, {1, 1}}, {v[3].position, {0, 1}}};
+  const DrawVertex whole[4] = {{FromPixels(q0), {0, 0}},
+                               {FromPixels({q0.x + eu.x, q0.y + eu.y}), {1, 0}},
+                               {FromPixels({q0.x + eu.x + ev.x, q0.y + eu.y + ev.y}), {1, 1}},
+                               {FromPixels({q0.x + ev.x, q0.y + ev.y}), {0, 1}}};
   DrawQuad(whole, &sized, {1, 1, 1, 1});
   return true;
 }

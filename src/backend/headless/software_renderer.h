@@ -75,6 +75,9 @@ private:
   Vector2 ToPixels(Vector2 world) const {
     return {(world.x + half_reference_.x) * scale_x_ + offset_.x, (half_reference_.y - world.y) * scale_y_ + offset_.y};
   }
+  Vector2 FromPixels(Vector2 pixels) const {
+    return {(pixels.x - offset_.x) / scale_x_ - half_reference_.x, half_reference_.y - (pixels.y - offset_.y) / scale_y_};
+  }
   uint8_t* PixelAt(int x, int y) { return &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4]; }
 
   int width_, height_;
