@@ -110,6 +110,9 @@
     }
     setTimeout(function () { finish(false, 'IndexedDB did not answer'); }, 8000);
     FS.syncfs(true, function (error) { if (error) finish(false, error); else finish(true); });
+    // Asks the browser to keep the page's storage under pressure for space too, so that a return
+    // weeks later still finds the progress (a browser may say no; the save is kept either way).
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   }
 
   // After every frame: when a file of /data changed (the save is written to a new file and
