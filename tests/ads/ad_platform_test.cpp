@@ -72,6 +72,24 @@ TEST_F(Platform, ErrorAndSilentModes) {
   EXPECT_EQ(p.loadCount(), 2);
 }
 
+// The game asks for a video with every level it loads: in a session of any length the platform
+// counts them all but keeps only the latest.
+TEST_F(Platform, ALongSessionCountsEveryLoadAndKeepsOnlyTheLatest) {
+  p.SetFillMode(AdFillMode::Silent);
+  auto r = std::make_shared<Recorder>();
+  const int loads = int(AdPlatform::kKeptEntries) * 10 + 3;
+  for (int i = 0; i < loads; ++i) {
+    AdSlot slot;
+    slot.codeId = std::to_string(i);
+    p.CreateAdNative({})->LoadRewardVideoAd(slot, r, true);
+  }
+  EXPECT_EQ(p.loadCount(), loads);
+  const std::vector<AdRequest> kept = p.requests();
+  ASSERT_EQ(kept.size(), AdPlatform::kKeptEntries);
+  EXPECT_EQ(kept.front().slot.codeId, std::to_string(loads - int(AdPlatform::kKeptEntries)));
+  EXPECT_EQ(kept.back().slot.codeId, std::to_string(loads - 1));
+}
+
 TEST_F(Platform, LoadsBeforeInitialisationReportAnError) {
   p.Reset();
   Runtime rt;

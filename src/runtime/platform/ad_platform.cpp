@@ -2,6 +2,7 @@
 // clock and the controls tests and the driver use; see ad_platform.h for the other parts.
 #include "runtime/platform/ad_platform.h"
 
+#include <iterator>
 #include <utility>
 
 #include "runtime/platform/platform_loop.h"
@@ -82,7 +83,9 @@ double AdPlatform::Now() {
 
 void AdPlatform::Request(AdRequest r) {
   std::lock_guard lock(mutex_);
+  ++load_count_;
   requests_.push_back(std::move(r));
+  if (requests_.size() > kKeptEntries) requests_.pop_front();
 }
 
 void AdPlatform::PostToMainThread(std::function<void()> task) { Deliver(true, std::move(task)); }
@@ -139,16 +142,18 @@ std::string AdPlatform::ShowingName() const {
   return "none";
 }
 
-int AdPlatform::loadCount() const {
-  std::lock_guard lock(mutex_);
-  return int(requests_.size());
-}
+int AdPlatform::loadCount() const { return LockedRead(mutex_, load_count_); }
 
-std::vector<AdRequest> AdPlatform::requests() const { return LockedRead(mutex_, requests_); }
+std::vector<AdRequest> AdPlatform::requests() const {
+  std::lock_guard lock(mutex_);
+  return {requests_.begin(), requests_.end()};
+}
 
 std::vector<std::string> AdPlatform::TakeShowLog() {
   std::lock_guard lock(mutex_);
-  return std::exchange(show_log_, {});
+  std::vector<std::string> log(std::make_move_iterator(show_log_.begin()), std::make_move_iterator(show_log_.end()));
+  show_log_.clear();
+  return log;
 }
 
 void AdPlatform::DropClients() {
@@ -181,6 +186,7 @@ void AdPlatform::Reset() {
   delay_ = 0.5;
   video_length_ = 5;
   lockstep_ = true;
+  load_count_ = 0;
   requests_.clear();
   show_log_.clear();
   native_bidding_.clear();

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,9 +122,13 @@ public:
 
   // "none", "reward", "full", "interstitial", "splash", or an inline ad: "banner", "feed".
   std::string ShowingName() const;
+  // Every load asked for since the last Reset.
   int loadCount() const;
+  // The latest loads asked for and shows noted, oldest first, for tests and the driver: a session
+  // of any length keeps only the last kKeptEntries of each.
+  static constexpr size_t kKeptEntries = 64;
   std::vector<AdRequest> requests() const;
-  std::vector<std::string> TakeShowLog();  // every show and destroy, for tests
+  std::vector<std::string> TakeShowLog();
 
   // Drops every pending report and everything shown, so no listener of a client that goes away is
   // called again; the settings stay.
@@ -170,8 +175,9 @@ private:
   double video_length_ = 5;
   bool lockstep_ = true;
   uint64_t next_video_ = 0;
-  std::vector<AdRequest> requests_;
-  std::vector<std::string> show_log_;
+  int load_count_ = 0;
+  std::deque<AdRequest> requests_;
+  std::deque<std::string> show_log_;
   std::vector<std::string> native_bidding_;
   std::map<const void*, std::weak_ptr<ExpressAd>> express_;
 

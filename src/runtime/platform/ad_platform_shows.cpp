@@ -139,6 +139,7 @@ void AdPlatform::ExpressGone(const ExpressAd* ad) {
 void AdPlatform::NoteShow(std::string what) {
   std::lock_guard lock(mutex_);
   show_log_.push_back(std::move(what));
+  if (show_log_.size() > kKeptEntries) show_log_.pop_front();
 }
 
 void AdPlatform::NoteDownloadListener(std::shared_ptr<IAppDownloadListener> l, bool main) {
