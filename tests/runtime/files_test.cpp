@@ -1,6 +1,6 @@
 // File access: what a bounded read of a path finds (nothing, something that is not a regular
 // file, a file too large, the file's bytes), which its callers turn into "missing", "damaged" or
-// the text.
+// the text; and the folder and free name the save service asks for.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/platform/files/atomic_file.h"
 #include "runtime/platform/files/regular_file.h"
 
 namespace {
@@ -49,6 +50,31 @@ TEST(RegularFileRead, TellsWhatIsAtThePath) {
     }
     EXPECT_EQ(read.bytes.error(), c.error);
   }
+  fs::remove_all(dir);
+}
+
+TEST(AtomicFile, AFileMovedAsideNeverGoesOverAnother) {
+  const fs::path dir = fs::temp_directory_path() / ("numpath-names-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ASSERT_EQ(AtomicFile::MakeFolder(dir / "a" / "b").value(), true);  // made, with the folder above it
+  EXPECT_EQ(AtomicFile::MakeFolder(dir / "a" / "b").value(), false);  // there already
+  std::ofstream(dir / "file") << "in the way";
+  EXPECT_FALSE(AtomicFile::MakeFolder(dir / "file" / "below"));
+
+  std::ofstream(dir / "save") << "damaged";
+  std::ofstream(dir / "save.old") << "an earlier one";
+  fs::create_symlink(dir / "gone", dir / "save.old-2");  // a link that leads nowhere is something too
+  const Result<fs::path> moved = AtomicFile::MoveToFreeName(dir / "save", (dir / "save.old").string());
+  ASSERT_TRUE(moved) << moved.error();
+  EXPECT_EQ(*moved, dir / "save.old-3");
+  EXPECT_FALSE(AtomicFile::AnythingAt(dir / "save"));
+  EXPECT_TRUE(AtomicFile::AnythingAt(dir / "save.old-2"));
+  EXPECT_EQ(ReadRegularFile(*moved, 100).bytes.value(), "damaged");
+  EXPECT_EQ(ReadRegularFile(dir / "save.old", 100).bytes.value(), "an earlier one");
+
+  const Result<fs::path> nothing = AtomicFile::MoveToFreeName(dir / "save", (dir / "elsewhere").string());
+  EXPECT_FALSE(nothing);
+  EXPECT_FALSE(nothing.error().empty());
   fs::remove_all(dir);
 }
 

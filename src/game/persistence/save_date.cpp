@@ -58,14 +58,12 @@ void SaveDate::Init() {
   auto dir = DataDirectory::Get();
   filePath = dir ? dir->string() : std::string();
   if (filePath.empty()) return;
-  std::error_code ec;
-  if (fs::exists(filePath + fileName, ec)) return;
-  if (fs::is_directory(filePath, ec)) return;
-  fs::create_directories(filePath, ec);
-  if (ec) {
-    Debug::LogError("cannot create the save folder " + filePath + ": " + ec.message());
+  const Result<bool> made = AtomicFile::MakeFolder(filePath);
+  if (!made) {
+    Debug::LogError("cannot create the save folder " + filePath + ": " + made.error());
     return;
   }
+  if (!*made) return;
   Debug::Log("创建文件夹：" + filePath);
   Debug::Log("创建文件夹：" + filePath);
 }
@@ -97,8 +95,7 @@ void SaveDate::LoadDate(CallBack updateLine) {
   // Temporary files of a save that a crash interrupted; the save file itself is whole.
   AtomicFile::RemoveLeftovers(path);
 
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) SavePlayerDate();
+  if (!AtomicFile::AnythingAt(path)) SavePlayerDate();
 
   SaveRead file = ReadSave(path);
   if (file.missing) {
@@ -122,22 +119,14 @@ void SaveDate::LoadDate(CallBack updateLine) {
 }
 
 bool SaveDate::MoveAside(const std::string& path, const std::string& why) {
-  const std::string base = path + ".damaged-" + UtcStamp();
-  std::string target = base;
-  std::error_code ec;
   // Never over an earlier damaged file: each one may be somebody's only copy of their progress.
-  for (int n = 2; fs::exists(fs::symlink_status(target, ec)) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-  std::string failure = "no free name beside it";
-  if (!fs::exists(fs::symlink_status(target, ec))) {
-    fs::rename(path, target, ec);
-    failure = ec ? ec.message() : std::string();
-  }
-  if (failure.empty()) {
-    Debug::LogError("save file " + path + " cannot be read (" + why + "); moved aside to " + target +
+  const Result<fs::path> moved = AtomicFile::MoveToFreeName(path, path + ".damaged-" + UtcStamp());
+  if (moved) {
+    Debug::LogError("save file " + path + " cannot be read (" + why + "); moved aside to " + moved->string() +
                     ", starting with fresh progress");
     return true;
   }
-  Debug::LogError("save file " + path + " cannot be read (" + why + ") nor moved aside (" + failure +
+  Debug::LogError("save file " + path + " cannot be read (" + why + ") nor moved aside (" + moved.error() +
                   "); it is left as it is and progress is not saved in this run");
   blocked_path_ = path;
   return false;

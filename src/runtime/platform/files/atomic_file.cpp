@@ -1,4 +1,4 @@
-// Atomic replacement of a file; see atomic_file.h.
+// Atomic replacement of a file, its folder and moving it aside; see atomic_file.h.
 #include "runtime/platform/files/atomic_file.h"
 
 #include <fcntl.h>
@@ -76,4 +76,27 @@ void AtomicFile::RemoveLeftovers(const std::filesystem::path& path) {
       if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
     }
   }
+}
+
+bool AtomicFile::AnythingAt(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+Result<bool> AtomicFile::MakeFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return false;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return Failure{ec.message()};
+  return true;
+}
+
+Result<std::filesystem::path> AtomicFile::MoveToFreeName(const std::filesystem::path& path, const std::string& base) {
+  std::string target = base;
+  for (int n = 2; AnythingAt(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+  if (AnythingAt(target)) return Failure{"no free name beside it"};
+  std::error_code ec;
+  std::filesystem::rename(path, target, ec);
+  if (ec) return Failure{ec.message()};
+  return std::filesystem::path(target);
 }

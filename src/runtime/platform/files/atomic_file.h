@@ -1,6 +1,7 @@
 // Replacing a small file so that a crash or power loss at any moment leaves either the old or
-// the new contents, never a mix or a truncated file. The save service writes the save file
-// through it.
+// the new contents, never a mix or a truncated file; and the rest of what a file that must never
+// be lost needs of the file system: its folder made, and the file moved aside, never over another
+// one. The save service keeps the save file through it.
 #pragma once
 
 #include <cstdint>
@@ -22,4 +23,16 @@ public:
 
   // The name prefix of the temporary files beside `path` ("PlayerData.data.tmp-").
   static std::string TempPrefix(const std::filesystem::path& path);
+
+  // Whether anything is at the path: a file, a folder, or a link (even one that leads nowhere).
+  static bool AnythingAt(const std::filesystem::path& path);
+
+  // Makes the folder and the folders above it: true when it made the folder, false when a folder
+  // (or a link to one) was there already; fails with the system's reason otherwise.
+  static Result<bool> MakeFolder(const std::filesystem::path& folder);
+
+  // Renames `path` to `base`, or, when something is at that name, to the first of "base-2" up to
+  // "base-999" at which nothing is: never over another file. Gives the name taken, or why not
+  // ("no free name beside it", or the system's reason for the rename).
+  static Result<std::filesystem::path> MoveToFreeName(const std::filesystem::path& path, const std::string& base);
 };
