@@ -184,6 +184,8 @@ async function open(browser, { width, height, ratio, mobile, url, before }) {
   await page.go(url);
   return page;
 }
+// A held touch point at [x, y] (CSS pixels), as the first finger of touchPath.
+const centreOf = ([x, y]) => ({ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
 const ready = (page) => within(60000, 'the first frame', page.eval('window.numpath.ready'));
 
 // --- The run ---
@@ -347,6 +349,25 @@ try {
               `(${frameMs.length} frames drawn, ${partial} of them in part; budget 4 ms)`);
   check((await game.run('path')).trim() === `path ${along.join(' ')}`, 'the path is drawn on the largest board', await game.run('path'));
   check(partial > 0, 'frames during the drawing draw only what changed', JSON.stringify(framesTimed.slice(0, 5)));
+  // A second finger on the board, down and up where no node is, neither ends nor changes the
+  // path: the first finger is the primary pointer, whose lift alone judges the path.
+  const centres = [];
+  for (let n = 1; n <= largest[1]; n++) centres.push(await game.where(`node ${n}`));
+  let free = null, room = -1;
+  for (let y = 300; y <= 1100; y += 40) for (let x = 160; x <= 560; x += 40) {
+    const p = [game.left + x * game.scale, game.top + y * game.scale];
+    const nearest = Math.min(...centres.map((c) => Math.hypot(c[0] - p[0], c[1] - p[1])));
+    if (nearest > room) { room = nearest; free = p; }
+  }
+  const held = centreOf(await game.where(`node ${along[along.length - 1]}`));
+  const second = { x: free[0], y: free[1], id: 2, radiusX: 4, radiusY: 4, force: 1 };
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [held, second] });
+  await game.run('frames 5');
+  // (A touchEnd lifts the fingers it names, all of them when it names none.)
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [second] });
+  await game.run('frames 10');
+  check((await game.run('path')).trim() === `path ${along.join(' ')}` && /playing=1/.test(await game.run('state')),
+        'a second finger\'s lift leaves the path as the first drew it', await game.run('path\nstate'));
   const compared = await page.eval('window.numpath.compareWithFullDrawing()');
   // The canvas' smoothing of an edge that a clip cuts through may differ by a few levels; a quad
   // left out of a part, or one left behind, differs by far more.
