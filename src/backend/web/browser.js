@@ -78,6 +78,51 @@ mergeInto(LibraryManager.library, {
       if ((x1 - x0) * (y1 - y0) > 0.6 * (sx1 - sx0) * (sy1 - sy0)) return null;
       return { x0: x0, y0: y0, x1: x1, y1: y1 };
     },
+    // Copies of sprites at the sizes they are shown (see numpath_browser_draw): each at most
+    // kCopyPixels, all of them at most kAllCopiesPixels before they are made anew.
+    kCopyPixels: 512 * 512,
+    kAllCopiesPixels: 4 * 1024 * 1024,
+    copies: null,  // Map: picture, part and size, the copy
+    copiesPixels: 0,
+    pictureIds: null,  // WeakMap: picture, a number for the copies' keys
+    nextPictureId: 1,
+    asked: null,     // the keys of the copies the drawing under way asked for
+    askedLast: null,  // and those the last drawing asked for
+    // The copy of a part of a picture at a size, filtered as `quality` says; null (draw it
+    // scaled) the first time it is asked for, as a sprite whose size is changing (a pop, a
+    // zoom) would never be shown at the size of a copy again.
+    sized: function (image, sx, sy, sw, sh, width, height, quality) {
+      var D = NumpathCanvas;
+      if (!D.copies) {
+        D.copies = new Map();
+        D.pictureIds = new WeakMap();
+        D.asked = new Set();
+        D.askedLast = new Set();
+      }
+      var id = D.pictureIds.get(image);
+      if (!id) D.pictureIds.set(image, id = D.nextPictureId++);
+      var key = id + ':' + sx + ',' + sy + ',' + sw + ',' + sh + ':' + width + 'x' + height + ':' + quality;
+      var copy = D.copies.get(key);
+      if (copy) return copy;
+      D.asked.add(key);
+      if (!D.askedLast.has(key)) return null;
+      if (D.copiesPixels + width * height > D.kAllCopiesPixels) {
+        D.copies.forEach(function (c) { if (c.close) c.close(); });
+        D.copies.clear();
+        D.copiesPixels = 0;
+      }
+      var made = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(width, height) : document.createElement('canvas');
+      made.width = width;
+      made.height = height;
+      var c = made.getContext('2d');
+      c.imageSmoothingEnabled = true;
+      c.imageSmoothingQuality = quality;
+      c.drawImage(image, sx, sy, sw, sh, 0, 0, width, height);
+      copy = made.transferToImageBitmap ? made.transferToImageBitmap() : made;
+      D.copies.set(key, copy);
+      D.copiesPixels += width * height;
+      return copy;
+    },
     // The sprite's picture with the tint multiplied into its colour (its alpha kept), made once
     // per sprite and tint; the picture itself for white.
     picture: function (id, r, g, b) {
@@ -183,6 +228,21 @@ mergeInto(LibraryManager.library, {
         // far more, and plain bilinear filtering is as good at the sizes the scene mostly shows.
         var want = sw > 2 * w || sh > 2 * h ? 'high' : 'low';
         if (want !== quality) ctx.imageSmoothingQuality = quality = want;
+        // An upright sprite is placed with its edges on whole pixels (so the pieces of a sliced
+        // sprite still meet), and one of no great size shown at the same size as in the last
+        // drawing is drawn from a copy made at that size: a copy costs the canvas far less than
+        // a scaled drawing.
+        if (Math.abs(uy) < 1e-3 && Math.abs(vx) < 1e-3 && ux > 0 && vy > 0) {
+          var left = Math.round(x0), top = Math.round(y0);
+          var cw = Math.round(x0 + ux) - left, ch = Math.round(y0 + vy) - top;
+          if (cw > 0 && ch > 0) {
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            var copy = cw * ch <= NumpathCanvas.kCopyPixels ? NumpathCanvas.sized(image, u0 * image.width, v0 * image.height, sw, sh, cw, ch, want) : null;
+            if (copy) ctx.drawImage(copy, left, top);
+            else ctx.drawImage(image, u0 * image.width, v0 * image.height, sw, sh, left, top, cw, ch);
+            continue;
+          }
+        }
         ctx.drawImage(image, u0 * image.width, v0 * image.height, sw, sh, 0, 0, w, h);
       } else {
         ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
@@ -196,6 +256,10 @@ mergeInto(LibraryManager.library, {
       }
     }
     ctx.restore();
+    if (D.asked) {
+      D.askedLast = D.asked;
+      D.asked = new Set();
+    }
   },
 
   numpath_browser_sprite__deps: ['$NumpathCanvas'],
