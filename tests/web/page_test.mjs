@@ -283,6 +283,13 @@ try {
   const controlled = await within(30000, 'the service worker', page.eval(
     'navigator.serviceWorker.ready.then(() => new Promise((r) => navigator.serviceWorker.controller ? r(true) : navigator.serviceWorker.addEventListener("controllerchange", () => r(true))))'));
   check(controlled, 'a service worker controls the page');
+  // What the browser needs to offer the page for the home screen: a manifest it reads without
+  // an error, and nothing else in the way (the test's own windows are private, which alone
+  // keeps chromium from offering it here).
+  const manifest = await page.send('Page.getAppManifest');
+  const installable = (await page.send('Page.getInstallabilityErrors')).installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+  check(/manifest\.webmanifest$/.test(manifest.url) && manifest.errors.length === 0 && installable.length === 0,
+        'the page can be added to the home screen', JSON.stringify({ errors: manifest.errors, installable }));
   server.stop();
   await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await page.reload();
