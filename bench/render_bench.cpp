@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "app/game_session.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 
 #include "backend/sdl/sdl_app.h"
+#include "backend/sdl/sdl_scene_renderer.h"
 #endif
 #include "runtime/scene/animator.h"
 #include "runtime/scene/draw_list.h"
@@ -171,52 +173,107 @@ void BM_SoftwareFrameOfAGameScreen(benchmark::State& state) {
 BENCHMARK(BM_SoftwareFrameOfAGameScreen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The largest shipped board (the first with the most nodes) laid out by the game's own board
-// loading with its chapter's scale and offset, the play screens shown: the frame the
-// one-millisecond budget is about.
-void BM_SoftwareFrameOfTheLargestBoard(benchmark::State& state) {
-  Debug::SetEcho(false);
-  SessionOptions options;
-  options.assets = NUMPATH_SOURCE_DIR "/assets";
-  options.data_dir = "/tmp/numpath-bench-render-board";
-  std::filesystem::remove_all(options.data_dir);
-  GameSession session(options);
-  if (!session.Start()) return state.SkipWithError("the game did not start");
-  Runtime& runtime = session.runtime();
-  InstallSoftwareTextLayouter(&runtime.root());
-  runtime.Frame(1.0 / 60);
-  GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
-  const Chaper* chaper = nullptr;
-  size_t most = 0;
-  for (const Chaper& c : mgr->chapers)
-    if (auto d = ReadeData::ReadeJson<Details>(c.detail_id); d && d->simple_detail.size() > most) {
-      most = d->simple_detail.size();
-      chaper = &c;
+// loading with its chapter's scale and offset, the play screens shown, every link drawn.
+struct LargestBoard {
+  std::unique_ptr<GameSession> session;
+  GameMgr* mgr = nullptr;
+  std::string error;  // why there is none
+
+  LargestBoard() {
+    Debug::SetEcho(false);
+    SessionOptions options;
+    options.assets = NUMPATH_SOURCE_DIR "/assets";
+    options.data_dir = "/tmp/numpath-bench-render-board";
+    std::filesystem::remove_all(options.data_dir);
+    session = std::make_unique<GameSession>(options);
+    if (!session->Start()) {
+      error = "the game did not start";
+      return;
     }
-  if (!chaper) return state.SkipWithError("no board in the chapter table");
-  state.counters["nodes"] = double(most);
-  mgr->scale = chaper->scale;
-  mgr->offset_x = chaper->offset_x;
-  mgr->offset_y = chaper->offset_y;
-  mgr->StartRoutine("InitElements", mgr->InitElements(chaper->detail_id));
-  mgr->Fight_info->SetActive(true);
-  mgr->Fight_Game_info->SetActive(true);
-  mgr->Choice_Hard_info->SetActive(false);
-  mgr->isStarGame = true;
-  for (int i = 0; i < 60; ++i) runtime.Frame(1.0 / 60);
+    session->runtime().Frame(1.0 / 60);
+    GameMgr* game = session->ControllerObject().GetComponent<GameMgr>();
+    const Chaper* chaper = nullptr;
+    size_t most = 0;
+    for (const Chaper& c : game->chapers)
+      if (auto d = ReadeData::ReadeJson<Details>(c.detail_id); d && d->simple_detail.size() > most) {
+        most = d->simple_detail.size();
+        chaper = &c;
+      }
+    if (!chaper) {
+      error = "no board in the chapter table";
+      return;
+    }
+    game->scale = chaper->scale;
+    game->offset_x = chaper->offset_x;
+    game->offset_y = chaper->offset_y;
+    game->StartRoutine("InitElements", game->InitElements(chaper->detail_id));
+    game->Fight_info->SetActive(true);
+    game->Fight_Game_info->SetActive(true);
+    game->Choice_Hard_info->SetActive(false);
+    game->isStarGame = true;
+    for (int i = 0; i < 60; ++i) session->runtime().Frame(1.0 / 60);
+    mgr = game;
+  }
+  Runtime& runtime() { return session->runtime(); }
+};
+
+// The frame the one-millisecond budget is about, through the headless renderer.
+void BM_SoftwareFrameOfTheLargestBoard(benchmark::State& state) {
+  LargestBoard board;
+  if (!board.mgr) return state.SkipWithError(board.error.c_str());
+  InstallSoftwareTextLayouter(&board.runtime().root());
   SoftwareFonts& fonts = SoftwareFonts::Shared();
   DrawList list;
   SoftwareRenderer renderer(720, 1280, {720, 1280});
   for (auto _ : state) {
-    list.Build(runtime.root());
+    list.Build(board.runtime().root());
     renderer.Clear({0, 0, 0, 1});
     renderer.Draw(list, &fonts);
     benchmark::DoNotOptimize(renderer.pixels().data());
   }
   state.counters["items"] = double(list.items().size());
-  state.counters["nodes"] = double(mgr->element_gos_used.size());
+  state.counters["nodes"] = double(board.mgr->element_gos_used.size());
   Text::SetLayouter(nullptr);
 }
 BENCHMARK(BM_SoftwareFrameOfTheLargestBoard)->Unit(benchmark::kMillisecond);
+#if NUMPATH_HAVE_SDL
+// The same frame as the window draws it with SDL's software renderer (its default), here into
+// a surface of 720 x 1280 and with boxes for text: the sprites' textures, the nine-sliced
+// pieces and the links, each a turned copy that SDL scales, turns and filters.
+void BM_WindowSoftwareFrameOfTheLargestBoard(benchmark::State& state) {
+  LargestBoard board;
+  if (!board.mgr) return state.SkipWithError(board.error.c_str());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!sdl) {
+    state.SkipWithError(SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  {
+    SdlSceneRenderer renderer(sdl, nullptr);
+    const Letterbox box = Letterbox::Fit({720, 1280}, {720, 1280});
+    DrawList list;
+    // The first frame makes every texture, the links' turned copies among them.
+    const auto start = std::chrono::steady_clock::now();
+    list.Build(board.runtime().root());
+    renderer.Draw(list, box);
+    SDL_RenderFlush(sdl);
+    state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (auto _ : state) {
+      list.Build(board.runtime().root());
+      renderer.Draw(list, box);
+      SDL_RenderFlush(sdl);
+      benchmark::DoNotOptimize(surface->pixels);
+    }
+    state.counters["items"] = double(list.items().size());
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_WindowSoftwareFrameOfTheLargestBoard)->Unit(benchmark::kMillisecond);
+#endif
 #if NUMPATH_HAVE_SDL
 // From nothing to the game's first frame on screen in the window: the session (scene, tables,
 // save), the window, renderer, fonts and sound, and the first frame drawn and presented. Needs a
