@@ -50,6 +50,16 @@ std::string PictureSavedTip(const std::string& file, const std::string& home) {
   const std::filesystem::path path(file);
   std::string folder = path.parent_path().string();
   if (!home.empty() && (folder == home || folder.starts_with(home + "/"))) folder = "~" + folder.substr(home.size());
+  // A folder too long for the tip's line keeps its last folders after an ellipsis (or, when its
+  // last folder alone is too long, its last bytes from the start of a character).
+  constexpr size_t kFolderBytes = 40;
+  if (folder.size() > kFolderBytes) {
+    size_t from = folder.size() - kFolderBytes;
+    if (size_t slash = folder.find('/', from); slash != std::string::npos && slash + 1 < folder.size()) from = slash;
+    else
+      while (from < folder.size() && (static_cast<unsigned char>(folder[from]) & 0xC0) == 0x80) ++from;
+    folder = "…" + folder.substr(from);
+  }
   return "截图已保存到 " + folder + "\n" + path.filename().string();
 }
 

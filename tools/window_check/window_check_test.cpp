@@ -145,6 +145,44 @@ TEST(Window, FrameReadBackShowsTheSceneInTheLetterbox) {
   EXPECT_GT(white, 200);
 }
 
+TEST(Window, SmallTextKeepsItsThinStrokesAtTheDefaultWindowSize) {
+  // Hyphens of small text at three quarters' scale are about a pixel thin; at the many places
+  // in and between pixels that a few lines of them take, every one shows ink.
+  Scene scene;
+  SceneObject& label = *scene.runtime.root().Find("Label");
+  label.transform().size = {700, 400};
+  Text& text = *label.GetComponent<Text>();
+  text.SetFontSize(13);
+  text.SetText("- - - - - - - - - - - -\n - - - - - - - - - - - -\n  - - - - - - - - - - - -\n   - - - - - - - - - - - -");
+  SdlApp app(scene.runtime);
+  WindowOptions options;
+  options.audio = false;
+  const Result<> opened = app.Open(options);
+  ASSERT_TRUE(opened) << opened.error();
+  SDL_SetWindowSize(app.window(), 540, 960);
+  Steps(app, 10);
+  app.CaptureNextFrame();
+  Steps(app, 1);
+  ASSERT_EQ(app.captureWidth(), 540);
+  const TextMesh& mesh = text.Mesh();
+  const Vector3 at = label.transform().WorldCenter();
+  int hyphens = 0, faint = 0;
+  for (size_t q = 0; q < mesh.codepoints.size(); ++q) {
+    if (mesh.codepoints[q] != U'-') continue;
+    ++hyphens;
+    const Vector3& a = mesh.vertices[q * 4].position;
+    const Vector3& c = mesh.vertices[q * 4 + 2].position;
+    SDL_Point p0 = WindowPoint(app, {at.x + std::min(a.x, c.x), at.y + std::max(a.y, c.y), 0}, scene.runtime.referenceSize());
+    SDL_Point p1 = WindowPoint(app, {at.x + std::max(a.x, c.x), at.y + std::min(a.y, c.y), 0}, scene.runtime.referenceSize());
+    int ink = 0;  // the brightest pixel in the glyph's box and one pixel around it
+    for (int y = p0.y - 1; y <= p1.y + 1; ++y)
+      for (int x = p0.x - 1; x <= p1.x + 1; ++x) ink = std::max(ink, int(At(app, x, y)[0]));
+    if (ink < 51 + 100) ++faint;  // the background's red is 51, the ink's 255
+  }
+  EXPECT_EQ(hyphens, 48);
+  EXPECT_EQ(faint, 0) << "of " << hyphens << " hyphens";
+}
+
 TEST(Window, AStillSceneIsNotDrawnAgainButAChangeIs) {
   Scene scene;
   SdlApp app(scene.runtime);

@@ -166,9 +166,15 @@ TEST(WindowKeys, UnderAVideoEscAndTheDebugKeyDoNothingAndF12StillSaves) {
   fs::remove_all(dir);
 }
 
-TEST(WindowKeys, ThePictureTipShowsTheHomeFolderAsATilde) {
+TEST(WindowKeys, ThePictureTipShowsTheHomeFolderAsATildeAndShortensALongFolder) {
   EXPECT_EQ(PictureSavedTip("/home/ada/Pictures/numpath-2025-01-02-03-04-05.png", "/home/ada"),
             "截图已保存到 ~/Pictures\nnumpath-2025-01-02-03-04-05.png");
   EXPECT_EQ(PictureSavedTip("/home/adam/p.png", "/home/ada"), "截图已保存到 /home/adam\np.png");
   EXPECT_EQ(PictureSavedTip("/srv/p.png", ""), "截图已保存到 /srv\np.png");
+  // A long folder keeps its last folders; a long last folder its last characters, whole.
+  EXPECT_EQ(PictureSavedTip("/tmp/a-rather-long-folder-name/for-pictures-of-the-game/and-more/p.png", ""),
+            "截图已保存到 …/for-pictures-of-the-game/and-more\np.png");
+  std::string chinese;
+  for (int i = 0; i < 10; ++i) chinese += "截图";
+  EXPECT_EQ(PictureSavedTip("/srv/" + chinese + "/p.png", ""), "截图已保存到 …图截图截图截图截图截图截图\np.png");
 }

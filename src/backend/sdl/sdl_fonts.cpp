@@ -150,6 +150,8 @@ SdlFonts::AtlasGlyph SdlFonts::Raster(SDL_Renderer* renderer, char32_t cp, int p
       SDL_UpdateTexture(page->texture, &rect, pixels.data(), (w + 2) * 4);
       out.texture = page->texture;
       out.uv = {float(rect.x + 1) / kPageSize, float(rect.y + 1) / kPageSize, float(w) / kPageSize, float(h) / kPageSize};
+      out.width = w;
+      out.height = h;
     }
   }
   SDL_FreeSurface(argb);

@@ -21,6 +21,7 @@ public:
   struct AtlasGlyph {
     SDL_Texture* texture = nullptr;  // nullptr: nothing to draw (a space)
     SDL_FRect uv;                    // normalised texture coordinates of the glyph's bitmap
+    int width = 0, height = 0;       // the bitmap's size in pixels
   };
 
   explicit SdlFonts(std::vector<std::string> files);

@@ -13,6 +13,19 @@
 static_assert(SDL_VERSION_ATLEAST(2, 0, 18), "the window's renderer needs SDL 2.0.18 or later (SDL_RenderGeometry)");
 
 namespace {
+
+// An upright box within a pixel of a bitmap's size (w x h) moves to the nearest whole-pixel
+// corner and takes that size exactly; any other box stays as it is.
+void PlaceGlyph(SDL_FPoint (&at)[4], int w, int h) {
+  const bool upright = at[0].y == at[1].y && at[2].y == at[3].y && at[0].x == at[3].x && at[1].x == at[2].x;
+  if (!upright || w <= 0 || h <= 0) return;
+  const float left = std::min(at[0].x, at[1].x), top = std::min(at[0].y, at[3].y);
+  const float box_w = std::abs(at[1].x - at[0].x), box_h = std::abs(at[3].y - at[0].y);
+  if (std::abs(box_w - float(w)) > 1 || std::abs(box_h - float(h)) > 1) return;
+  const float x0 = std::round(left), y0 = std::round(top);
+  for (SDL_FPoint& p : at) p = {p.x == left ? x0 : x0 + float(w), p.y == top ? y0 : y0 + float(h)};
+}
+
 Uint8 Channel(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // How far from a quarter turn a quad must be turned to count as turned: nearer, its edges lie
@@ -216,9 +229,10 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   const auto& codepoints = list.codepoints();
   batch_texture_ = nullptr;
   auto add_quad = [&](SDL_Texture* texture, const DrawVertex* v, SDL_Color color, const SDL_FRect* uv_rect, bool snap,
-                      const Sprite* sprite = nullptr) {
+                      const Sprite* sprite = nullptr, const SdlFonts::AtlasGlyph* glyph = nullptr) {
     SDL_FPoint at[4];
     for (int k = 0; k < 4; ++k) at[k] = to_output(v[k].position);
+    if (glyph) PlaceGlyph(at, glyph->width, glyph->height);
     // SDL's software renderer draws the triangles of a turned quad with the nearest texel, so a
     // link almost level shows steps a whole pixel high along its edges. A turned image of one
     // piece is drawn there as a turned copy instead, which SDL filters. (The pieces of a turned
@@ -260,9 +274,13 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
       }
       int pixel_size = int(std::lround(float(item.text->fontSize()) * box.scale));
       SdlFonts::AtlasGlyph g = fonts_->Raster(renderer_, cp, pixel_size);
-      // Glyphs keep their place: a glyph is drawn at its own size, and rounding its edges apart
-      // would stretch it by a pixel.
-      if (g.texture) add_quad(g.texture, v, color, &g.uv, false);
+      if (!g.texture) continue;
+      // A glyph's bitmap is rasterised at the size it is shown, so where its box is that size it
+      // is drawn pixel for pixel from the nearest whole-pixel corner: sharp, and never dropped by
+      // SDL's software renderer, which cuts a copy's place and size down separately and so loses
+      // a stroke thinner than a pixel (the hyphen of small text). A box of another size (a text
+      // being scaled) keeps its place and is stretched, as rounding its edges apart would.
+      add_quad(g.texture, v, color, &g.uv, false, nullptr, &g);
     }
   }
   Flush();
