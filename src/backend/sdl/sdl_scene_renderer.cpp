@@ -14,11 +14,15 @@ static_assert(SDL_VERSION_ATLEAST(2, 0, 18), "the window's renderer needs SDL 2.
 
 namespace {
 
+// A quad whose sides lie along pixel rows and columns.
+bool Upright(const SDL_FPoint (&at)[4]) {
+  return at[0].y == at[1].y && at[2].y == at[3].y && at[0].x == at[3].x && at[1].x == at[2].x;
+}
+
 // An upright box within a pixel of a bitmap's size (w x h) moves to the nearest whole-pixel
 // corner and takes that size exactly; any other box stays as it is.
 void PlaceGlyph(SDL_FPoint (&at)[4], int w, int h) {
-  const bool upright = at[0].y == at[1].y && at[2].y == at[3].y && at[0].x == at[3].x && at[1].x == at[2].x;
-  if (!upright || w <= 0 || h <= 0) return;
+  if (!Upright(at) || w <= 0 || h <= 0) return;
   const float left = std::min(at[0].x, at[1].x), top = std::min(at[0].y, at[3].y);
   const float box_w = std::abs(at[1].x - at[0].x), box_h = std::abs(at[3].y - at[0].y);
   if (std::abs(box_w - float(w)) > 1 || std::abs(box_h - float(h)) > 1) return;
@@ -247,7 +251,7 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
     // pixels, cutting its place and its size down separately: neighbouring pieces of a nine-sliced
     // image then miss a pixel between them. Its edges go to whole pixels here, by the rule the
     // headless renderer fills by (the pixels whose centres it covers), so neighbours share them.
-    if (snap && at[0].y == at[1].y && at[2].y == at[3].y && at[0].x == at[3].x && at[1].x == at[2].x)
+    if (snap && Upright(at))
       for (SDL_FPoint& p : at) p = {std::ceil(p.x - 0.5f), std::ceil(p.y - 0.5f)};
     int base = int(batch_vertices_.size());
     for (int k = 0; k < 4; ++k) {
