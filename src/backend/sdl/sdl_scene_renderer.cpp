@@ -90,9 +90,9 @@ bool SdlSceneRenderer::DrawTurned(const Sprite& sprite, const SDL_FPoint* at, co
   const int64_t box_w = int64_t(std::ceil(max_x)) + 1 - x0, box_h = int64_t(std::ceil(max_y)) + 1 - y0;
   if (box_w * box_h > int64_t(kMostTurnedPixels)) return false;
 
-  // The same sprite in the same tint at the same place within whole pixels: the copy made for
-  // an earlier frame.
-  Turned key{&sprite, color, {}, x0, y0, int(box_w), int(box_h), nullptr, frame_};
+  // The same sprite in the same tint at the same place within whole pixels (anywhere on the
+  // screen): the copy made for an earlier frame or quad.
+  Turned key{&sprite, color, {}, int(box_w), int(box_h), nullptr, frame_};
   for (int k = 0; k < 4; ++k) key.corners[k] = {at[k].x - float(x0), at[k].y - float(y0)};
   auto same = [&](const Turned& t) {
     if (t.sprite != key.sprite || t.w != key.w || t.h != key.h || t.color.r != color.r || t.color.g != color.g ||

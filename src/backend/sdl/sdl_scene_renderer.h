@@ -30,14 +30,14 @@ public:
 private:
   SDL_Texture* TextureOf(const Sprite& sprite);
   void Flush();
-  // A turned sprite as the software renderer draws it: the box of output pixels from (x, y),
-  // w x h, filled with the sprite turned, tinted and filtered, made once and kept while
-  // frames show it.
+  // A turned sprite as the software renderer draws it: a box of w x h output pixels filled
+  // with the sprite turned, tinted and filtered, made once and kept while frames show it. It is
+  // drawn wherever the same quad falls the same within whole pixels.
   struct Turned {
     const Sprite* sprite;
     SDL_Color color;
-    SDL_FPoint corners[4];  // the quad's corners from (x, y)
-    int x, y, w, h;
+    SDL_FPoint corners[4];  // the quad's corners from the box's top left
+    int w, h;
     SDL_Texture* texture;
     uint64_t frame;  // the last frame that showed it
   };
