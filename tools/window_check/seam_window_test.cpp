@@ -17,6 +17,17 @@ namespace {
 void Steps(SdlApp& app, int n) {
   for (int i = 0; i < n; ++i) ASSERT_TRUE(app.Step());
 }
+
+// Sets the window to `size`, waits for the back buffer to follow (a few frames late) and
+// captures the next frame.
+void CaptureAtSize(SdlApp& app, SDL_Point size) {
+  SDL_SetWindowSize(app.window(), size.x, size.y);
+  for (int i = 0; i < 60 && app.letterbox().scale != Letterbox::Fit({float(size.x), float(size.y)}, {720, 1280}).scale; ++i)
+    Steps(app, 1);
+  Steps(app, 3);
+  app.CaptureNextFrame();
+  Steps(app, 1);
+}
 }  // namespace
 
 TEST(GameWindow, NoScreenShowsASeamAtAnyWindowSize) {
@@ -50,13 +61,7 @@ TEST(GameWindow, NoScreenShowsASeamAtAnyWindowSize) {
     for (std::string line; std::getline(lines, line);) driver.RunLine(line, frames);
     ASSERT_FALSE(driver.failed()) << screen << ": " << printed.str();
     for (SDL_Point size : sizes) {
-      SDL_SetWindowSize(app.window(), size.x, size.y);
-      // The back buffer follows a resize a few frames late.
-      for (int i = 0; i < 60 && app.letterbox().scale != Letterbox::Fit({float(size.x), float(size.y)}, {720, 1280}).scale; ++i)
-        Steps(app, 1);
-      Steps(app, 3);
-      app.CaptureNextFrame();
-      Steps(app, 1);
+      CaptureAtSize(app, size);
       ASSERT_EQ(app.captureWidth(), size.x) << screen;
       ASSERT_EQ(app.captureHeight(), size.y) << screen;
       std::vector<seams::Seam> found =
@@ -111,12 +116,7 @@ TEST(GameWindow, ATurnedSpriteIsSmoothAtAnyWindowSize) {
     for (SDL_Point size : sizes) {
       const std::string where = std::to_string(degrees) + " degrees" + (mirrored ? " mirrored" : "") + " at " + std::to_string(size.x) +
                                 "x" + std::to_string(size.y);
-      SDL_SetWindowSize(app.window(), size.x, size.y);
-      for (int i = 0; i < 60 && app.letterbox().scale != Letterbox::Fit({float(size.x), float(size.y)}, {720, 1280}).scale; ++i)
-        Steps(app, 1);
-      Steps(app, 3);
-      app.CaptureNextFrame();
-      Steps(app, 1);
+      CaptureAtSize(app, size);
       ASSERT_EQ(app.captureWidth(), size.x) << where;
       ASSERT_EQ(app.captureHeight(), size.y) << where;
       const Letterbox box = app.shownLetterbox();
