@@ -12,11 +12,10 @@
 #include "runtime/loop/runtime.h"
 #include "runtime/resources/sprite.h"
 #include "runtime/scene/image.h"
+#include "window_test_app.h"
 
 namespace {
-void Steps(SdlApp& app, int n) {
-  for (int i = 0; i < n; ++i) ASSERT_TRUE(app.Step());
-}
+using window_test::Steps;
 
 // Sets the window to `size`, waits for the back buffer to follow (a few frames late) and
 // captures the next frame.
@@ -41,10 +40,7 @@ TEST(GameWindow, NoScreenShowsASeamAtAnyWindowSize) {
   GameSession session(options);
   ASSERT_TRUE(session.Start());
   SdlApp app(session.runtime());
-  WindowOptions window;
-  window.audio = false;
-  const Result<> opened = app.Open(window);
-  ASSERT_TRUE(opened) << opened.error();
+  ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
   std::ostringstream printed;
   Driver driver(session, printed, log);
   FixedStepFrames frames(session.runtime());
@@ -109,10 +105,7 @@ TEST(GameWindow, ATurnedSpriteIsSmoothAtAnyWindowSize) {
     image.sprite = &band;
     image.color = {1, 1, 1, 1};
     SdlApp app(runtime);
-    WindowOptions window;
-    window.audio = false;
-    const Result<> opened = app.Open(window);
-    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
     for (SDL_Point size : sizes) {
       const std::string where = std::to_string(degrees) + " degrees" + (mirrored ? " mirrored" : "") + " at " + std::to_string(size.x) +
                                 "x" + std::to_string(size.y);

@@ -15,6 +15,7 @@
 #include "runtime/scene/image.h"
 #include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
+#include "window_test_app.h"
 
 namespace {
 struct Scene {
@@ -51,18 +52,13 @@ std::array<uint8_t, 4> At(const SdlApp& app, int x, int y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
-void Steps(SdlApp& app, int n) {
-  for (int i = 0; i < n; ++i) ASSERT_TRUE(app.Step());
-}
+using window_test::Steps;
 }  // namespace
 
 TEST(Window, ClickAndTouchReachTheButtonThroughTheLetterbox) {
   Scene scene;
   SdlApp app(scene.runtime);
-  WindowOptions options;
-  options.audio = false;
-  const Result<> opened = app.Open(options);
-  ASSERT_TRUE(opened) << opened.error();
+  ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
   // Wider than the scene: bars left and right.
   SDL_SetWindowSize(app.window(), 800, 960);
   for (int i = 0; i < 30 && app.letterbox().offset.x < 1; ++i) Steps(app, 1);
@@ -110,10 +106,7 @@ TEST(Window, ClickAndTouchReachTheButtonThroughTheLetterbox) {
 TEST(Window, FrameReadBackShowsTheSceneInTheLetterbox) {
   Scene scene;
   SdlApp app(scene.runtime);
-  WindowOptions options;
-  options.audio = false;
-  const Result<> opened = app.Open(options);
-  ASSERT_TRUE(opened) << opened.error();
+  ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
   SDL_SetWindowSize(app.window(), 800, 960);
   for (int i = 0; i < 30 && app.letterbox().offset.x < 1; ++i) Steps(app, 1);
   Steps(app, 10);  // the back buffer follows a resize a few frames late
@@ -155,10 +148,7 @@ TEST(Window, SmallTextKeepsItsThinStrokesAtTheDefaultWindowSize) {
   text.SetFontSize(13);
   text.SetText("- - - - - - - - - - - -\n - - - - - - - - - - - -\n  - - - - - - - - - - - -\n   - - - - - - - - - - - -");
   SdlApp app(scene.runtime);
-  WindowOptions options;
-  options.audio = false;
-  const Result<> opened = app.Open(options);
-  ASSERT_TRUE(opened) << opened.error();
+  ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
   SDL_SetWindowSize(app.window(), 540, 960);
   Steps(app, 10);
   app.CaptureNextFrame();
@@ -186,10 +176,7 @@ TEST(Window, SmallTextKeepsItsThinStrokesAtTheDefaultWindowSize) {
 TEST(Window, AStillSceneIsNotDrawnAgainButAChangeIs) {
   Scene scene;
   SdlApp app(scene.runtime);
-  WindowOptions options;
-  options.audio = false;
-  const Result<> opened = app.Open(options);
-  ASSERT_TRUE(opened) << opened.error();
+  ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
   Steps(app, 40);  // past the frames drawn anyway after the window appeared
   const uint64_t drawn = app.framesDrawn();
   Steps(app, 20);
@@ -210,10 +197,7 @@ TEST(Window, TextsAreLaidOutWithTheWindowsFontsWhileItIsOpen) {
   Text& text = *scene.runtime.root().Find("Label")->GetComponent<Text>();
   const float default_advance = text.Mesh().vertices[1].position.x - text.Mesh().vertices[0].position.x;
   SdlApp app(scene.runtime);
-  WindowOptions options;
-  options.audio = false;
-  const Result<> opened = app.Open(options);
-  ASSERT_TRUE(opened) << opened.error();
+  ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
   const TextMesh& mesh = text.Mesh();
   // "Easy 简单 123": eleven characters, eleven quads, in order.
   ASSERT_EQ(mesh.codepoints.size(), 11u);
