@@ -131,7 +131,7 @@ TEST(DrawList, AnimatorScaleGrowsTheSubtreeAboutItsPosition) {
   animator.keys = {{0, 1, 0, 0.5f}, {1, 1, 0, 1.5f}};
   Box(tip, "Panel", {10, 0}, {20, 20});
   for (float t : {0.0f, 0.5f, 1.0f}) {
-    animator.Restart();
+    animator.Play();
     animator.Advance(double(t));
     DrawList list;
     list.Build(root);

@@ -44,7 +44,6 @@ public:
 
   // Called by the runtime every frame with the frame's time step.
   void Advance(double dt);
-  void Restart() { time_ = 0; }
   // Plays the clip from its start (it advances while its object is active).
   void Play() { time_ = 0; }
   // Called when the object turns active in the hierarchy: the clip starts again from 0, or, when
