@@ -209,8 +209,7 @@ void SoakBot::Step() {
     OnVideo();
   } else if (Field(Send("dialog"), "active") == "1") {
     const bool confirm = Chance(60);
-    Did(confirm ? "dialog confirmed" : "dialog cancelled");
-    Send(confirm ? "click Tips/Hint/Confirm" : "click Tips/Hint/Cancel");
+    Do(confirm ? "dialog confirmed" : "dialog cancelled", confirm ? "click Tips/Hint/Confirm" : "click Tips/Hint/Cancel");
   } else if (Shown("Result")) {
     OnResult();
   } else if (before.playing && Shown("Explain")) {
@@ -231,35 +230,30 @@ void SoakBot::Sometimes() {
   switch (Pick(6)) {
     case 0: {
       const char* net = Chance(60) ? "net on" : "net off";
-      Did(net);
-      Send(net);
+      Do(net, net);
       break;
     }
     case 1: {
       const int r = Pick(100);
       const char* mode = r < 70 ? "ads fill" : r < 85 ? "ads error" : "ads silent";
-      Did(mode);
-      Send(mode);
+      Do(mode, mode);
       break;
     }
     case 2:
-      Did("ads-delay");
-      Send("ads-delay " + std::to_string(Pick(16) / 10.0));
+      Do("ads-delay", "ads-delay " + std::to_string(Pick(16) / 10.0));
       break;
     // Off the main thread, the platform's reports come from its own thread.
     case 3: {
       const bool on = Chance(60);
-      Did(on ? "ad reports off the main thread" : "ad reports on the main thread");
-      Send(on ? "toggle /Canvas/Container/CallbackThread on" : "toggle /Canvas/Container/CallbackThread off");
+      Do(on ? "ad reports off the main thread" : "ad reports on the main thread",
+         on ? "toggle /Canvas/Container/CallbackThread on" : "toggle /Canvas/Container/CallbackThread off");
       break;
     }
     case 4:
-      Did("music switch");
-      Send("click BG/Music");
+      Do("music switch", "click BG/Music");
       break;
     default:
-      Did("wait");
-      Send("wait " + std::to_string(Pick(30) / 10.0));
+      Do("wait", "wait " + std::to_string(Pick(30) / 10.0));
       break;
   }
 }
@@ -337,32 +331,23 @@ void SoakBot::OnPlay(const State& s) {
     if (invalid) drag += " " + std::to_string(Chance(50) ? 0 : nodes + 1);
     Send(drag, invalid);
   } else if (r < 58) {
-    Did("enter or press");
-    Send((Chance(50) ? "enter " : "press ") + node());
+    Do("enter or press", (Chance(50) ? "enter " : "press ") + node());
   } else if (r < 62) {
-    Did("release");
-    Send("release");
+    Do("release", "release");
   } else if (r < 70) {
-    Did("answer button");
-    Send("click BG/Answer");
+    Do("answer button", "click BG/Answer");
   } else if (r < 74) {
-    Did("help");
-    Send("click Fight/Help");
+    Do("help", "click Fight/Help");
   } else if (r < 78) {
-    Did("leave the level");
-    Send("click Fight/Close");
+    Do("leave the level", "click Fight/Close");
   } else if (r < 81) {
-    Did("tier choice");
-    Send("click BG/Choice_Hard_Btn");
+    Do("tier choice", "click BG/Choice_Hard_Btn");
   } else if (r < 84) {
-    Did("music switch");
-    Send("click BG/Music");
+    Do("music switch", "click BG/Music");
   } else if (r < 90) {
-    Did("wait");
-    Send("wait " + std::to_string(Pick(30) / 10.0));
+    Do("wait", "wait " + std::to_string(Pick(30) / 10.0));
   } else {
-    Did("frames");
-    Send("frames " + std::to_string(1 + Pick(20)));
+    Do("frames", "frames " + std::to_string(1 + Pick(20)));
   }
 }
 

@@ -83,6 +83,11 @@ private:
   void OnVideo();
   void Sometimes();  // network, ad modes, music: at any time
   void Did(const char* action) { ++report_.actions[action]; }
+  // Counts the action and sends its command.
+  void Do(const char* action, const std::string& command) {
+    Did(action);
+    Send(command);
+  }
 
   void Check();
   void CheckSave();
