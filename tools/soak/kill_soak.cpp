@@ -13,14 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,42 +24,12 @@
 #include "game/board/chaper.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
-#include "game/persistence/save_file.h"
 #include "runtime/resources/resources.h"
 #include "soak_bot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Progress {
-  std::set<int> tiers[3];
-  long record = 0;
-  bool Covers(const Progress& older) const {
-    for (int t = 0; t < 3; ++t)
-      for (int n : older.tiers[t])
-        if (!tiers[t].count(n)) return false;
-    return record >= older.record;
-  }
-};
-
-// "progress easy=1,2 medium= hard= record=4"
-Progress ParseProgress(const std::string& line) {
-  Progress p;
-  std::istringstream in(line);
-  std::string word;
-  in >> word;
-  const char* keys[] = {"easy=", "medium=", "hard="};
-  while (in >> word) {
-    for (int t = 0; t < 3; ++t)
-      if (word.rfind(keys[t], 0) == 0) {
-        std::istringstream list(word.substr(std::strlen(keys[t])));
-        for (std::string n; std::getline(list, n, ',');) p.tiers[t].insert(std::atoi(n.c_str()));
-      }
-    if (word.rfind("record=", 0) == 0) p.record = std::atol(word.c_str() + 7);
-  }
-  return p;
-}
 
 std::string Describe(const Progress& p) {
   std::string s;
@@ -142,17 +107,13 @@ struct Levels {
   const std::string* Drag(int tier, int name) {
     auto key = std::pair{tier, name};
     if (auto it = drags.find(key); it != drags.end()) return &it->second;
-    for (const Chaper& c : chapters) {
-      if (c.type != tier || c.name != name) continue;
-      auto table = ReadeData::ReadeJson<Details>(c.detail_id);
-      if (!table) return nullptr;
-      auto path = WinningPath(puzzle::Board::Build(std::move(table->simple_detail)));
-      if (!path) return nullptr;
-      std::string drag = "drag";
-      for (int n : *path) drag += " " + std::to_string(n);
-      return &(drags[key] = drag);
-    }
-    return nullptr;
+    const Chaper* level = FindLevel(chapters, tier, name);
+    if (!level) return nullptr;
+    const std::optional<puzzle::Board> board = LevelBoard(*level);
+    if (!board) return nullptr;
+    const auto path = WinningPath(*board);
+    if (!path) return nullptr;
+    return &(drags[key] = DragCommand(*path));
   }
   int Count(int tier) const {
     int n = 0;
@@ -203,10 +164,8 @@ int main(int argc, char** argv) {
   for (int round = 0; round < kills && failure.empty(); ++round) {
     // The file the last run left must read as a save the game wrote, and nothing is moved aside.
     if (fs::exists(save)) {
-      std::ifstream in(save, std::ios::binary);
-      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
       PlayerData read;
-      if (const Result<> decoded = SaveFile::Decode(bytes, read); !decoded)
+      if (const Result<> decoded = ReadSave(save, read); !decoded)
         failure = "after kill " + std::to_string(round) + " the save does not read: " + decoded.error();
     }
     for (const auto& entry : fs::directory_iterator(data))

@@ -2,6 +2,7 @@
 #include "soak_bot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,19 +35,31 @@ std::vector<std::string> Words(const std::string& line) {
   return {std::istream_iterator<std::string>(in), {}};
 }
 
-// The progress lists as sets, to see that nothing once won is ever lost.
-std::set<std::string> Entries(const std::string& progress) {
-  std::set<std::string> entries;
-  for (const std::string& word : Words(progress)) {
-    const size_t eq = word.find('=');
-    if (eq == std::string::npos || word.compare(0, eq, "record") == 0) continue;
-    std::istringstream list(word.substr(eq + 1));
-    for (std::string n; std::getline(list, n, ',');) entries.insert(word.substr(0, eq) + ":" + n);
-  }
-  return entries;
+}  // namespace
+
+bool Progress::HasLevelsOf(const Progress& older) const {
+  for (int t = 0; t < 3; ++t)
+    for (int n : older.tiers[t])
+      if (!tiers[t].count(n)) return false;
+  return true;
 }
 
-}  // namespace
+Progress ParseProgress(const std::string& line) {
+  Progress p;
+  std::istringstream in(line);
+  std::string word;
+  in >> word;
+  const char* keys[] = {"easy=", "medium=", "hard="};
+  while (in >> word) {
+    for (int t = 0; t < 3; ++t)
+      if (word.rfind(keys[t], 0) == 0) {
+        std::istringstream list(word.substr(std::strlen(keys[t])));
+        for (std::string n; std::getline(list, n, ',');) p.tiers[t].insert(std::atoi(n.c_str()));
+      }
+    if (word.rfind("record=", 0) == 0) p.record = std::atol(word.c_str() + 7);
+  }
+  return p;
+}
 
 std::optional<std::vector<int>> WinningPath(const puzzle::Board& board, bool winning) {
   std::vector<int> path;
@@ -74,6 +87,30 @@ std::optional<std::vector<int>> WinningPath(const puzzle::Board& board, bool win
   if (!found) return std::nullopt;
   for (int& n : *found) ++n;
   return found;
+}
+
+const Chaper* FindLevel(const std::vector<Chaper>& chapters, int tier, int name) {
+  for (const Chaper& c : chapters)
+    if (c.type == tier && c.name == name) return &c;
+  return nullptr;
+}
+
+std::optional<puzzle::Board> LevelBoard(const Chaper& level) {
+  auto table = ReadeData::ReadeJson<Details>(level.detail_id);
+  if (!table) return std::nullopt;
+  return puzzle::Board::Build(std::move(table->simple_detail));
+}
+
+std::string DragCommand(const std::vector<int>& nodes) {
+  std::string drag = "drag";
+  for (int n : nodes) drag += " " + std::to_string(n);
+  return drag;
+}
+
+Result<> ReadSave(const std::filesystem::path& file, PlayerData& out) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  return SaveFile::Decode(bytes, out);
 }
 
 namespace {
@@ -155,17 +192,12 @@ std::string SoakBot::ShowingVideo() {
 SoakBot::Level* SoakBot::CurrentLevel(const State& s) {
   const auto key = std::pair{s.tier, s.level};
   if (auto it = levels_.find(key); it != levels_.end()) return &it->second;
-  const Chaper* record = nullptr;
-  for (const Chaper& c : chapters_)
-    if (c.type == s.tier && c.name == s.level) {
-      record = &c;
-      break;
-    }
+  const Chaper* record = FindLevel(chapters_, s.tier, s.level);
   if (!record) return nullptr;
-  auto table = ReadeData::ReadeJson<Details>(record->detail_id);
-  if (!table) return nullptr;
+  std::optional<puzzle::Board> board = LevelBoard(*record);
+  if (!board) return nullptr;
   Level level;
-  level.board = puzzle::Board::Build(std::move(table->simple_detail));
+  level.board = std::move(*board);
   for (int32_t n : NumberList::ReadAnswerIds(record->answer_ids, level.board.size()).numbers) level.answer.insert(n);
   level.win = WinningPath(level.board);
   level.lose = WinningPath(level.board, false);
@@ -295,9 +327,7 @@ void SoakBot::OnPlay(const State& s) {
   auto node = [&] { return std::to_string(1 + Pick(nodes)); };
   auto whole = [&](const std::vector<int>& path) {
     if (!Numbers("path").empty()) Send("release");
-    std::string drag = "drag";
-    for (int n : path) drag += " " + std::to_string(n);
-    Send(drag);
+    Send(DragCommand(path));
   };
   const int r = Pick(100);
   if (r < 20 && level->win) {
@@ -383,8 +413,7 @@ void SoakBot::Check() {
   const State s = ReadState();
   // Progress is never lost: every level once won stays won.
   const std::string progress = Send("progress");
-  const std::set<std::string> had = Entries(progress_), has = Entries(progress);
-  if (!std::includes(has.begin(), has.end(), had.begin(), had.end()))
+  if (!ParseProgress(progress).HasLevelsOf(ParseProgress(progress_)))
     return Fail("progress lost: " + progress_ + " became " + progress);
 
   const bool result = Shown("Result");
@@ -441,11 +470,8 @@ void SoakBot::Check() {
 
 void SoakBot::CheckSave() {
   ++report_.saves_checked;
-  const auto file = std::filesystem::path(options_.data_dir) / "PlayerData.data";
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   PlayerData saved;
-  if (const Result<> read = SaveFile::Decode(bytes, saved); !read)
+  if (const Result<> read = ReadSave(std::filesystem::path(options_.data_dir) / "PlayerData.data", saved); !read)
     return Fail("the save does not read back after a win: " + read.error());
   const std::string read = "progress easy=" + Join(saved.chaper_easy) + " medium=" + Join(saved.chaper_medium) +
                            " hard=" + Join(saved.chaper_hard) + " record=" + std::to_string(saved.max_chaper_hard_count);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,11 +25,36 @@
 #include "game/board/board.h"
 #include "game/board/chaper.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/result.h"
+
+class PlayerData;
 
 // A path of the board from a start node to an end node that wins (or, with `winning` false, one
 // that reaches an end node and loses), as node numbers (1-based), searched depth first from every
 // start node; nothing when the search finds none within its budget.
 std::optional<std::vector<int>> WinningPath(const puzzle::Board& board, bool winning = true);
+
+// What the kill soak (kill_soak.cpp) uses too: the levels, the drags, the save and the progress.
+// The record of level `name` of `tier` in the chapter table; nullptr when it has none.
+const Chaper* FindLevel(const std::vector<Chaper>& chapters, int tier, int name);
+// The level's board, built from its node table; nothing when the table does not read.
+std::optional<puzzle::Board> LevelBoard(const Chaper& level);
+// "drag 1 3 4": the driver's drag over the nodes (1-based).
+std::string DragCommand(const std::vector<int>& nodes);
+// The save file at `file` decoded into `out`; fails with why it is not a save the game wrote.
+Result<> ReadSave(const std::filesystem::path& file, PlayerData& out);
+
+// The progress as the driver's `progress` prints it.
+struct Progress {
+  std::set<int> tiers[3];  // the levels won in the easy, medium and hard tier
+  long record = 0;
+  // Every level won in `older` is won here too.
+  bool HasLevelsOf(const Progress& older) const;
+  // And the record is no lower.
+  bool Covers(const Progress& older) const { return HasLevelsOf(older) && record >= older.record; }
+};
+// "progress easy=1,2 medium= hard= record=4"
+Progress ParseProgress(const std::string& line);
 
 struct SoakOptions {
   int levels = 100;        // results (wins and losses) to reach
