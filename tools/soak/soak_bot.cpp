@@ -440,13 +440,19 @@ void SoakBot::Check() {
     for (int n : path) p += " " + std::to_string(n);
     Fail(what + " (path" + p + ", tier " + std::to_string(s.tier) + " level " + std::to_string(s.level) + ")");
   };
-  for (size_t i = 0; i < path.size(); ++i) {
-    const int n = path[i] - 1;
-    if (!board.Has(n)) return fail("a node of the path is not on the board");
-    if (std::count(path.begin(), path.end(), path[i]) != 1) return fail("a node twice on the path");
-    if (i == 0 && !board.IsStart(n)) return fail("the path does not begin at a start node");
-    if (i > 0 && !board.Linked(path[i - 1] - 1, n)) return fail("two nodes in a row on the path are not linked");
-    if (i + 1 < path.size() && board.IsEnd(n)) return fail("a node after an end node");
+  // The path keeps the puzzle's rules: entered node by node into a path of the model's own, every
+  // node joins.
+  puzzle::Path replay;
+  for (int n : path) {
+    using puzzle::Refusal;
+    switch (replay.Enter(board, n - 1).refusal) {
+      case Refusal::None: break;
+      case Refusal::NoSuchNode: return fail("a node of the path is not on the board");
+      case Refusal::AlreadyOnPath: return fail("a node twice on the path");
+      case Refusal::NotFromStart: return fail("the path does not begin at a start node");
+      case Refusal::NotLinked: return fail("two nodes in a row on the path are not linked");
+      case Refusal::AfterEnd: return fail("a node after an end node");
+    }
   }
   // Markers: exactly the path, and while the answer shows, the answer's nodes besides.
   const std::vector<int> marks = Numbers("marks");
