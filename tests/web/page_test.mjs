@@ -210,6 +210,9 @@ try {
   let game = new Game(page, phone.width, phone.height);
   const stats = await page.eval('window.numpath.stats()');
   check(stats.canvas[0] === 1170 && stats.canvas[1] === 2532, 'the canvas has the device\'s pixels (390 x 844 at 3)', JSON.stringify(stats));
+  // Scripts asked for at once run one after the other, the second after the first's wait.
+  const [waited, after] = await page.eval('Promise.all([window.numpath.run("frames 3"), window.numpath.run("state")])');
+  check(!/still running/.test(waited + after) && /playing=\d/.test(after), 'a script asked for while another waits runs after it', `${waited}|${after}`);
 
   // The music waits for the first touch (the browser lets the page sound only after one), then
   // plays on.

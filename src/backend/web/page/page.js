@@ -279,9 +279,11 @@
   window.numpath = {
     // Resolves once the first frame is drawn, with the time it took from navigation.
     ready: firstFrame.promise,
-    // Runs driver commands (one a line) between frames; resolves with what they printed.
+    // Runs driver commands (one a line) between frames, after the scripts asked for before;
+    // resolves with what they printed.
     run: function (script) {
-      var result = firstFrame.promise.then(function () { return runLines(String(script).split('\n')); });
+      var result = queue.then(function () { return firstFrame.promise; })
+        .then(function () { return runLines(String(script).split('\n')); });
       queue = result.catch(function () {});
       return result;
     },
