@@ -13,7 +13,7 @@
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Browser } from '../../tools/web/cdp.mjs';
+import { Browser, touchPoint } from '../../tools/web/cdp.mjs';
 import { decodePng, encodePng } from '../../tools/web/png.mjs';
 
 function option(name, fallback) {
@@ -118,14 +118,6 @@ function difference(a, b) {
   return { mean: sum / (a.width * a.height * 3), far: far / (a.width * a.height), diff };
 }
 
-function headlessShot(script, file) {
-  const data = join(out, 'headless-data');
-  rmSync(data, { recursive: true, force: true });
-  const r = spawnSync(headless, ['--data-dir', data, '--seed', '1'], { input: `${script}\nshot ${file}\n`, encoding: 'utf8' });
-  if (r.status !== 0) throw new Error(`numpath-headless failed: ${r.stdout}${r.stderr}`);
-  return decodePng(readFileSync(file));
-}
-
 // The headless driver run on a data directory of its own (made afresh, with these files in it):
 // what it printed.
 function headlessRun(script, files = {}) {
@@ -136,6 +128,12 @@ function headlessRun(script, files = {}) {
   const r = spawnSync(headless, ['--data-dir', data, '--seed', '1'], { input: script, encoding: 'utf8' });
   if (r.status !== 0) throw new Error(`numpath-headless failed: ${r.stdout}${r.stderr}`);
   return { printed: r.stdout, data };
+}
+
+// The headless driver's picture of the moment a script reaches, on a fresh data directory.
+function headlessShot(script, file) {
+  headlessRun(`${script}\nshot ${file}\n`);
+  return decodePng(readFileSync(file));
 }
 
 // --- Playing the page ---
@@ -184,9 +182,13 @@ async function open(browser, { width, height, ratio, mobile, url, before }) {
   await page.go(url);
   return page;
 }
-// A held touch point at [x, y] (CSS pixels), as the first finger of touchPath.
-const centreOf = ([x, y]) => ({ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
 const ready = (page) => within(60000, 'the first frame', page.eval('window.numpath.ready'));
+// A new page of the served site at the viewport, its first frame drawn, and the game on it.
+async function play(viewport, options = {}) {
+  const page = await open(browser, { ...viewport, url: server.url, ...options });
+  await ready(page);
+  return { page, game: new Game(page, viewport.width, viewport.height) };
+}
 
 // --- The run ---
 
@@ -304,9 +306,7 @@ try {
 
   // The page's pictures against the headless driver's, at the reference size (no letterbox).
   const exact = { width: 720, height: 1280, ratio: 1, mobile: true };
-  page = await open(browser, { ...exact, url: server.url });
-  await ready(page);
-  game = new Game(page, exact.width, exact.height);
+  ({ page, game } = await play(exact));
   const moments = [
     ['tier_choice', 'wait 1.5'],
     ['board', 'wait 1.5\nclick Choice_Hard/Easy\nwait 1\nlevel 1\nwait 1.5'],
@@ -319,9 +319,10 @@ try {
       check(/level=1 .*playing=1/.test(await game.run('state')), 'mouse clicks start easy level 1', await game.run('state'));
     }
     await game.run('wait 1.5');
-    const shown = decodePng(await page.screenshot());
+    const screenshot = await page.screenshot();
+    const shown = decodePng(screenshot);
     const reference = headlessShot(script, join(out, `${name}_headless.png`));
-    writeFileSync(join(out, `${name}_page.png`), encodePng(shown.width, shown.height, shown.rgba));
+    writeFileSync(join(out, `${name}_page.png`), screenshot);
     const d = difference(shown, reference);
     if (d.diff) writeFileSync(join(out, `${name}_difference.png`), encodePng(shown.width, shown.height, d.diff));
     // Text is drawn by the browser on the page and by FreeType headless: its edges differ.
@@ -334,9 +335,7 @@ try {
   // the canvas' pixels.
   const largest = chapters.map((c) => [c, JSON.parse(readFileSync(join(tables, c.detail_id + '.json'), 'utf8')).simple_detail.length])
     .sort((a, b) => b[1] - a[1])[0];
-  page = await open(browser, { ...phone, url: server.url });
-  await ready(page);
-  game = new Game(page, phone.width, phone.height);
+  ({ page, game } = await play(phone));
   await page.eval(`Module.FS.writeFile('/assets/Tables/easy_01.json', Module.FS.readFile('/assets/Tables/${largest[0].detail_id}.json'))`);
   await game.tap('Choice_Hard/Easy');
   await game.tap('level 1');
@@ -369,8 +368,8 @@ try {
     const nearest = Math.min(...centres.map((c) => Math.hypot(c[0] - p[0], c[1] - p[1])));
     if (nearest > room) { room = nearest; free = p; }
   }
-  const held = centreOf(await game.where(`node ${along[along.length - 1]}`));
-  const second = { x: free[0], y: free[1], id: 2, radiusX: 4, radiusY: 4, force: 1 };
+  const held = touchPoint(await game.where(`node ${along[along.length - 1]}`));
+  const second = touchPoint(free, 2);
   await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [held, second] });
   await game.run('frames 5');
   // (A touchEnd lifts the fingers it names, all of them when it names none.)
@@ -387,9 +386,7 @@ try {
   // The shipped game's tour of the scenario runner (ten easy levels by their answers, the tips,
   // the full-screen video, the medium tier opening) run on the live page by window.numpath:
   // each line the scenario expects printed, in its order.
-  page = await open(browser, { ...phone, url: server.url });
-  await ready(page);
-  game = new Game(page, phone.width, phone.height);
+  ({ page, game } = await play(phone));
   const tour = readFileSync(join(source, 'tests', 'scenarios', 'shipped_first_levels.np'), 'utf8');
   const printed = (await within(120000, 'the scenario', page.eval(`window.numpath.run(${JSON.stringify(tour)})`))).split('\n');
   let found = 0, missing = null;
@@ -415,12 +412,9 @@ try {
 
   // No IndexedDB (a private window of some browsers): the game plays and says once that its
   // progress will not be kept.
-  page = await open(browser, {
-    ...phone, url: server.url,
+  ({ page, game } = await play(phone, {
     before: (p) => p.send('Page.addScriptToEvaluateOnNewDocument', { source: 'Object.defineProperty(window, "indexedDB", { get() { return undefined; } });' }),
-  });
-  await ready(page);
-  game = new Game(page, phone.width, phone.height);
+  }));
   await game.run('frames 5');
   const tips = await game.run('tips');
   check(/tip ".*进度不会保留"/.test(tips), 'without IndexedDB a tip says the progress will not be kept', tips);
@@ -438,14 +432,16 @@ try {
   check(!/进度不会保留/.test(await game.run('tips')), 'the tip is said once');
 
   // An asset that cannot be loaded: one clear message instead of a blank canvas.
-  page = await browser.newPage();
-  await page.viewport(phone.width, phone.height, phone.ratio, phone.mobile);
-  await page.send('Fetch.enable', { patterns: [{ urlPattern: '*assets.pack*' }] });
-  browser.listeners.add((m) => {
-    if (m.method === 'Fetch.requestPaused' && m.sessionId === page.sessionId)
-      page.send('Fetch.fulfillRequest', { requestId: m.params.requestId, responseCode: 404, body: '' }).catch(() => {});
+  page = await open(browser, {
+    ...phone, url: server.url,
+    before: async (p) => {
+      await p.send('Fetch.enable', { patterns: [{ urlPattern: '*assets.pack*' }] });
+      browser.listeners.add((m) => {
+        if (m.method === 'Fetch.requestPaused' && m.sessionId === p.sessionId)
+          p.send('Fetch.fulfillRequest', { requestId: m.params.requestId, responseCode: 404, body: '' }).catch(() => {});
+      });
+    },
   });
-  await page.go(server.url);
   await within(20000, 'the message', (async () => { while (!(await page.eval('!document.getElementById("message").hidden'))) await sleep(100); })());
   const message = await page.eval('document.getElementById("message").innerText');
   check(/加载失败/.test(message) && /assets\.pack/.test(message) && (await page.eval('document.getElementById("screen").hidden')),
@@ -455,9 +451,7 @@ try {
   // And the other way: the page reads the desktop's save.
   const desktop = headlessRun(`frames 1\nclick Choice_Hard/Easy\nlevel 1\ndrag ${easy1.answer.join(' ')}\nwait 1\nprogress\n`);
   check(/progress easy=1 /.test(desktop.printed), 'the desktop program wins easy level 1', desktop.printed);
-  page = await open(browser, { ...phone, url: server.url });
-  await ready(page);
-  game = new Game(page, phone.width, phone.height);
+  ({ page, game } = await play(phone));
   const desktopSave = [...readFileSync(join(desktop.data, 'PlayerData.data'))];
   await page.eval(`Module.FS.writeFile("/data/PlayerData.data", new Uint8Array(${JSON.stringify(desktopSave)}))`);
   await game.run('frames 2');
@@ -467,9 +461,7 @@ try {
   check(/progress easy=1 /.test(await game.run('progress')), 'the page reads the desktop program\'s save', await game.run('progress'));
 
   // A damaged save: moved aside with an error in the log, and the game starts afresh.
-  page = await open(browser, { ...phone, url: server.url });
-  await ready(page);
-  game = new Game(page, phone.width, phone.height);
+  ({ page, game } = await play(phone));
   await page.eval('Module.FS.writeFile("/data/PlayerData.data", new Uint8Array([0, 1, 2, 3, 4, 5, 6, 7]))');
   await game.run('frames 2');
   await within(30000, 'the damaged save kept', page.eval('window.numpath.saved()'));

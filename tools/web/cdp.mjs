@@ -6,6 +6,9 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+// A finger at [x, y] (CSS pixels) for Input.dispatchTouchEvent; touchPath's finger is id 1.
+export function touchPoint([x, y], id = 1) { return { x, y, id, radiusX: 4, radiusY: 4, force: 1 }; }
+
 export class Browser {
   // Starts chromium headless with the flags this machine needs (no GPU, no background network);
   // --no-sandbox only when running as root, where chromium refuses to start without it.
@@ -157,7 +160,7 @@ export class Page {
   // Real touch input: a finger down at the first point, through every point, up at the last
   // (unless held there), one touch event a step (CSS pixels).
   async touchPath(points, { stepMs = 20, hold = false } = {}) {
-    const touch = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    const touch = (p) => [touchPoint(p)];
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touch(points[0]) });
     for (const p of points.slice(1)) {
       await new Promise((r) => setTimeout(r, stepMs));
