@@ -27,8 +27,7 @@ struct Page {
   std::ostringstream out;
   std::unique_ptr<Driver> driver;
   // The wait of the driver command running: frames still to run, or game time still to pass.
-  int64_t frames_left = 0;
-  double seconds_left = 0;
+  DriverTask::Wait left;
   bool tip_pending = false;
 };
 Page* page = nullptr;
@@ -44,8 +43,7 @@ int RunCommand(const std::string& line) {
   if (!driver.Start(line)) return 2;
   // A wait for nothing (`frames 0`) goes on at once.
   while (driver.waiting() && driver.wait().frames <= 0 && driver.wait().seconds <= 0) driver.Continue();
-  page->frames_left = driver.wait().frames;
-  page->seconds_left = driver.wait().seconds;
+  page->left = driver.wait();
   return driver.waiting() ? 1 : 0;
 }
 
@@ -62,14 +60,12 @@ void AfterFrame(double dt) {
   }
   Driver& driver = *page->driver;
   if (!driver.waiting()) return;
-  if (page->frames_left > 0) --page->frames_left;
-  else page->seconds_left -= dt;
-  if (page->frames_left > 0 || page->seconds_left > 1e-9) return;
+  DriverTask::Wait& left = page->left;
+  if (left.frames > 0) --left.frames;
+  else left.seconds -= dt;
+  if (left.frames > 0 || left.seconds > 1e-9) return;
   driver.Continue();
-  if (driver.waiting()) {
-    page->frames_left = driver.wait().frames;
-    page->seconds_left = driver.wait().seconds;
-  }
+  if (driver.waiting()) left = driver.wait();
 }
 }  // namespace
 
