@@ -175,17 +175,10 @@ class Game {
   async shown(path) { return / visible=1/.test(await this.run(`get ${path}`)); }
 }
 
-async function open(browser, { width, height, ratio, mobile, url, before }) {
-  const page = await browser.newPage();
-  await page.viewport(width, height, ratio, mobile);
-  if (before) await before(page);
-  await page.go(url);
-  return page;
-}
 const ready = (page) => within(60000, 'the first frame', page.eval('window.numpath.ready'));
 // A new page of the served site at the viewport, its first frame drawn, and the game on it.
 async function play(viewport, options = {}) {
-  const page = await open(browser, { ...viewport, url: server.url, ...options });
+  const page = await browser.open(server.url, { ...viewport, ...options });
   await ready(page);
   return { page, game: new Game(page, viewport.width, viewport.height) };
 }
@@ -206,7 +199,7 @@ const browser = await Browser.start({ executable: chromium });
 try {
   // A phone, held upright, at three device pixels a CSS pixel.
   const phone = { width: 390, height: 844, ratio: 3, mobile: true };
-  let page = await open(browser, { ...phone, url: server.url });
+  let page = await browser.open(server.url, phone);
   const first = await ready(page);
   console.log(`figure: navigation to the first drawn frame ${first.firstFrameMs.toFixed(0)} ms (budget 1000 ms)`);
   let game = new Game(page, phone.width, phone.height);
@@ -432,8 +425,8 @@ try {
   check(!/进度不会保留/.test(await game.run('tips')), 'the tip is said once');
 
   // An asset that cannot be loaded: one clear message instead of a blank canvas.
-  page = await open(browser, {
-    ...phone, url: server.url,
+  page = await browser.open(server.url, {
+    ...phone,
     before: async (p) => {
       await p.send('Fetch.enable', { patterns: [{ urlPattern: '*assets.pack*' }] });
       browser.listeners.add((m) => {

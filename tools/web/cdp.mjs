@@ -99,6 +99,16 @@ export class Browser {
     return page;
   }
 
+  // A new tab (as newPage) at a viewport (as Page.viewport), the address loaded; `before` runs
+  // on the tab first, before the page's own scripts.
+  async open(url, { width, height, ratio = 1, mobile = false, before } = {}) {
+    const page = await this.newPage();
+    await page.viewport(width, height, ratio, mobile);
+    if (before) await before(page);
+    await page.go(url);
+    return page;
+  }
+
   async close() {
     try { await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]); } catch {}
     if (this.child.exitCode === null) this.child.kill('SIGKILL');

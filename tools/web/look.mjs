@@ -20,9 +20,7 @@ mkdirSync(out, { recursive: true });
 const browser = await Browser.start();
 try {
   for (const [name, width, height, ratio, mobile] of sizes) {
-    const page = await browser.newPage();
-    await page.viewport(width, height, ratio, mobile);
-    await page.go(url);
+    const page = await browser.open(url, { width, height, ratio, mobile });
     const ready = await page.eval('window.numpath.ready');
     const printed = script ? await page.eval(`window.numpath.run(${JSON.stringify(script.replace(/\\n/g, '\n'))})`) : '';
     await page.eval('window.numpath.run("frames 10")');
