@@ -25,6 +25,7 @@ mergeInto(LibraryManager.library, {
     },
     full: false,      // the next frame is drawn whole
     last: null,       // the quads of the frame the canvas shows, and where its scene is
+    lastKeys: null,   // the text of each of those quads (see keysOf), once it was needed
     lastScene: '',
     lastDirty: null,  // the rectangle the last drawing redrew ([x, y, width, height]), null for all
     // The canvas pixels a quad may touch, [x0, y0, x1, y1]: its four corners, with room for the
@@ -38,16 +39,21 @@ mergeInto(LibraryManager.library, {
       out[2] = Math.max(ax, bx, cx, dx) + pad;
       out[3] = Math.max(ay, by, cy, dy) + pad;
     },
-    // What to draw again going from the quads `old` to the `count` quads of `f`: {empty} when
-    // nothing changed, the whole pixel rectangle around the quads that came or went (inside
-    // the scene's), or null when all of it is to be drawn (the shared quads changed order, or
-    // the change covers most of the scene).
-    changed: function (old, f, count, sx0, sy0, sx1, sy1) {
-      var oldCount = old.length / 16;
+    // Each of the `count` quads of `rows` as text, by which two frames' quads are told apart.
+    keysOf: function (rows, count) {
+      var keys = new Array(count);
+      for (var i = 0; i < count; i++) keys[i] = Array.prototype.join.call(rows.subarray(i * 16, i * 16 + 16), ',');
+      return keys;
+    },
+    // What to draw again going from the quads `old` (their texts `oldKeys`) to the `count` quads
+    // of `f` (`newKeys`): {empty} when nothing changed, the whole pixel rectangle around the
+    // quads that came or went (inside the scene's), or null when all of it is to be drawn (the
+    // shared quads changed order, or the change covers most of the scene).
+    changed: function (old, oldKeys, f, newKeys, count, sx0, sy0, sx1, sy1) {
+      var oldCount = oldKeys.length;
       var keys = new Map();
-      function key(rows, i) { return Array.prototype.join.call(rows.subarray(i * 16, i * 16 + 16), ','); }
       for (var i = 0; i < oldCount; i++) {
-        var k = key(old, i);
+        var k = oldKeys[i];
         var at = keys.get(k);
         if (at) at.push(i); else keys.set(k, [i]);
       }
@@ -61,7 +67,7 @@ mergeInto(LibraryManager.library, {
         box.x1 = Math.max(box.x1, b4[2]); box.y1 = Math.max(box.y1, b4[3]);
       }
       for (var n = 0; n < count; n++) {
-        var same = keys.get(key(f, n));
+        var same = keys.get(newKeys[n]);
         if (same && same.length) {
           var was = same.shift();
           if (was < previous) return null;
@@ -162,17 +168,22 @@ mergeInto(LibraryManager.library, {
     // drawn again clipped to it. That holds while the quads both frames share keep their order;
     // otherwise, on a new canvas size or scene rectangle, or when asked, all of it is drawn.
     var scene = x + ',' + y + ',' + width + ',' + height + ',' + canvas.width + ',' + canvas.height;
-    var dirty = null;
+    // A quad's text is made once: this frame's serve the next one's comparison.
+    var dirty = null, keys = null;
     if (!D.full && D.last && D.lastScene === scene) {
-      dirty = NumpathCanvas.changed(D.last, f, count, x, y, x + width, y + height);
+      keys = D.keysOf(f, count);
+      if (!D.lastKeys) D.lastKeys = D.keysOf(D.last, D.last.length / 16);
+      dirty = NumpathCanvas.changed(D.last, D.lastKeys, f, keys, count, x, y, x + width, y + height);
       if (dirty && dirty.empty) {
         D.last = f.slice();
+        D.lastKeys = keys;
         D.lastDirty = [x, y, 0, 0];
         return;
       }
     }
     D.full = false;
     D.last = f.slice();
+    D.lastKeys = keys;
     D.lastScene = scene;
     D.lastDirty = dirty ? [dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0] : null;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
