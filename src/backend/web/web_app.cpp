@@ -106,11 +106,12 @@ int WebApp::Slot(int id, bool primary, bool down) {
 void WebApp::Pointer(int phase, int id, bool primary, float x, float y) {
   const int slot = Slot(id, primary, phase == 0);
   if (slot < 0) return;
-  const Vector2 at = letterbox().ToReference({x, y});
+  const Letterbox box = letterbox();
+  const Vector2 at = box.ToReference({x, y});
   PointerInput& input = runtime_.input();
   if (phase == 0) {
     input.Down(slot, at);
-    if (slot == 0 && at.x < kCornerSize && at.y > reference_.y - kCornerSize && letterbox().Inside(at)) {
+    if (slot == 0 && at.x < kCornerSize && at.y > reference_.y - kCornerSize && box.Inside(at)) {
       corner_press_ = true;
       corner_held_ = 0;
       corner_at_ = at;
