@@ -29,6 +29,15 @@ struct Chapers {
 // of a level set both go by it.
 inline constexpr int32_t kLevelsToOpenNextTier = 10;
 
+// The timed challenge of the hard tier: every level started adds kChallengeSecondsPerLevel to the
+// countdown, run position p draws from the hard levels named in its band of kChallengeBandWidth
+// (positions 1 to 20 from names 1 to 20, and so on), and a run is at most kChallengeLongestRun
+// levels long, so the hard tier holds that many levels. The game's challenge and the level
+// tool's model of it both go by them.
+inline constexpr int32_t kChallengeSecondsPerLevel = 60;
+inline constexpr int32_t kChallengeBandWidth = 20;
+inline constexpr int32_t kChallengeLongestRun = 100;
+
 template <typename Json>
 void from_json(const Json& j, Chaper& c) {
   table_json::RequireObject(j, "level");

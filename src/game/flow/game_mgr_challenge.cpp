@@ -17,15 +17,16 @@ void GameMgr::InitHardChaperData() {
 }
 
 void GameMgr::StarHardGame() {
-  timer += 60;
+  timer += kChallengeSecondsPerLevel;
   SetText(Fight_info, "Time", std::to_string(timer));
   Show(Fight_info, "Time", true);
   StopRoutine("TimerCount");
   StartRoutine("TimerCount", TimerCount());
 
-  // The band of twenty names that this run position draws from, computed in single precision.
-  const int32_t upper = int32_t(std::ceil(float(chaper_hard_now) / 20.0f) * 20.0f);
-  const int32_t lower = upper - 19;
+  // The band of names that this run position draws from, computed in single precision.
+  const float width = float(kChallengeBandWidth);
+  const int32_t upper = int32_t(std::ceil(float(chaper_hard_now) / width) * width);
+  const int32_t lower = upper - (kChallengeBandWidth - 1);
   Debug::Log(std::to_string(lower) + " " + std::to_string(upper));
 
   std::vector<const Chaper*> candidates;

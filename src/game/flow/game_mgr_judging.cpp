@@ -58,7 +58,7 @@ void GameMgr::OpenResult() {
   } else if (tier == 2) {
     SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
     Show(Result_info, "Win/Btns/Close", false);
-    Show(Result_info, "Win/Btns/Next", chaper_hard_now <= 100);
+    Show(Result_info, "Win/Btns/Next", chaper_hard_now <= kChallengeLongestRun);
     Show(Result_info, "Win", true);
     Show(Result_info, "Lose", false);
     AudioMgr::Instance().PlayEffect(AudioType::Win);
