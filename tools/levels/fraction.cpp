@@ -74,6 +74,20 @@ Fraction Fraction::After(const Detail& node) const {
   return *this;
 }
 
+Fraction Fraction::Before(const Detail& node) const {
+  if (!known()) return *this;
+  const i128 n = num_, d = den_, c = node.count;
+  switch (node.type) {
+    case ElementType::起点:
+    case ElementType::加法: return Make(n - c * d, d);
+    case ElementType::减法:
+    case ElementType::终点: return Make(n + c * d, d);
+    case ElementType::乘法: return c == 0 ? Special(State::Undefined) : Make(n, d * c);
+    case ElementType::除法: return c == 0 ? Special(State::Undefined) : Make(n * c, d);
+  }
+  return *this;
+}
+
 int Fraction::CompareDistances(const Fraction& a, int64_t target_a, const Fraction& b, int64_t target_b) {
   if (!a.known() || !b.known()) return int(!a.known()) - int(!b.known());
   return Compare(DistanceOf(a, target_a), DistanceOf(b, target_b));

@@ -46,6 +46,10 @@ public:
   // One step of the judging rule, exactly: start and addition add, subtraction and end subtract,
   // multiplication multiplies, division divides; any other kind leaves the value.
   Fraction After(const Detail& node) const;
+  // The step undone: the value a path must hold before `node` to hold this one after it, as a
+  // player working back from the target reckons it. Multiplication by 0 cannot be undone (any
+  // value gives 0), nor division by 0: both leave no known value.
+  Fraction Before(const Detail& node) const;
 
 private:
   Fraction(int64_t num, int64_t den) : num_(num), den_(den) {}

@@ -1,6 +1,7 @@
 // Depth-first walk of the start-to-end paths; see solver.h.
 #include "solver.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace levels {
@@ -19,6 +20,7 @@ struct Walk {
     ++result.complete;
     const int shown = int(nodes.size());
     if (result.shortest == 0 || shown < result.shortest) result.shortest = shown;
+    result.longest = std::max(result.longest, shown);
     for (int n : nodes) ++paths_through[size_t(n)];
     if (result.complete_paths.size() < options.keep_complete) result.complete_paths.push_back(nodes);
     const bool wins = puzzle::Wins(board, nodes);

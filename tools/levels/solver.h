@@ -24,6 +24,7 @@ struct Solution {
   // Losing paths whose value ends within 5 % of the target (and at least within 2 of it).
   uint64_t near_misses = 0;
   int shortest = 0;            // fewest nodes of a start-to-end path; 0 when there is none
+  int longest = 0;             // most nodes of a start-to-end path; 0 when there is none
   std::vector<int> off_paths;  // nodes on no start-to-end path, in node order
   std::vector<int> on_every_path;  // nodes on every start-to-end path (none when there is no path)
   std::vector<std::vector<int>> winning_paths;  // the first `keep` found, in single precision

@@ -61,7 +61,7 @@ struct FigureCase {
   const char* what;
   std::vector<Detail> nodes;
   uint64_t winning, winning_exact, disagreeing, near_misses;
-  int shortest;
+  int shortest, longest;
   std::vector<int> off_paths, on_every_path;  // 1-based
 };
 
@@ -74,25 +74,25 @@ std::vector<int> OneBased(const std::vector<int>& nodes) {
 TEST(Solver, FiguresOfTheWalk) {
   const FigureCase cases[] = {
       {"13 / 11 x 11 is 13 exactly, but not in single precision",
-       {N(T::起点, 13, "2"), N(T::除法, 11, "3"), N(T::乘法, 11, "4"), N(T::终点, 13, "0")}, 0, 1, 1, 0, 4, {}, {1, 2, 3, 4}},
+       {N(T::起点, 13, "2"), N(T::除法, 11, "3"), N(T::乘法, 11, "4"), N(T::终点, 13, "0")}, 0, 1, 1, 0, 4, 4, {}, {1, 2, 3, 4}},
       {"7 / 2 x 2 is whole again in both",
-       {N(T::起点, 7, "2"), N(T::除法, 2, "3"), N(T::乘法, 2, "4"), N(T::终点, 7, "0")}, 1, 1, 0, 0, 4, {}, {1, 2, 3, 4}},
+       {N(T::起点, 7, "2"), N(T::除法, 2, "3"), N(T::乘法, 2, "4"), N(T::终点, 7, "0")}, 1, 1, 0, 0, 4, 4, {}, {1, 2, 3, 4}},
       {"below a target of 40 a miss by 2 is near and by 3 is not",
        {N(T::起点, 10, "2,3,4"), N(T::加法, 2, "5"), N(T::加法, 4, "5"), N(T::加法, 1, "5"), N(T::终点, 14, "0")},
-       1, 1, 0, 1, 3, {}, {1, 5}},
+       1, 1, 0, 1, 3, 3, {}, {1, 5}},
       {"from a target of 40 on, 5 % of it is near",
        {N(T::起点, 95, "2,3,4"), N(T::加法, 5, "5"), N(T::加法, 1, "5"), N(T::加法, 10, "5"), N(T::终点, 100, "0")},
-       1, 1, 0, 2, 3, {}, {1, 5}},
+       1, 1, 0, 2, 3, 3, {}, {1, 5}},
       {"a division by zero is no near miss",
-       {N(T::起点, 1, "2"), N(T::除法, 0, "3"), N(T::终点, 1, "0")}, 0, 0, 0, 0, 3, {}, {1, 2, 3}},
+       {N(T::起点, 1, "2"), N(T::除法, 0, "3"), N(T::终点, 1, "0")}, 0, 0, 0, 0, 3, 3, {}, {1, 2, 3}},
       {"a leaf and a loop hung off one node lie on no start-to-end path",
        {N(T::起点, 1, "2,3"), N(T::加法, 1, "3,5"), N(T::加法, 2, "4"), N(T::终点, 3, "0"), N(T::加法, 9, "6,7"),
         N(T::加法, 9, "7"), N(T::加法, 9, "0")},
-       1, 1, 0, 1, 3, {5, 6, 7}, {1, 3, 4}},
+       1, 1, 0, 1, 3, 4, {5, 6, 7}, {1, 3, 4}},
       {"through two narrow nodes the long way round wins, the short way misses by 1",
        {N(T::起点, 1, "2"), N(T::加法, 1, "3,4"), N(T::加法, 1, "5"), N(T::加法, 1, "6"), N(T::加法, 1, "6"),
         N(T::加法, 1, "7"), N(T::终点, 5, "0")},
-       1, 1, 0, 1, 5, {}, {1, 2, 6, 7}},
+       1, 1, 0, 1, 5, 6, {}, {1, 2, 6, 7}},
   };
   for (const auto& c : cases) {
     const Solution s = Solve(puzzle::Board::Build(c.nodes));
@@ -101,6 +101,7 @@ TEST(Solver, FiguresOfTheWalk) {
     EXPECT_EQ(s.disagreeing, c.disagreeing) << c.what;
     EXPECT_EQ(s.near_misses, c.near_misses) << c.what;
     EXPECT_EQ(s.shortest, c.shortest) << c.what;
+    EXPECT_EQ(s.longest, c.longest) << c.what;
     EXPECT_EQ(OneBased(s.off_paths), c.off_paths) << c.what;
     EXPECT_EQ(OneBased(s.on_every_path), c.on_every_path) << c.what;
   }
