@@ -1,6 +1,7 @@
 // Benchmarks of the level tool: checking every shipped level (loading each table through the
-// game's loader, walking every start-to-end path, the model player and the grading) and
-// generating the whole graded set, on one thread and on as many as the machine has.
+// game's loader, walking every start-to-end path, every strategy and the grading, the challenge
+// included) and generating the whole graded set, on one thread and on as many as the machine
+// has. Budgets: a check within 100 ms, a whole set within 2 s.
 #include <benchmark/benchmark.h>
 
 #include "checker.h"

@@ -81,8 +81,8 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   };
   const Run runs[] = {
       {"assets", "frames 2\n" + shot("tier_choice.png") + "click Choice_Hard/Easy\nframes 2\n" + shot("level_list.png") +
-                     "level 1\nframes 2\nenter 1\nenter 3\nframes 30\n" + shot("board.png") + "click Fight/Help\nframes 2\n" +
-                     shot("help.png") + "click Explain/Close\nrelease\ndrag 1 3 2\nframes 60\n" + shot("result_win.png") +
+                     "level 1\nframes 2\nenter 2\nenter 3\nframes 30\n" + shot("board.png") + "click Fight/Help\nframes 2\n" +
+                     shot("help.png") + "click Explain/Close\nrelease\ndrag 2 3 1\nframes 60\n" + shot("result_win.png") +
                      "ads panel on\nframes 2\n" + shot("ad_panel.png")},
       // The small test tables: a level that can be lost, and a list with one level won.
       // Half way through drawing a path (the band to the pointer, the value so far), then a path lost.

@@ -68,6 +68,9 @@ bool SegmentThroughSquare(Point a, Point b, Point c, double h) {
 
 std::string Num(long long v) { return std::to_string(v); }
 
+// As many start-to-end paths as a strategy may judge; a board with more has no figures.
+constexpr size_t kKeepEveryPath = size_t(kEffortLimit);
+
 std::string PathText(const std::vector<int>& path) {
   std::string text;
   for (int n : path) text += (text.empty() ? "" : ",") + Num(n + 1);
@@ -185,6 +188,8 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOpti
 
   SolveOptions solve_options = options.solve;
   solve_options.keep = std::max<size_t>(solve_options.keep, 2);
+  // The strategies that judge whole paths see every one of them.
+  solve_options.keep_complete = std::max<size_t>(solve_options.keep_complete, kKeepEveryPath);
   check.solution = Solve(board, solve_options);
   const Solution& s = check.solution;
   if (s.exhausted) problems.push_back("search space too large: gave up after " + Num(long(solve_options.step_limit)) + " steps");
@@ -236,12 +241,23 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOpti
     }
     check.answer_operations = int(check.answer_path.size()) - 2;
     check.answer_shortest = int(check.answer_path.size()) == s.shortest;
+    check.answer_longest = int(check.answer_path.size()) == s.longest;
   }
   check.player = Play(board, options.player);
 
   std::vector<Point> centres;
   for (const Detail& d : board.nodes) centres.push_back(Centre(d, level));
   check.family = ClassifyLayout(board, centres, s);
+  if (s.winning == 1 && !s.exhausted && s.complete_paths.size() == s.complete) {
+    const auto answer = std::find(s.complete_paths.begin(), s.complete_paths.end(), check.answer_path);
+    const PuzzleView view = PuzzleView::Of(board, centres, s.complete_paths, int(answer - s.complete_paths.begin()));
+    check.efforts = Efforts(view);
+    check.divisions = DivisionsOf(view);
+    for (size_t k = 0; k < check.efforts.size(); ++k)
+      if (check.efforts[k] > kEffortLimit)
+        problems.push_back(std::string("the ") + Strategies()[k].name + " player's search runs past " +
+                           Num(long(kEffortLimit)) + " partial paths");
+  }
 
   for (auto& p : LayoutProblems(level, board)) problems.push_back(std::move(p));
   return check;
@@ -334,18 +350,40 @@ SetCheck CheckAssets(const std::filesystem::path& assets) {
 std::string FormatReport(const SetCheck& check) {
   std::string out;
   char line[512];
-  std::snprintf(line, sizeof line, "%-6s %4s  %-12s %5s %5s %4s %7s %6s %4s %4s %6s %6s %4s  %s\n", "tier", "no", "table",
-                "nodes", "links", "win", "paths", "effort", "grdy", "ops", "peak", "near", "off", "family");
+  std::snprintf(line, sizeof line, "%-6s %4s  %-12s %5s %5s %4s %7s %9s %4s %4s %6s %6s %4s  %s\n", "tier", "no", "table",
+                "nodes", "links", "win", "paths", "consensus", "grdy", "ops", "peak", "near", "off", "family");
   out += line;
-  for (const auto& l : check.levels) {
-    std::snprintf(line, sizeof line, "%-6s %4d  %-12s %5d %5d %4llu %7llu %6llu %4s %4d %6.4g %6llu %4zu  %s%s%s\n",
+  for (size_t k = 0; k < check.levels.size(); ++k) {
+    const LevelCheck& l = check.levels[k];
+    const double consensus = k < check.grading.consensus.size() ? check.grading.consensus[k] : 0;
+    std::snprintf(line, sizeof line, "%-6s %4d  %-12s %5d %5d %4llu %7llu %9.3f %4s %4d %6.4g %6llu %4zu  %s%s%s%s\n",
                   TierName(l.level.type), l.level.name, l.level.detail_id.c_str(), l.nodes, l.links,
-                  (unsigned long long)l.solution.winning, (unsigned long long)l.solution.complete,
-                  (unsigned long long)l.player.effort, l.player.greedy ? "yes" : "-", l.answer_operations, l.answer_peak,
+                  (unsigned long long)l.solution.winning, (unsigned long long)l.solution.complete, consensus,
+                  l.player.greedy ? "yes" : "-", l.answer_operations, l.answer_peak,
                   (unsigned long long)l.solution.near_misses, l.solution.off_paths.size(), FamilyName(l.family),
-                  l.answer_shortest ? " shortest" : "", l.answer_fraction ? " fraction" : "");
+                  l.answer_shortest ? " shortest" : "", l.answer_longest ? " longest" : "",
+                  l.answer_fraction ? " fraction" : "");
     out += line;
     for (const auto& p : l.problems) out += "    problem: " + p + "\n";
+  }
+  // Each strategy's effort on each level.
+  out += "\neffort by strategy (p partial paths, c complete paths)\n";
+  std::snprintf(line, sizeof line, "%-12s", "table");
+  out += line;
+  for (const Strategy& st : Strategies()) {
+    std::snprintf(line, sizeof line, " %9s %s", st.name, st.unit == EffortUnit::PartialPaths ? "p" : "c");
+    out += line;
+  }
+  out += "\n";
+  for (const auto& l : check.levels) {
+    if (l.efforts.empty()) continue;
+    std::snprintf(line, sizeof line, "%-12s", l.level.detail_id.c_str());
+    out += line;
+    for (double e : l.efforts) {
+      std::snprintf(line, sizeof line, " %11.1f", e);
+      out += line;
+    }
+    out += "\n";
   }
   out += "\n" + FormatGrading(check.grading);
   size_t count = check.problems.size() + check.grading.problems.size();

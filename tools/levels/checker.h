@@ -1,7 +1,7 @@
 // The level checker: every rule a shipped level must keep, applied to a table set read through
-// the game's own loader, and the figures each level is graded on (the solver's paths, the model
-// player, the answer, the layout family). Used by `numpath-levels check`, by the generator
-// (which ships only levels that pass) and by the test suite on the shipped assets.
+// the game's own loader, and the figures each level is graded on (the solver's paths, every
+// strategy's effort, the answer, the layout family). Used by `numpath-levels check`, by the
+// generator (which ships only levels that pass) and by the test suite on the shipped assets.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "challenge.h"
 #include "family.h"
 #include "game/board/board.h"
 #include "game/board/chaper.h"
@@ -18,12 +19,12 @@
 #include "player.h"
 #include "runtime/core/result.h"
 #include "solver.h"
+#include "strategies.h"
 
 namespace levels {
 
 constexpr int kTiers = 3;
-constexpr int kHardLevels = 100;
-constexpr int kBandWidth = 20;
+constexpr int kHardLevels = kLongestRun;
 // Nodes keep this much clear space between them, in node sizes.
 constexpr double kClearance = 0.1;
 // Linked nodes keep this many pixels between their rims, at the board's scale, so every line
@@ -41,6 +42,8 @@ struct LevelCheck {
   int links = 0;
   Solution solution;
   PlayerFigures player;
+  std::vector<double> efforts;  // each strategy's, in the order of Strategies(); empty without an answer
+  DivisionTells divisions;
   Family family = Family::Grid;
   // The answer, when the level has exactly one winning path.
   std::vector<int> answer_path;       // 0-based nodes in path order
@@ -49,6 +52,7 @@ struct LevelCheck {
   double answer_peak = 0;             // the largest |value| on the way
   bool answer_fraction = false;       // some value on the way is not a whole number
   bool answer_shortest = false;       // no start-to-end path has fewer nodes
+  bool answer_longest = false;        // no start-to-end path has more nodes
   bool answer_negative = false;       // some value on the way is below 0
   // At each answer node but the end, how many ways on a player could take there: linked nodes
   // off the path so far from which an end node can still be reached (end nodes included).

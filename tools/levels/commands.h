@@ -11,6 +11,7 @@ namespace levels {
 // Runs one command line (without the program name); returns the exit status.
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-extern const char* const kUsage;
+// The tool's help, every strategy of the grader listed.
+std::string Usage();
 
 }  // namespace levels

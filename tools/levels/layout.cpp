@@ -212,7 +212,7 @@ std::optional<Layout> Grid(int nodes, Rng& rng) {
   return b.layout();
 }
 
-std::optional<Layout> Ring(int nodes, Rng& rng) {
+std::optional<Layout> Ring(int nodes, Rng& rng, Chords wanted) {
   Builder b(Family::Ring, ScaleFor(nodes));
   const Area area = UsableArea(b.layout().scale);
   const double a = (area.x1 - area.x0) / 2, h = (area.y1 - area.y0) / 2, cy = (area.y0 + area.y1) / 2;
@@ -241,8 +241,11 @@ std::optional<Layout> Ring(int nodes, Rng& rng) {
   for (int k = 0; k < nodes; ++k)
     if (!b.TryLink(k, (k + 1) % nodes)) return std::nullopt;
   // Chords across the ring, none crossing another: each one a short cut between two ways round.
-  const int chords = rng.Range(1, std::max(1, nodes / 4));
-  for (int tries = 0, made = 0; made < chords && tries < 40; ++tries) {
+  // A ring of n nodes takes at most n - 3 of them.
+  const int most = std::max(1, nodes - 3);
+  const int high = std::clamp(wanted.high > 0 ? wanted.high : nodes / 4, 1, most);
+  const int chords = rng.Range(std::clamp(wanted.low, 1, high), high);
+  for (int tries = 0, made = 0; made < chords && tries < 40 + 20 * chords; ++tries) {
     const int i = rng.Range(0, nodes - 1), j = (i + rng.Range(2, nodes / 2)) % nodes;
     if (b.TryLink(i, j)) ++made;
   }
@@ -277,15 +280,17 @@ std::optional<Layout> Bridge(int nodes, Rng& rng) {
   };
   const int u = rng.Pick(lowest(top, true)), v = rng.Pick(lowest(bottom, false));
   if (!b.TryLink(u, v) || !b.Connected()) return std::nullopt;
-  // Start and end as far from the bridge as their halves allow.
+  // Start and end away from the bridge: as far as their halves allow, or on a large board
+  // anywhere but at the bridge, so that the ways across are not all long.
   auto far = [&](const std::vector<int>& half, int from) {
     auto hops = b.Hops(from);
-    std::vector<int> best;
+    std::vector<int> best, away;
     for (int n : half) {
+      if (n != from) away.push_back(n);
       if (best.empty() || hops[size_t(n)] > hops[size_t(best[0])]) best = {n};
       else if (hops[size_t(n)] == hops[size_t(best[0])]) best.push_back(n);
     }
-    return rng.Pick(best);
+    return nodes >= 10 && !away.empty() && rng.Chance(50) ? rng.Pick(away) : rng.Pick(best);
   };
   b.layout().start = far(top, u);
   b.layout().end = far(bottom, v);
@@ -369,10 +374,10 @@ int ScaleFor(int nodes) {
   return 70;
 }
 
-std::optional<Layout> MakeLayout(Family family, int nodes, Rng& rng) {
+std::optional<Layout> MakeLayout(Family family, int nodes, Rng& rng, Chords chords) {
   switch (family) {
     case Family::Grid: return Grid(nodes, rng);
-    case Family::Ring: return Ring(nodes, rng);
+    case Family::Ring: return Ring(nodes, rng, chords);
     case Family::Bridge: return Bridge(nodes, rng);
     case Family::Bottlenecks: return Bottlenecks(nodes, rng);
   }

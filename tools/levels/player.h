@@ -1,7 +1,8 @@
-// The model player the level set is graded by. It never enters a node from which no end node can
-// be reached without going back over its path, goes to a linked end node as soon as its value
-// equals that node's target, and otherwise takes the operation whose result comes closest to the
-// target. Greedy, it never goes back; with backtracking it searches depth first, trying the
+// The model player, one of the strategies the level set is graded by (strategies.h, as "model"),
+// and the one that says whether a greedy player wins a level. It never enters a node from which
+// no end node can be reached without going back over its path, goes to a linked end node as soon
+// as its value equals that node's target, and otherwise takes the operation whose result comes
+// closest to the target. Greedy, it never goes back; with backtracking it searches depth first, trying the
 // operations closest-to-target first (ties by node number) and never releasing on an end node
 // with a wrong value. A player solves a level by the weakest of these that cracks it.
 #pragma once

@@ -40,7 +40,10 @@ TEST(Commands, CheckPassesTheShippedSetAndNamesProblemsOfABrokenOne) {
   EXPECT_EQ(good.status, 0) << good.out;
   EXPECT_NE(good.out.find("ok: 160 levels, no problems"), std::string::npos) << good.out;
   EXPECT_NE(good.out.find("hard 81-100"), std::string::npos);
-  EXPECT_NE(good.out.find("challenge, 1.5 s a partial path"), std::string::npos);
+  EXPECT_NE(good.out.find("challenge, quick player (1 s a partial path + 5 s a level)"), std::string::npos);
+  // Every strategy's effort on every level, under its name and unit.
+  EXPECT_NE(good.out.find("effort by strategy (p partial paths, c complete paths)"), std::string::npos);
+  EXPECT_NE(good.out.find("  backward p"), std::string::npos);
 
   // The hand-made test tables name node tables that do not exist and have one level a tier.
   Result bad = Command({"check", "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"});
@@ -60,8 +63,17 @@ TEST(Commands, SolveShowsTheWinningPathWithItsTrace) {
   // start 3, x-4, end -12: 3 -> -12 -> 0
   EXPECT_NE(r.out.find("1 winning paths"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("path 1,2,3:  3 -> 3  x-4 -> -12  =-12 -> 0"), std::string::npos) << r.out;
-  // The figures the level is graded on: a single way across, taken at once.
+  // The figures the level is graded on: a single way across, taken at once, by every strategy;
+  // the test tables hold no hard tier to scale a consensus by.
   EXPECT_NE(r.out.find("greedy player: wins\neffort: 2 partial paths\nnear misses: 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  backward          2.0 p\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  paths             1.0 c\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("consensus: unknown"), std::string::npos) << r.out;
+  // A shipped level is measured against the shipped hard tier.
+  Result shipped = Command({"solve", "hard_050", "--assets", kAssets});
+  EXPECT_EQ(shipped.status, 0) << shipped.err;
+  EXPECT_NE(shipped.out.find("consensus: "), std::string::npos) << shipped.out;
+  EXPECT_NE(shipped.out.find("partial paths of the middle player)"), std::string::npos) << shipped.out;
   EXPECT_EQ(Command({"solve", "not_json", "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"}).status, 1);
 }
 
@@ -78,9 +90,11 @@ TEST(Commands, RenderAndSheetWritePictures) {
   ASSERT_EQ(sheet.status, 0) << sheet.err;
   EXPECT_NE(sheet.out.find("(30 boards)"), std::string::npos);
   EXPECT_TRUE(Png::Read(dir / "easy.png"));
-  Result band = Command({"sheet", "hard", (dir / "band.png").string(), "--levels", "21-40", "--assets", kAssets});
+  Result band = Command({"sheet", "hard", (dir / "band.png").string(), "--levels", "21-40", "--order", "consensus",
+                         "--assets", kAssets});
   ASSERT_EQ(band.status, 0) << band.err;
   EXPECT_NE(band.out.find("(20 boards)"), std::string::npos);
+  EXPECT_EQ(Command({"sheet", "hard", (dir / "x.png").string(), "--order", "size"}).status, 2);
   // Pictures need the game's scene: a tables folder without one is refused, with the reason.
   Result bare = Command({"render", "easy_a", (dir / "bare.png").string(), "--assets", std::string(NUMPATH_SOURCE_DIR) + "/tests/data/tables"});
   EXPECT_EQ(bare.status, 1);

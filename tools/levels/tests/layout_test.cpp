@@ -47,5 +47,27 @@ TEST(Layout, EveryFamilyKeepsTheLayoutRules) {
     }
 }
 
+TEST(Layout, ARingTakesTheShortCutsAskedForWhereTheyFit) {
+  // None cross another, so a ring of n nodes takes at most n - 3; asking for more gives that many
+  // at most, asking for few gives them.
+  for (int asked : {1, 3, 6, 20}) {
+    Rng rng{uint64_t(asked)};
+    int made = 0;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      std::optional<Layout> ring = MakeLayout(Family::Ring, 12, rng, {asked, asked});
+      if (!ring) continue;
+      ++made;
+      const int chords = int(ring->links.size()) - 12;  // the links beyond the twelve round the rim
+      EXPECT_LE(chords, std::min(asked, 9)) << asked;
+      EXPECT_GE(chords, 1) << asked;
+      if (asked <= 3) {
+        EXPECT_EQ(chords, asked);
+      }
+      EXPECT_TRUE(Problems(*ring).empty()) << asked << ": " << Problems(*ring).front();
+    }
+    EXPECT_GT(made, 0) << asked;
+  }
+}
+
 }  // namespace
 }  // namespace levels

@@ -1,6 +1,7 @@
 // The shipped level set, checked by the level tool's own code: every rule holds for every level
 // and for the set, the tiers have their fixed shape, and the set is exactly what the generator
-// makes from the shipped seed, however many threads make it.
+// makes from the shipped seed, however many threads make it; another seed makes another set that
+// keeps every rule too.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "checker.h"
 #include "generator.h"
+#include "strategies.h"
 #include "runtime/core/debug.h"
 
 namespace levels {
@@ -50,6 +52,21 @@ TEST(ShippedLevels, AreTheGeneratorsOutputForTheShippedSeed) {
   EXPECT_EQ(ChapterTableText(set.chapters), Read(kAssets / "Tables" / "simple_chapter.json"));
   for (const auto& [name, table] : set.tables)
     EXPECT_EQ(NodeTableText(table), Read(kAssets / "Tables" / (name + ".json"))) << name;
+}
+
+TEST(Generator, ExpectsTheScaleTheCheckerMeasures) {
+  // The hard tier is made before its own scale exists, by the generator's calibration: each
+  // strategy's effort on the middle hard level, over the middle partial-path player's. It must
+  // follow what the checker measures on the set it made (a strategy added without one would not).
+  Debug::SetEcho(false);
+  const Scale scale = CheckAssets(kAssets).grading.scale;
+  ASSERT_GT(scale.partial_paths, 0);
+  const auto& strategies = Strategies();
+  ASSERT_EQ(scale.references.size(), strategies.size());
+  for (size_t s = 0; s < strategies.size(); ++s) {
+    const double measured = scale.references[s] / scale.partial_paths;
+    EXPECT_NEAR(Calibration(strategies[s].name), measured, 0.25 * measured) << strategies[s].name;
+  }
 }
 
 TEST(Generator, OtherSeedsGiveOtherValidSetsWhateverTheThreads) {
