@@ -123,6 +123,7 @@ TEST(NodeTableReading, RefusesWhatNoTableHasWithAShortReason) {
       {R"({"simple_detail": [{"count": 1e400}]})", "number overflow parsing '1e400'"},
       {R"({"simple_detail": [{"count": 1)" + std::string(10000, '0') + "}]}", "number overflow"},
       {std::string(ReadeData::kMaxTableBytes + 1, ' '), "more than the 1048576 a table may have"},
+      {std::string("{\"simple_detail\": []}\0{\"x\":", 27), "a NUL byte at byte 21 of 27"},
   };
   for (const Case& c : cases) {
     Result<Details> nodes = ReadeData::Parse<Details>(c.text);

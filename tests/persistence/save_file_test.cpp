@@ -108,6 +108,8 @@ TEST(SaveFileReader, ReadsOtherJsonOfTheRecord) {
        {false, -2147483647 - 1, {}, {}, {}, 2147483647}},
       {"a repeated key takes the last value", R"({"max_chaper_hard_count":1,"max_chaper_hard_count":6})",
        {false, 0, {}, {}, {}, 6}},
+      {"a NUL that ends the text", std::string("{\"chaper_easy\":[2]}\0", 20), {false, 0, {2}, {}, {}, 0}},
+      {"unknown keys nested deep", R"({"x":[[[[{"a":[[1]]}]]]],"chaper_hard":[3]})", {false, 0, {}, {}, {3}, 0}},
   };
   for (const Case& c : cases) {
     PlayerData read;

@@ -37,7 +37,9 @@ std::string AdsSettings::Slot(std::string_view kind) const {
 
 Result<AdsSettings> AdsSettings::Parse(std::string_view text) {
   using json = nlohmann::json;
-  Result<json> parsed = BoundedJson::Parse(text, kMaxBytes);
+  // The settings' values sit at most three deep (code_groups, a group, its slot); a deeper array
+  // or object is refused by its kind alone.
+  Result<json> parsed = BoundedJson::Parse(text, kMaxBytes, BoundedJson::kMaxDepth, 3);
   if (!parsed) return Failure{parsed.error()};
   const json& doc = *parsed;
   if (!doc.is_object()) return Failure{"not a JSON object"};

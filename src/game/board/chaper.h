@@ -21,6 +21,10 @@ struct Chaper {
 };
 
 struct Chapers {
+  // The table's values sit at most this many arrays and objects deep (the root, the list, a
+  // level): deeper ones are never part of a level.
+  static constexpr int kValueDepth = 3;
+
   std::vector<Chaper> simple_chapter;
 };
 

@@ -252,9 +252,11 @@ private:
 
 Result<Details> ReadeData::ParseNodeTable(std::string_view text) {
   if (text.size() > kMaxTableBytes) return Failure{TooLong(text.size())};
+  Result<std::string_view> whole = BoundedJson::WholeText(text);
+  if (!whole) return Failure{whole.error()};
   NodeTableReader reader;
   try {
-    nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
+    nlohmann::json::sax_parse(whole->begin(), whole->end(), &reader);
   } catch (const std::exception& e) {
     return Failure{Excerpt(e.what(), BoundedJson::kReasonBytes)};
   }
@@ -275,9 +277,9 @@ std::optional<std::string> ReadeData::LoadStreamingFile(std::string_view name) {
   return text;
 }
 
-Result<nlohmann::json> ReadeData::ParseJson(std::string_view text) {
+Result<nlohmann::json> ReadeData::ParseJson(std::string_view text, int value_depth) {
   if (text.size() > kMaxTableBytes) return Failure{TooLong(text.size())};
-  return BoundedJson::Parse(text, kMaxTableBytes);
+  return BoundedJson::Parse(text, kMaxTableBytes, BoundedJson::kMaxDepth, value_depth);
 }
 
 std::string ReadeData::TooLong(size_t bytes) {

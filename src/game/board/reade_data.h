@@ -66,7 +66,7 @@ public:
 private:
   template <typename T>
   static Result<T> ParseDocument(std::string_view text) {
-    Result<nlohmann::json> json = ParseJson(text);
+    Result<nlohmann::json> json = ParseJson(text, T::kValueDepth);
     if (!json) return Failure{json.error()};
     try {
       return json->template get<T>();
@@ -79,7 +79,7 @@ private:
   static Result<Details> ParseNodeTable(std::string_view text);
   static std::optional<std::string> LoadTable(std::string_view name);
   static std::optional<std::string> LoadStreamingFile(std::string_view name);
-  static Result<nlohmann::json> ParseJson(std::string_view text);
+  static Result<nlohmann::json> ParseJson(std::string_view text, int value_depth);
   static void LogParseError(const std::string& error);
   static std::string TooLong(size_t bytes);
   static std::string ShortReason(std::string_view what);

@@ -80,8 +80,9 @@ std::string PlayerDataJson::Write(const PlayerData& data) {
 }
 
 Result<> PlayerDataJson::Read(std::string_view text, PlayerData& out) {
-  // The file's size is bounded before its text gets here.
-  Result<Json> parsed = BoundedJson::Parse(text, std::numeric_limits<size_t>::max());
+  // The file's size is bounded before its text gets here. The record's values sit in the root
+  // object and its lists, two deep: a deeper array or object is refused by its kind alone.
+  Result<Json> parsed = BoundedJson::Parse(text, std::numeric_limits<size_t>::max(), BoundedJson::kMaxDepth, 2);
   if (!parsed) return Failure{parsed.error()};
   const Json& j = *parsed;
   if (!j.is_object()) return Failure{std::string("not the progress record: a JSON ") + j.type_name() + ", not an object"};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,29 @@ public:
   static constexpr size_t kReasonBytes = 200;
 
   // The document, or why there is none: a text longer than `max_bytes`, nesting deeper than
-  // `max_depth`, text that is not JSON, a number too large for a double. The reason quotes at
-  // most a short piece of the text.
-  static Result<nlohmann::json> Parse(std::string_view text, size_t max_bytes, int max_depth = kMaxDepth);
+  // `max_depth`, text that is not JSON (a NUL byte before the end among it), a number too large
+  // for a double. The reason quotes at most a short piece of the text. Linear in the text.
+  //
+  // An array or object that opens inside `kept_depth` others is read and checked like the rest
+  // but kept empty: a reader whose records hold only scalars at that depth refuses it just as
+  // it would with its contents, and never pays for what it would not read.
+  static Result<nlohmann::json> Parse(std::string_view text, size_t max_bytes, int max_depth = kMaxDepth,
+                                      int kept_depth = kMaxDepth);
+
+  // All of the bounds Parse keeps, for a reader that sets more of them.
+  struct Limits {
+    size_t max_bytes = 0;
+    int max_depth = kMaxDepth;
+    int kept_depth = kMaxDepth;
+    // Arrays and objects in the whole text: the reader's own measure of a text's size, where
+    // what it reads nests without a bound of its own (a scene's objects).
+    size_t max_containers = SIZE_MAX;
+  };
+  static Result<nlohmann::json> Parse(std::string_view text, const Limits& limits);
+
+  // The text a reader hands the parser: the whole text, or the text before a NUL byte that ends
+  // it (the parser would take any NUL for the end); a NUL before the last byte is refused.
+  static Result<std::string_view> WholeText(std::string_view text);
 
   // The reasons Parse gives, for readers that drive the parser themselves (SAX): a parser error
   // (its message cut short) and nesting beyond the limit.

@@ -37,6 +37,7 @@ struct Bad {
 // Objects and components together: a few hundred make the game's scene, and each costs memory
 // the file itself does not show.
 constexpr int kMaxEntries = 20000;
+constexpr int kMaxSceneContainersPerEntry = 8;
 
 struct Budget {
   int entries = 0;
@@ -257,7 +258,13 @@ Result<float> SceneFloat(const json& j) {
 }
 
 SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
-  Result<json> doc = BoundedJson::Parse(text, kMaxSceneBytes);
+  // A scene object takes a handful of arrays and objects (its rect, its vectors, its lists, each
+  // component), so the text may have a few times as many as the objects and components it may
+  // hold, and no more.
+  BoundedJson::Limits limits;
+  limits.max_bytes = kMaxSceneBytes;
+  limits.max_containers = size_t(kMaxSceneContainersPerEntry) * size_t(kMaxEntries);
+  Result<json> doc = BoundedJson::Parse(text, limits);
   if (!doc) return Failure{doc.error()};
   Stage* rt = Stage::Current();
   if (rt) rt->BeginLoad();
