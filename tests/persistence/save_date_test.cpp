@@ -322,6 +322,59 @@ TEST_F(SaveDateTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
   }
 }
 
+// Progress whose file is exactly `bytes` long, where one is: each easy level "1," adds four bytes
+// to the file and a "10," in place of a "1," two more.
+std::optional<PlayerData> ProgressOfFileSize(size_t bytes) {
+  PlayerData d;
+  const size_t empty = SaveFile::Encode(d).size();
+  if (bytes < empty + 2) return std::nullopt;
+  d.chaper_easy.assign((bytes - empty + 2) / 4, 1);
+  const size_t ones = SaveFile::Encode(d).size();
+  if ((bytes - ones) % 2 != 0) return std::nullopt;
+  for (size_t k = 0; k < (bytes - ones) / 2; ++k) d.chaper_easy[k] = 10;
+  if (SaveFile::Encode(d).size() != bytes) return std::nullopt;
+  return d;
+}
+
+TEST_F(SaveDateTest, NoSaveIsWrittenThatTheReaderWouldRefuse) {
+  // A file of every size a record can make around the limit: those the reader takes are
+  // written and read back; a larger one keeps the save before it, which the next start reads.
+  int sizes_tried = 0;
+  for (size_t bytes = SaveFile::kMaxBytes - 3; bytes <= SaveFile::kMaxBytes + 3; ++bytes) {
+    std::optional<PlayerData> progress = ProgressOfFileSize(bytes);
+    if (!progress) continue;
+    SCOPED_TRACE(bytes);
+    ++sizes_tried;
+    fs::remove_all(dir_);
+    Restart();
+    Load();
+    PlayerData::Instance().chaper_easy = {1, 2, 3};
+    SaveDate::Instance().SavePlayerDate();
+    const Bytes before = ReadFile(SavePath());
+    log_.Take();
+
+    PlayerData::Instance().chaper_easy = progress->chaper_easy;
+    SaveDate::Instance().SavePlayerDate();
+    const auto errors = Errors();
+    Restart();
+    Load();
+    if (bytes <= SaveFile::kMaxBytes) {
+      EXPECT_EQ(errors, std::vector<std::string>{});
+      EXPECT_EQ(fs::file_size(SavePath()), bytes);
+      EXPECT_EQ(PlayerData::Instance().chaper_easy, progress->chaper_easy);
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], "save failed, the previous save is kept: the progress would make a file of " +
+                               std::to_string(bytes) + " bytes, more than a save can be (1048576)");
+      EXPECT_EQ(ReadFile(SavePath()), before);
+      EXPECT_EQ(PlayerData::Instance().chaper_easy, (std::vector<int32_t>{1, 2, 3}));
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});  // the next start moved nothing aside
+    EXPECT_EQ(Others(), std::vector<std::string>{});
+  }
+  EXPECT_GE(sizes_tried, 3);
+}
+
 TEST_F(SaveDateTest, ADamagedSaveThatCannotBeMovedAsideIsNeverReplaced) {
   fs::create_directories(dir_);
   const Bytes damaged = StreamOfText(R"({"chaper_easy":[1,2,)");

@@ -26,9 +26,7 @@ struct SaveRead {
 SaveRead ReadSave(const std::string& path) {
   FileRead read = ReadRegularFile(path, SaveFile::kMaxBytes);
   if (read.missing) return {true, Failure{}};
-  if (read.too_large && read.size > SaveFile::kMaxBytes)
-    return {false, Failure{"file is " + std::to_string(read.size) + " bytes, more than a save can be (" +
-                           std::to_string(SaveFile::kMaxBytes) + ")"}};
+  if (read.too_large && read.size > SaveFile::kMaxBytes) return {false, Failure{"file is " + SaveFile::TooLarge(read.size)}};
   return {false, std::move(read.bytes)};
 }
 
@@ -80,7 +78,13 @@ void SaveDate::SavePlayerDate() {
     Debug::LogError("save failed: " + path + " could not be read nor moved aside, so it is not replaced");
     return;
   }
-  if (Result<> saved = AtomicFile::Replace(path, SaveFile::Encode(data)); !saved)
+  const std::vector<uint8_t> bytes = SaveFile::Encode(data);
+  // A file the next start would refuse and move aside must never replace one it reads.
+  if (std::string why = SaveFile::TooLarge(bytes.size()); !why.empty()) {
+    Debug::LogError("save failed, the previous save is kept: the progress would make a file of " + why);
+    return;
+  }
+  if (Result<> saved = AtomicFile::Replace(path, bytes); !saved)
     Debug::LogError("save failed, the previous save is kept: " + saved.error());
 }
 

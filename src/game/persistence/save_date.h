@@ -21,7 +21,8 @@ public:
 
   // Writes the single PlayerData record. The file is replaced atomically: after a crash at any
   // moment it holds the previous save or this one. A save that cannot be written logs an error
-  // and leaves the previous file as it was; the progress stays in memory.
+  // and leaves the previous file as it was; the progress stays in memory. So does a record whose
+  // file would be larger than the reader takes.
   void SavePlayerDate();
 
   // Reads the file (writing the current record first when there is none) and hands the record

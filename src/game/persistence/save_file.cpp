@@ -12,10 +12,13 @@ std::vector<uint8_t> SaveFile::Encode(const PlayerData& data) {
   return ByteArrayStream::Write(text ? *text : std::vector<uint8_t>{});
 }
 
+std::string SaveFile::TooLarge(size_t bytes) {
+  if (bytes <= kMaxBytes) return {};
+  return std::to_string(bytes) + " bytes, more than a save can be (" + std::to_string(kMaxBytes) + ")";
+}
+
 Result<> SaveFile::Decode(std::span<const uint8_t> file, PlayerData& out) {
-  if (file.size() > kMaxBytes)
-    return Failure{"file is " + std::to_string(file.size()) + " bytes, more than a save can be (" +
-                   std::to_string(kMaxBytes) + ")"};
+  if (std::string why = TooLarge(file.size()); !why.empty()) return Failure{"file is " + why};
   Result<std::span<const uint8_t>> stream = ByteArrayStream::Read(file);
   if (!stream) return Failure{stream.error()};
   Result<std::string> text = Utf16Text::Decode(*stream);

@@ -19,6 +19,11 @@ public:
   // file is refused before it is read into memory.
   static constexpr size_t kMaxBytes = 1 << 20;
 
+  // Why a file of `bytes` is no save ("1048577 bytes, more than a save can be (1048576)"), or
+  // empty when it is at most kMaxBytes. The reader refuses such a file and the writer never
+  // writes one.
+  static std::string TooLarge(size_t bytes);
+
   static std::vector<uint8_t> Encode(const PlayerData& data);
 
   // Reads a whole file into `out` (a fresh record, so missing keys keep fresh values); fails with
