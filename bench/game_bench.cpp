@@ -1,8 +1,11 @@
 // Benchmarks of the game on its largest shipped board: one frame (logic and draw list) with a
-// 12-node path, loading the board, judging a path, and the peak memory of a headless session.
+// 12-node path, loading the board, judging a path, and the peak memory of a headless session;
+// and of loading a board and showing a level list as large as the tables may make them.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/game_session.h"
@@ -36,9 +39,9 @@ struct Game {
   std::unique_ptr<GameSession> session;
   GameMgr* mgr = nullptr;
 
-  Game() {
+  explicit Game(std::string assets = NUMPATH_SOURCE_DIR "/assets") {
     Debug::SetEcho(false);
-    options.assets = NUMPATH_SOURCE_DIR "/assets";
+    options.assets = std::move(assets);
     options.data_dir = "/tmp/numpath-bench-game";
     session = std::make_unique<GameSession>(options);
     session->Start();
@@ -104,6 +107,60 @@ void BM_LoadLargestBoard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadLargestBoard)->Unit(benchmark::kMicrosecond);
+
+// The game's assets with two tables more: "ceiling", a board of as many nodes as a table may
+// have, each linked to the eight after it (2012 lines, within the ceiling on lines), and a
+// chapter table whose easy tier has as many levels as a tier may have.
+std::string CeilingAssets() {
+  namespace fs = std::filesystem;
+  const fs::path shipped = NUMPATH_SOURCE_DIR "/assets", dir = "/tmp/numpath-bench-ceiling-assets";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Tables");
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != "Tables") fs::create_symlink(entry.path(), dir / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(shipped / "Tables"))
+    if (entry.path().filename() != "simple_chapter.json") fs::create_symlink(entry.path(), dir / "Tables" / entry.path().filename());
+  std::ofstream nodes(dir / "Tables/ceiling.json");
+  nodes << "{\"simple_detail\": [";
+  const int count = int(Details::kMaxNodes);
+  for (int i = 1; i <= count; ++i) {
+    std::string links;
+    for (int j = i + 1; j <= std::min(count, i + 8); ++j) links += (links.empty() ? "" : ",") + std::to_string(j);
+    nodes << (i > 1 ? "," : "") << "{\"id\": " << i << ", \"pos_x\": " << (i % 16) * 40 - 300 << ", \"pos_y\": "
+          << (i / 16) * 60 - 480 << ", \"link_ids\": \"" << (links.empty() ? "0" : links) << "\", \"count\": 1, \"type\": "
+          << (i == 1 ? 0 : i == count ? 5 : 1) << "}";
+  }
+  nodes << "]}";
+  std::ofstream chapters(dir / "Tables/simple_chapter.json");
+  chapters << "{\"simple_chapter\": [";
+  for (size_t i = 1; i <= Chapers::kMaxLevelsPerTier; ++i)
+    chapters << (i > 1 ? "," : "") << "{\"id\": " << i << ", \"name\": " << i << ", \"type\": 0, \"detail_id\": \"ceiling\", \"scale\": 20}";
+  chapters << "]}";
+  return dir.string();
+}
+
+void BM_LoadBoardAtTheCeiling(benchmark::State& state) {
+  Game game(CeilingAssets());
+  game.Load("ceiling");
+  if (game.mgr->element_gos_used.size() != Details::kMaxNodes) return state.SkipWithError("the board did not load");
+  for (auto _ : state) {
+    game.mgr->StartRoutine("InitElements", game.mgr->InitElements("ceiling"));
+    benchmark::DoNotOptimize(game.mgr->line_gos_used.size());
+  }
+  state.counters["lines"] = double(game.mgr->line_gos_used.size());
+}
+BENCHMARK(BM_LoadBoardAtTheCeiling)->Unit(benchmark::kMillisecond);
+
+void BM_LevelListAtTheCeiling(benchmark::State& state) {
+  Game game(CeilingAssets());
+  PlayerData::Instance().SetChaper_type(0);
+  for (auto _ : state) {
+    game.mgr->OpenLevleChoice();
+    benchmark::DoNotOptimize(game.mgr->level_used_gos.size());
+  }
+  state.counters["buttons"] = double(game.mgr->level_used_gos.size());
+}
+BENCHMARK(BM_LevelListAtTheCeiling)->Unit(benchmark::kMillisecond);
 
 void BM_JudgeAnswerPath(benchmark::State& state) {
   Debug::SetEcho(false);

@@ -81,6 +81,39 @@ TEST(PuzzleBoard, AMalformedListStopsAtItsBadPiece) {
   }
 }
 
+// Every node of `count` lists every other one, each pair once from the node with the lower number.
+std::vector<Detail> CompleteGraph(int count) {
+  std::vector<Detail> nodes;
+  for (int i = 1; i <= count; ++i) {
+    std::string list;
+    for (int j = 1; j <= count; ++j)
+      if (j != i) list += (list.empty() ? "" : ",") + std::to_string(j);
+    nodes.push_back(Node(T::加法, 1, list));
+  }
+  return nodes;
+}
+
+TEST(PuzzleBoard, BuildingStopsAtTheLinkBeyondTheCeiling) {
+  // 64 nodes make 2016 links, within the ceiling; 65 make 2080, and the 2049th is refused.
+  const Board within = Board::Build(CompleteGraph(64));
+  EXPECT_FALSE(within.link_error);
+  EXPECT_EQ(within.lines.size(), 2016u);
+
+  const Board beyond = Board::Build(CompleteGraph(65));
+  ASSERT_TRUE(beyond.link_error);
+  EXPECT_EQ(beyond.lines.size(), Board::kMaxLines);
+  // Node 1 brings 64 new links, node 2 63 more, ... node 57 the 2049th.
+  EXPECT_EQ(beyond.link_error->node, 56);
+  EXPECT_EQ(beyond.link_error->message, "node 57: more than 2048 links on a board");
+  // What came before stands, both ways.
+  const auto [from, to] = beyond.lines.back();
+  EXPECT_TRUE(beyond.Linked(from, to) && beyond.Linked(to, from));
+  // Links listed again past the ceiling are no new links and stop nothing.
+  std::vector<Detail> relisted = CompleteGraph(64);
+  relisted.back().link_ids += ",1,2,3,1,2,3";
+  EXPECT_FALSE(Board::Build(relisted).link_error);
+}
+
 TEST(PuzzleBoard, LinesAreFoundInEitherOrder) {
   Board board = Diamond();
   EXPECT_EQ(board.LineBetween(0, 1), 0);

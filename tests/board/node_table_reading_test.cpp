@@ -49,6 +49,13 @@ void ExpectSameOutcome(const std::string& text) {
   else EXPECT_EQ(got.error(), expected.error()) << text;
 }
 
+// `entry` `count` times, comma-separated.
+std::string Repeated(const std::string& entry, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += (i ? "," : "") + entry;
+  return text;
+}
+
 TEST(NodeTableReading, GivesTheRecordsAndErrorsOfTheDocumentRoute) {
   const char* texts[] = {
       // Records.
@@ -109,6 +116,12 @@ TEST(NodeTableReading, GivesTheRecordsAndErrorsOfTheDocumentRoute) {
            R"({"simple_detail": [{"count": 1e400}]})",
            R"({"simple_detail": [{"count": 1)" + std::string(10000, '0') + "}]}",
            R"({"simple_detail": [{"count": tru)" + std::string(10000, 'e') + "}]}",
+           // The node ceiling: at it, beyond it, beyond it with a bad entry, and a list past the
+           // ceiling that a second one replaces.
+           R"({"simple_detail": [)" + Repeated("{\"id\": 1}", Details::kMaxNodes) + "]}",
+           R"({"simple_detail": [)" + Repeated("{\"id\": 1}", Details::kMaxNodes + 1) + "]}",
+           R"({"simple_detail": [{"id": "x"},)" + Repeated("{}", Details::kMaxNodes) + "]}",
+           R"({"simple_detail": [)" + Repeated("{}", Details::kMaxNodes + 1) + R"(], "simple_detail": [{}]})",
        })
     ExpectSameOutcome(text);
 }

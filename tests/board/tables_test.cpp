@@ -132,6 +132,38 @@ TEST_F(Tables, WrongMemberKindsAreErrorsNamingTheMember) {
   EXPECT_EQ(edge->simple_detail[0].count, INT32_MIN);
 }
 
+// A list of `count` entries, each `entry`.
+std::string ListOf(const char* member, size_t count, const std::string& entry) {
+  std::string text = std::string("{\"") + member + "\": [";
+  for (size_t i = 0; i < count; ++i) text += (i ? "," : "") + entry;
+  return text + "]}";
+}
+
+TEST_F(Tables, TablesBeyondTheirCeilingsAreRefusedWholeWithTheCeiling) {
+  EXPECT_EQ(ReadeData::Parse<Details>(ListOf("simple_detail", Details::kMaxNodes, "{}"))->simple_detail.size(), 256u);
+  // Beyond the ceiling the list is refused by its length, even where an entry is bad too.
+  for (const std::string& entry : {std::string("{}"), std::string(R"({"count": "x"})"), std::string("7")})
+    EXPECT_EQ(ReadeData::Parse<Details>(ListOf("simple_detail", Details::kMaxNodes + 1, entry)).error(),
+              "simple_detail: more than 256 nodes");
+
+  struct Case {
+    std::string text;
+    std::string error;  // empty: read
+  };
+  const std::string tier1 = R"({"type": 1})", tier7 = R"({"type": 7})";
+  const Case cases[] = {
+      {ListOf("simple_chapter", 1000, tier1), ""},
+      {ListOf("simple_chapter", 1001, tier1), "simple_chapter: more than 1000 levels in tier 1"},
+      {ListOf("simple_chapter", 3000, tier7), ""},  // in no tier, but records all the same
+      {ListOf("simple_chapter", 3001, tier7), "simple_chapter: more than 3000 levels"},
+      {ListOf("simple_chapter", 3001, "5"), "simple_chapter: more than 3000 levels"},
+  };
+  for (const Case& c : cases) {
+    Result<Chapers> read = ReadeData::Parse<Chapers>(c.text);
+    EXPECT_EQ(read ? std::string() : read.error(), c.error);
+  }
+}
+
 TEST_F(Tables, StreamingAssetsCopyIsReadAfterTheResourceCheck) {
   // Both present: the record comes from the read-only data folder, with no error.
   auto both = ReadeData::ReadJsonWithStreamingAssets<Details>("easy_a");

@@ -43,7 +43,13 @@ Board Board::Build(std::vector<Detail> nodes) {
     for (int32_t number : listed.numbers) {
       const int j = number - 1;
       // A pair listed twice, or by both of its nodes, is one link with one line.
-      if (!add_link(i, j)) continue;
+      if (board.Linked(i, j)) continue;
+      if (board.lines.size() == kMaxLines) {
+        board.link_error = LinkError{i, "node " + std::to_string(i + 1) + ": more than " + std::to_string(kMaxLines) +
+                                            " links on a board"};
+        return board;
+      }
+      add_link(i, j);
       board.lines.emplace_back(i, j);
       add_link(j, i);
     }

@@ -27,6 +27,10 @@ struct LinkError {
 };
 
 struct Board {
+  // Far more lines than a board on a phone's screen can show; building stops at the link that
+  // would be one more, as at a malformed list.
+  static constexpr size_t kMaxLines = 2048;
+
   std::vector<Detail> nodes;               // node number n is nodes[n - 1]
   std::vector<std::vector<int>> links;     // each node's neighbours, in the order they were added
   std::vector<std::pair<int, int>> lines;  // (from, to): one per linked pair, drawn from the node
@@ -34,7 +38,8 @@ struct Board {
   std::optional<LinkError> link_error;     // building stopped at this list; what came before stands
 
   // Links both ways from each node's link list, in node order, one line per unordered pair; a
-  // number below 1 is skipped; a malformed list stops the building at its bad piece.
+  // number below 1 is skipped; a malformed list stops the building at its bad piece, and a link
+  // beyond kMaxLines at that link.
   static Board Build(std::vector<Detail> nodes);
 
   int size() const { return static_cast<int>(nodes.size()); }

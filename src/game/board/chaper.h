@@ -24,6 +24,11 @@ struct Chapers {
   // The table's values sit at most this many arrays and objects deep (the root, the list, a
   // level): deeper ones are never part of a level.
   static constexpr int kValueDepth = 3;
+  // Far more levels than a tier's list is meant to show: a table with more in one tier, or with
+  // more records than the three tiers may hold together, is refused.
+  static constexpr size_t kMaxLevelsPerTier = 1000;
+  static constexpr int32_t kTiers = 3;
+  static constexpr size_t kMaxRecords = size_t(kTiers) * kMaxLevelsPerTier;
 
   std::vector<Chaper> simple_chapter;
 };
@@ -72,5 +77,10 @@ void to_json(Json& j, const Chaper& c) {
 template <typename Json>
 void from_json(const Json& j, Chapers& c) {
   table_json::RequireObject(j, "chapter table");
-  table_json::ReadList(j, "simple_chapter", c.simple_chapter);
+  table_json::ReadList(j, "simple_chapter", c.simple_chapter, Chapers::kMaxRecords, "levels");
+  size_t in_tier[Chapers::kTiers] = {};
+  for (const Chaper& level : c.simple_chapter)
+    if (level.type >= 0 && level.type < Chapers::kTiers && ++in_tier[level.type] > Chapers::kMaxLevelsPerTier)
+      throw TableError(table_json::TooMany("simple_chapter", Chapers::kMaxLevelsPerTier,
+                                           ("levels in tier " + std::to_string(level.type)).c_str()));
 }

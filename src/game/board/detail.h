@@ -20,6 +20,9 @@ struct Detail {
 };
 
 struct Details {
+  // Far more nodes than a board on a phone's screen can show; a table with more is refused.
+  static constexpr size_t kMaxNodes = 256;
+
   std::vector<Detail> simple_detail;  // node number n is entry n - 1
 };
 
@@ -53,5 +56,5 @@ void to_json(Json& j, const Detail& d) {
 template <typename Json>
 void from_json(const Json& j, Details& d) {
   table_json::RequireObject(j, "node table");
-  table_json::ReadList(j, "simple_detail", d.simple_detail);
+  table_json::ReadList(j, "simple_detail", d.simple_detail, Details::kMaxNodes, "nodes");
 }

@@ -137,7 +137,11 @@ private:
         EndNode();
         level_ = Level::List;
         break;
-      case Level::List: level_ = Level::Root; break;
+      case Level::List:
+        // The DOM route refuses a list by its length before it looks at any entry.
+        if (index_ > Details::kMaxNodes) list_error_ = table_json::TooMany("simple_detail", Details::kMaxNodes, "nodes");
+        level_ = Level::Root;
+        break;
       case Level::Root: level_ = Level::Outside; break;
       case Level::Outside: break;
     }
@@ -208,7 +212,8 @@ private:
       int32_t type = static_cast<int32_t>(node_.type);
       ReadInt(kType, type);
       node_.type = static_cast<ElementType>(type);
-      if (list_error_.empty()) table_.simple_detail.push_back(std::move(node_));
+      // Past the limit the list is refused once it closes, so the nodes are no longer kept.
+      if (list_error_.empty() && index_ < Details::kMaxNodes) table_.simple_detail.push_back(std::move(node_));
     } catch (const TableError& e) {
       if (list_error_.empty()) list_error_ = "simple_detail[" + std::to_string(index_) + "]." + e.what();
     }

@@ -72,13 +72,20 @@ void ReadString(const Json& j, const char* member, std::string& out) {
   out = it->template get<std::string>();
 }
 
-// The list member of a table root ("simple_chapter", "simple_detail"); each element is mapped
-// with from_json, and an error inside one names its position.
+// A list longer than its table may have ("simple_detail: more than 256 nodes").
+inline std::string TooMany(const char* member, size_t max, const char* entries) {
+  return std::string(member) + ": more than " + std::to_string(max) + " " + entries;
+}
+
+// The list member of a table root ("simple_chapter", "simple_detail"), at most `max` entries
+// (`entries` names them in the error); each element is mapped with from_json, and an error
+// inside one names its position.
 template <typename Json, typename Record>
-void ReadList(const Json& j, const char* member, std::vector<Record>& out) {
+void ReadList(const Json& j, const char* member, std::vector<Record>& out, size_t max, const char* entries) {
   auto it = j.find(member);
   if (it == j.end()) return;
   if (!it->is_array()) ThrowWrongKind(member, "an array", it->type_name());
+  if (it->size() > max) throw TableError(TooMany(member, max, entries));
   out.clear();
   out.reserve(it->size());
   for (size_t i = 0; i < it->size(); ++i) {

@@ -58,6 +58,8 @@ public:
   void OpenChaperLevel(const std::string& level_str);
   void OpenLevleChoice();
   SceneObject* GetLevelGO();
+  // GetLevelGO searching from `from` on, for the list that hid every button first.
+  SceneObject* TakeLevelGO(size_t& from);
   void SetLeverGO(const std::vector<int32_t>& chapers, SceneObject* go, int32_t i);
   void OnClickLevelBtn(SceneObject* go);
   void CloseChaperLevel();
@@ -165,7 +167,10 @@ private:
   // The component of entry i of a pool list, through its remembered copy.
   template <typename T>
   static T* PooledComponent(const std::vector<SceneObject*>& list, std::vector<Pooled<T>>& memo, size_t i);
-  // GetElement and GetLine with the component of the object they return.
-  Pooled<Element> TakeElement();
-  Pooled<Line> TakeLine();
+  // GetElement and GetLine with the component of the object they return. The search for a
+  // hidden object starts at `from`, which ends just past the object taken: board loading hides
+  // the whole pool first and shows every object it takes, so it passes each search on where the
+  // last one ended and a board costs time linear in its nodes and lines.
+  Pooled<Element> TakeElement(size_t& from);
+  Pooled<Line> TakeLine(size_t& from);
 };

@@ -52,8 +52,9 @@ Routine GameMgr::InitElements(std::string chaper_name) {
 
   // 6. One node per record, in table order.
   board_elements_.clear();
+  size_t next_node = 0, next_line = 0;
   for (const Detail& detail : board.nodes) {
-    Pooled<Element> node = TakeElement();
+    Pooled<Element> node = TakeElement(next_node);
     node.component->InitMes(detail, scale, offset_x, offset_y);
     element_gos_used.push_back(node.object);
     board_elements_.push_back(node.component);
@@ -74,7 +75,7 @@ Routine GameMgr::InitElements(std::string chaper_name) {
   }
   for (const auto& [from, to] : board.lines) {
     Debug::Log("绘制路线");
-    Pooled<Line> line = TakeLine();
+    Pooled<Line> line = TakeLine(next_line);
     line_gos_used.push_back(line.object);
     line.component->SetLineShowPos(*board_elements_[size_t(from)], board_positions_[size_t(from)],
                                    *board_elements_[size_t(to)], board_positions_[size_t(to)], scale, placing);
@@ -104,26 +105,40 @@ T* GameMgr::PooledComponent(const std::vector<SceneObject*>& list, std::vector<P
   return entry.component;
 }
 
-SceneObject* GameMgr::GetElement() { return TakeElement().object; }
+SceneObject* GameMgr::GetElement() {
+  size_t from = 0;
+  return TakeElement(from).object;
+}
 
-SceneObject* GameMgr::GetLine() { return TakeLine().object; }
+SceneObject* GameMgr::GetLine() {
+  size_t from = 0;
+  return TakeLine(from).object;
+}
 
-GameMgr::Pooled<Element> GameMgr::TakeElement() {
-  for (size_t i = 0; i < element_gos_unuse.size(); ++i)
-    if (!element_gos_unuse[i]->activeSelf()) return {element_gos_unuse[i], PooledComponent(element_gos_unuse, element_pool_, i)};
+GameMgr::Pooled<Element> GameMgr::TakeElement(size_t& from) {
+  for (; from < element_gos_unuse.size(); ++from)
+    if (!element_gos_unuse[from]->activeSelf()) {
+      const size_t i = from++;
+      return {element_gos_unuse[i], PooledComponent(element_gos_unuse, element_pool_, i)};
+    }
   SceneObject& clone = SceneObject::Instantiate(*element_prefab, element_trf->gameObject());
   clone.AddComponent<Element>();
   element_gos_unuse.push_back(&clone);
+  from = element_gos_unuse.size();
   // Looked up rather than taken from AddComponent: a template that brings its own comes first.
   return {&clone, clone.GetComponent<Element>()};
 }
 
-GameMgr::Pooled<Line> GameMgr::TakeLine() {
-  for (size_t i = 0; i < line_gos_unuse.size(); ++i)
-    if (!line_gos_unuse[i]->activeSelf()) return {line_gos_unuse[i], PooledComponent(line_gos_unuse, line_pool_, i)};
+GameMgr::Pooled<Line> GameMgr::TakeLine(size_t& from) {
+  for (; from < line_gos_unuse.size(); ++from)
+    if (!line_gos_unuse[from]->activeSelf()) {
+      const size_t i = from++;
+      return {line_gos_unuse[i], PooledComponent(line_gos_unuse, line_pool_, i)};
+    }
   SceneObject& clone = SceneObject::Instantiate(*line_prefab, line_trf->gameObject());
   clone.AddComponent<Line>();
   line_gos_unuse.push_back(&clone);
+  from = line_gos_unuse.size();
   return {&clone, clone.GetComponent<Line>()};
 }
 

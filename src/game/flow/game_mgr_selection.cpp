@@ -64,6 +64,7 @@ void GameMgr::OpenChaperLevel(const std::string& level_str) {
 
 void GameMgr::OpenLevleChoice() {
   for (SceneObject* button : level_unused_gos) button->SetActive(false);
+  size_t next_button = 0;
   const int32_t tier = PlayerData::Instance().Chaper_type();
   int32_t n = 0;
   for (const Chaper& c : chapers)
@@ -72,7 +73,7 @@ void GameMgr::OpenLevleChoice() {
     level_used_gos.clear();
     const std::vector<int32_t>& progress = *ProgressList(tier);
     for (int32_t i = 0; i < n; ++i) {
-      SceneObject* button = GetLevelGO();
+      SceneObject* button = TakeLevelGO(next_button);
       button->GetComponent<LevelInfo>()->level_id = i;
       SetText(button, "Text", std::to_string(i + 1));
       SetLeverGO(progress, button, i);
@@ -95,8 +96,14 @@ void GameMgr::OpenLevleChoice() {
 }
 
 SceneObject* GameMgr::GetLevelGO() {
-  for (SceneObject* button : level_unused_gos)
-    if (!button->activeSelf()) {
+  size_t from = 0;
+  return TakeLevelGO(from);
+}
+
+SceneObject* GameMgr::TakeLevelGO(size_t& from) {
+  for (; from < level_unused_gos.size(); ++from)
+    if (SceneObject* button = level_unused_gos[from]; !button->activeSelf()) {
+      ++from;
       button->SetActive(true);
       return button;
     }
@@ -106,6 +113,7 @@ SceneObject* GameMgr::GetLevelGO() {
   clone.AddComponent<LevelInfo>();
   clone.SetActive(true);
   level_unused_gos.push_back(go);
+  from = level_unused_gos.size();
   return go;
 }
 

@@ -11,6 +11,10 @@ Result<Sprite> Read(const std::filesystem::path& file) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, file.c_str())) return Failure{image.message};
+  if (std::string why = TooLarge(image.width, image.height); !why.empty()) {
+    png_image_free(&image);
+    return Failure{why};
+  }
   image.format = PNG_FORMAT_RGBA;
   Sprite sprite;
   sprite.width = int(image.width);

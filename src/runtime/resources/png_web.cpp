@@ -22,8 +22,8 @@ Result<Sprite> Read(const std::filesystem::path& file) {
   if (std::memcmp(head + 12, "IHDR", 4) != 0) return fail("no image header");
   auto be32 = [](const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]); };
   const uint32_t width = be32(head + 16), height = be32(head + 20);
-  // libpng's own limit on either side.
-  if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return fail("bad image size");
+  if (width == 0 || height == 0) return fail("bad image size");
+  if (std::string why = TooLarge(width, height); !why.empty()) return Failure{why};
   Sprite sprite;
   sprite.width = int(width);
   sprite.height = int(height);

@@ -20,6 +20,18 @@ struct Sprite {
 
 // PNG files through libpng: reading sprites, and writing screenshots and tool pictures.
 namespace Png {
+// The largest image read, checked against the size its header gives before anything is
+// decoded (a few hundred bytes of PNG can claim a picture of gigabytes): at most 4096 pixels a
+// side and 16 MiB of pixels once decoded, many times any sprite or screen of the game.
+inline constexpr uint32_t kMaxSide = 4096;
+inline constexpr size_t kMaxDecodedBytes = size_t(16) << 20;
+// Why an image of that size is not read, or empty when it may be.
+inline std::string TooLarge(uint32_t width, uint32_t height) {
+  if (width <= kMaxSide && height <= kMaxSide && size_t(width) * size_t(height) * 4 <= kMaxDecodedBytes) return {};
+  return "the image is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
+         std::to_string(kMaxSide) + " a side or " + std::to_string(kMaxDecodedBytes >> 20) + " MiB decoded";
+}
+
 Result<Sprite> Read(const std::filesystem::path& file);
 Result<> Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
 }  // namespace Png
