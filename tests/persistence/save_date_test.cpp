@@ -2,7 +2,9 @@
 // aside, a save that cannot be written keeping the old file, and saves killed at random moments.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -399,13 +401,53 @@ TEST_F(SaveDateTest, ADamagedSaveThatCannotBeMovedAsideIsNeverReplaced) {
   });
 }
 
-TEST_F(SaveDateTest, LoadRemovesTemporaryFilesOfAnInterruptedSave) {
+TEST_F(SaveDateTest, LoadRemovesTemporaryFilesOfAnInterruptedSaveThatNobodyHolds) {
   Load();
-  for (const char* name : {"PlayerData.data.tmp-a1B2c3", "PlayerData.data.tmp-notours", "notes.txt"})
+  for (const char* name : {"PlayerData.data.tmp-a1B2c3", "PlayerData.data.tmp-4242-a1B2c3", "PlayerData.data.tmp-notours",
+                           "PlayerData.data.tmp-x1-a1B2c3", "PlayerData.data.tmp-77-inuse1", "notes.txt"})
     WriteFile(dir_ / name, {1, 2, 3});
+  // Another game's save in progress holds its temporary locked.
+  const int held = ::open((dir_ / "PlayerData.data.tmp-77-inuse1").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
   Restart();
   Load();
-  EXPECT_EQ(Others(), (std::vector<std::string>{"PlayerData.data.tmp-notours", "notes.txt"}));
+  EXPECT_EQ(Others(), (std::vector<std::string>{"PlayerData.data.tmp-77-inuse1", "PlayerData.data.tmp-notours",
+                                                "PlayerData.data.tmp-x1-a1B2c3", "notes.txt"}));
+  ::close(held);
+  Restart();
+  Load();
+  EXPECT_EQ(Others(), (std::vector<std::string>{"PlayerData.data.tmp-notours", "PlayerData.data.tmp-x1-a1B2c3", "notes.txt"}));
+}
+
+// Two games on one data folder, as two processes: one saves again and again while the other
+// starts again and again (each start clears the leftovers of interrupted saves) and saves too.
+// Every save of both is written.
+TEST_F(SaveDateTest, TwoGamesOnOneFolderWriteEverySave) {
+  Load();
+  auto game = [this](bool restarts) {
+    pid_t child = fork();
+    if (child != 0) return child;
+    log_.Take();
+    int failed = 0;
+    for (int32_t i = 1; i <= 600; ++i) {
+      if (restarts) {
+        Restart();
+        Load();
+      }
+      PlayerData::Instance().max_chaper_hard_count = i;
+      SaveDate::Instance().SavePlayerDate();
+      failed += int(Errors().size());
+    }
+    _exit(std::min(failed, 100));
+  };
+  const pid_t saver = game(false), starter = game(true);
+  for (pid_t child : {saver, starter}) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (child == saver ? "the saving game" : "the starting game") << "'s failed saves";
+  }
+  EXPECT_EQ(Others(), std::vector<std::string>{});
 }
 
 // A child process saves in a loop and is killed at random moments; the file must always hold

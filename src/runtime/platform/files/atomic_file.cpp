@@ -2,6 +2,8 @@
 #include "runtime/platform/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,57 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   }
   return true;
 }
+
+// Waits for the lock on an open file: a start of another game holds it only while it looks.
+bool Lock(int fd) {
+  while (::flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+// How often a temporary file is made anew when another game's start removed it before this one
+// could lock it; each try loses only to a start that ran in between.
+constexpr int kTempTries = 8;
+
+// A new temporary file beside the target, named for this process, locked for as long as the
+// returned lock descriptor is open: another game on the same folder removes only temporaries
+// that nobody holds. The lock is taken after the file is made, so a start of another game can
+// remove it in between; then it is made again.
+struct Temp {
+  std::string name;
+  FileDescriptor fd, lock;
+};
+Result<Temp> MakeLockedTemp(const std::filesystem::path& dir, const std::string& prefix) {
+  for (int attempt = 0; attempt < kTempTries; ++attempt) {
+    Temp t;
+    t.name = (dir / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+    t.fd = FileDescriptor(::mkstemp(t.name.data()));
+    if (!t.fd.valid()) return Failure{SystemError("cannot create a temporary file in " + dir.string())};
+    // The lock lives on a second descriptor of the same open file, so checking the close of the
+    // first one does not let it go before the rename.
+    t.lock = FileDescriptor(::dup(t.fd.get()));
+    struct stat st {};
+    if (!t.lock.valid() || !Lock(t.lock.get()) || ::fstat(t.fd.get(), &st) != 0) {
+      ::unlink(t.name.c_str());
+      return Failure{SystemError("cannot lock " + t.name)};
+    }
+    if (st.st_nlink > 0) return t;
+  }
+  return Failure{"cannot keep a temporary file in " + dir.string() + ": each was removed as soon as it was made"};
+}
+
+// Whether a file in the folder is a temporary made from `prefix`: the prefix, then the six
+// characters mkstemp adds, with this process's number and a dash before them since temporaries
+// are named per process.
+bool IsTempName(const std::string& name, const std::string& prefix) {
+  if (name.size() < prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 6);
+  if (middle.empty()) return true;  // made before temporaries were named per process
+  if (middle.size() < 2 || middle.back() != '-') return false;
+  for (size_t i = 0; i + 1 < middle.size(); ++i)
+    if (middle[i] < '0' || middle[i] > '9') return false;
+  return true;
+}
 }  // namespace
 
 std::string AtomicFile::TempPrefix(const std::filesystem::path& path) {
@@ -35,9 +88,10 @@ Result<> AtomicFile::Replace(const std::filesystem::path& path, std::span<const 
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   // The temporary file lives in the same directory so the rename never crosses file systems.
-  std::string temp = (dir / (TempPrefix(path) + "XXXXXX")).string();
-  FileDescriptor fd(::mkstemp(temp.data()));
-  if (!fd.valid()) return Failure{SystemError("cannot create a temporary file in " + dir.string())};
+  Result<Temp> made = MakeLockedTemp(dir, TempPrefix(path));
+  if (!made) return Failure{made.error()};
+  const std::string& temp = made->name;
+  FileDescriptor& fd = made->fd;
 
   // Nothing is left half-done: every failure below closes and removes the temporary file.
   auto fail = [&](std::string why) {
@@ -69,12 +123,18 @@ void AtomicFile::RemoveLeftovers(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::directory_iterator it(dir, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    // Exactly the names mkstemp made from the prefix: six more characters.
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-      std::error_code ignored;
-      if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
-    }
+    if (!IsTempName(it->path().filename().string(), prefix)) continue;
+    const std::string name = it->path().string();
+    // A temporary that another game is writing is locked by it; only one nobody holds is left
+    // over from a save that never finished.
+    FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // The name must still be the file locked: a save that has just finished renamed it over the
+    // save file, which is then what was opened.
+    struct stat held {}, named {};
+    if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && ::lstat(name.c_str(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+      ::unlink(name.c_str());
   }
 }
 

@@ -15,13 +15,16 @@ class AtomicFile {
 public:
   // Writes `bytes` to a new file beside `path`, flushes it to the disk, renames it over `path`
   // and flushes the directory. On failure the old file is untouched and the temporary file is
-  // gone.
+  // gone. The temporary file is named for this process and locked while it is written, so
+  // another process saving to the same path never takes it for a leftover.
   static Result<> Replace(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
-  // Removes temporary files that an interrupted Replace of `path` left behind.
+  // Removes temporary files that an interrupted Replace of `path` left behind: those nobody
+  // holds locked, so the temporary of a save another process is writing stays.
   static void RemoveLeftovers(const std::filesystem::path& path);
 
-  // The name prefix of the temporary files beside `path` ("PlayerData.data.tmp-").
+  // The name prefix of the temporary files beside `path` ("PlayerData.data.tmp-"), before the
+  // process number, a dash and six characters of mkstemp's.
   static std::string TempPrefix(const std::filesystem::path& path);
 
   // Whether anything is at the path: a file, a folder, or a link (even one that leads nowhere).
