@@ -92,6 +92,15 @@ TEST_F(Sounds, AMissingClipStartsASilentSource) {
   EXPECT_TRUE(log.Take().empty());  // the service reports nothing
 }
 
+TEST_F(Sounds, TheRecordOfStartedClipsKeepsTheLatestOnly) {
+  // A long session that nobody asks what it heard keeps a bounded record.
+  for (size_t i = 0; i < Runtime::kMaxStartedClips + 10; ++i) AudioMgr::Instance().PlayEffect(i % 2 ? AudioType::Win : AudioType::Lose);
+  const std::vector<std::string> heard = rt.TakeStartedClips();
+  ASSERT_EQ(heard.size(), Runtime::kMaxStartedClips);
+  EXPECT_EQ(heard.back(), "Audios/胜利");  // the last one, Win
+  EXPECT_EQ(rt.TakeStartedClips(), std::vector<std::string>{});
+}
+
 TEST(SoundsWithoutCarrier, NothingPlaysAndTheGameGoesOn) {
   Debug::SetEcho(false);
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");

@@ -1,6 +1,7 @@
 // The stage; see stage.h.
 #include "runtime/scene/stage.h"
 
+#include <iterator>
 #include <utility>
 
 #include "runtime/scene/behaviour.h"
@@ -55,4 +56,14 @@ void Stage::HoldSound(bool held) {
   }
 }
 
-std::vector<std::string> Stage::TakeStartedClips() { return std::exchange(started_clips_, {}); }
+std::vector<std::string> Stage::TakeStartedClips() {
+  std::vector<std::string> started(std::make_move_iterator(started_clips_.begin()),
+                                   std::make_move_iterator(started_clips_.end()));
+  started_clips_.clear();
+  return started;
+}
+
+void Stage::RecordClipStarted(const std::string& path) {
+  if (started_clips_.size() == kMaxStartedClips) started_clips_.pop_front();
+  started_clips_.push_back(path);
+}

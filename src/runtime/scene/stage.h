@@ -5,6 +5,7 @@
 // here because the frame loop's layer sits above theirs.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +48,11 @@ public:
   // change, so a source the game paused (the music switched off) stays paused.
   void HoldSound(bool held);
   bool soundHeld() const { return sound_held_; }
-  // Resource paths of the clips started since the last call.
+  // Resource paths of the clips started since the last call: the latest kMaxStartedClips of
+  // them, so a session nobody asks (a game played for hours) keeps no growing record.
+  static constexpr size_t kMaxStartedClips = 1024;
   std::vector<std::string> TakeStartedClips();
-  void RecordClipStarted(const std::string& path) { started_clips_.push_back(path); }
+  void RecordClipStarted(const std::string& path);
 
 protected:
   void Create(Behaviour& b);
@@ -61,7 +64,7 @@ private:
   std::unique_ptr<SceneObject> root_;
   RoutineScheduler routines_;
   AudioOutput* audio_output_ = nullptr;
-  std::vector<std::string> started_clips_;
+  std::deque<std::string> started_clips_;
   Stage* previous_ = nullptr;
   bool defer_creation_ = false;
   bool sound_held_ = false;
