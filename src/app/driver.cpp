@@ -73,8 +73,23 @@ bool ParseDouble(std::string_view text, double& value) {
 
 Driver::Driver(GameSession& session, std::ostream& out, LogCapture& log) : session_(session), out_(out), log_(log) {}
 
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02x", c);
+      out += esc;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
 void Driver::Error(const std::string& what) {
-  out_ << "error " << Excerpt(what, 200) << "\n";
+  out_ << "error " << Excerpt(EscapeControls(what), 200) << "\n";
   failed_ = true;
 }
 
@@ -126,8 +141,9 @@ bool Driver::RunLine(std::string_view line, FrameRunner& frames) {
 }
 
 namespace {
-// The next line of the input without its newline, kept to `max` bytes: false at the end of the
-// input. A longer line sets `too_long` and is read to its end, so nothing of it is run.
+// The next line of the input without its line end (LF, CRLF or a CR alone), kept to `max` bytes:
+// false at the end of the input. A longer line sets `too_long` and is read to its end, so
+// nothing of it is run.
 bool ReadLine(std::istream& in, std::string& line, size_t max, bool& too_long) {
   line.clear();
   too_long = false;
@@ -135,6 +151,10 @@ bool ReadLine(std::istream& in, std::string& line, size_t max, bool& too_long) {
   for (char c; in.get(c);) {
     any = true;
     if (c == '\n') return true;
+    if (c == '\r') {
+      if (in.peek() == '\n') in.get();
+      return true;
+    }
     if (line.size() < max) line += c;
     else too_long = true;
   }
@@ -145,7 +165,9 @@ bool ReadLine(std::istream& in, std::string& line, size_t max, bool& too_long) {
 int Driver::Run(std::istream& in, FrameRunner& frames) {
   std::string line;
   bool too_long = false;
-  while (ReadLine(in, line, kMaxLineBytes, too_long)) {
+  for (bool first = true; ReadLine(in, line, kMaxLineBytes, too_long); first = false) {
+    // An editor's byte-order mark at the start of a UTF-8 script is no part of its first command.
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     if (too_long) {
       Error("a line longer than " + std::to_string(kMaxLineBytes) + " bytes (not run)");
       continue;

@@ -111,6 +111,7 @@ void RegisterGameDriverCommands();
 // Output forms shared by the commands.
 std::string DriverFloat(double v);  // shortest text that reads back as the same float
 std::string DriverString(std::string_view text);  // a JSON string literal
+std::string EscapeControls(std::string_view text);  // control bytes as \xNN, as error lines quote them
 std::string_view NextWord(std::string_view& args);  // splits off the next blank-separated word
 bool ParseInt(std::string_view text, long long& value);
 bool ParseDouble(std::string_view text, double& value);

@@ -7,34 +7,43 @@
 #include <fstream>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "backend/headless/software_renderer.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/trim.h"
 
 namespace {
-// Splits the last blank-separated word off the end of args.
-std::string_view PopLastWord(std::string_view& args) {
+// The file name a command begins with: its first word, or a JSON string literal for a name with
+// blanks ("my shot.png"); empty when there is none or the literal is not one.
+std::string TakeFileName(std::string_view& args) {
   args = Trim(args, " \t");
-  const size_t blank = args.find_last_of(" \t");
-  const std::string_view word = blank == std::string_view::npos ? args : args.substr(blank + 1);
-  args = blank == std::string_view::npos ? std::string_view() : Trim(args.substr(0, blank), " \t");
-  return word;
+  if (args.empty() || args.front() != '"') return std::string(NextWord(args));
+  // The literal ends at the first quote no backslash escapes.
+  size_t end = 1;
+  while (end < args.size() && args[end] != '"') end += args[end] == '\\' ? 2 : 1;
+  if (end >= args.size()) return {};
+  const nlohmann::json name = nlohmann::json::parse(args.substr(0, end + 1), nullptr, false);
+  args = Trim(args.substr(end + 1), " \t");
+  return name.is_string() ? name.get<std::string>() : std::string();
 }
 
-// `shot FILE`, or `shot FILE W H`: the screen as a window of W x H pixels shows it.
+// `shot FILE`, or `shot FILE W H`: the screen as a window of W x H pixels shows it. FILE is one
+// word, or a JSON string for a name with blanks, so a size is never taken for part of a name.
 void Shot(Driver& d, std::string_view args) {
-  std::string_view file = args, rest = args;
-  const std::string_view h_word = PopLastWord(rest), w_word = PopLastWord(rest);
+  const std::string file = TakeFileName(args);
+  if (file.empty()) return d.Error("shot needs a file name (a JSON string for one with blanks)");
+  const std::string_view w_word = NextWord(args), h_word = NextWord(args);
   long long w = 0, h = 0;
-  const bool sized = !rest.empty() && ParseInt(w_word, w) && ParseInt(h_word, h);
-  if (sized) file = rest;
-  if (file.empty()) return d.Error("shot needs a file name");
+  const bool sized = !w_word.empty();
+  if (!args.empty() || (sized && (!ParseInt(w_word, w) || !ParseInt(h_word, h))))
+    return d.Error("shot takes a file name and, after it, a width and a height or nothing");
   // No screen has more than 8192 pixels a side.
   if (sized && (w < 1 || h < 1 || w > 8192 || h > 8192)) return d.Error("shot needs a width and a height from 1 to 8192");
   Runtime& rt = d.runtime();
-  const Result<> written = sized ? WriteScreenshot(rt.root(), rt.referenceSize(), int(w), int(h), std::string(file))
-                                 : WriteScreenshot(rt.root(), rt.referenceSize(), std::string(file));
-  if (!written) d.Error("cannot write " + std::string(file) + ": " + written.error());
+  const Result<> written = sized ? WriteScreenshot(rt.root(), rt.referenceSize(), int(w), int(h), file)
+                                 : WriteScreenshot(rt.root(), rt.referenceSize(), file);
+  if (!written) d.Error("cannot write " + file + ": " + written.error());
 }
 }  // namespace
 

@@ -40,6 +40,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       script = argv[++i];
+      // An empty name would read standard input, as no --script does: a script variable left
+      // empty by mistake must not hang a run waiting for input.
+      if (script.empty()) {
+        std::fprintf(stderr, "numpath-headless: --script needs a file name, not an empty one\n");
+        return 2;
+      }
     } else if (arg == "--echo") {
       options.echo = true;
     } else if (arg == "-h" || arg == "--help") {

@@ -68,6 +68,7 @@ TEST_F(Programs, BadCommandLinesAreRefusedWithAReason) {
       {"--fly", 2, "unknown option --fly"},
       {"--script " + (dir_ / "missing.np").string(), 2, "cannot read the script " + (dir_ / "missing.np").string() + ": No such file"},
       {"--script " + dir_.string(), 2, "cannot read the script " + dir_.string() + ": it is a directory"},
+      {"--script ''", 2, "--script needs a file name, not an empty one"},
   };
   for (const Case& c : cases) {
     Ran run = Shell("'" + kHeadless.string() + "' " + c.args + " 2>&1 </dev/null");
