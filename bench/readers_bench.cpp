@@ -24,10 +24,11 @@ namespace {
 
 enum Filler { kEmptyObjects, kDeepArrays, kLongStrings };
 
-// `head` + a member "junk" holding the filler + `tail`, the whole at most `limit` bytes.
-std::string Worst(Filler filler, std::string_view head, std::string_view tail, size_t limit) {
+// `head` + a member (by default "junk") holding the filler + `tail`, the whole at most `limit`
+// bytes.
+std::string Worst(Filler filler, std::string_view head, std::string_view tail, size_t limit, std::string_view member = "junk") {
   std::string text(head);
-  text += "\"junk\":[";
+  text += "\"" + std::string(member) + "\":[";
   std::string piece;
   switch (filler) {
     case kEmptyObjects: piece = "{}"; break;
@@ -74,6 +75,23 @@ void BM_ChapterTable(benchmark::State& state) {
   Label(state, text);
 }
 BENCHMARK(BM_ChapterTable)->DenseRange(kEmptyObjects, kLongStrings)->Unit(benchmark::kMillisecond);
+
+// The filler as the table's own list: refused once read, by the number of its entries.
+void BM_ChapterTableList(benchmark::State& state) {
+  const std::string text = Worst(Filler(state.range(0)), "{", "}", ReadeData::kMaxTableBytes, "simple_chapter");
+  for (auto _ : state)
+    if (ReadeData::Parse<Chapers>(text)) state.SkipWithError("the table was read");
+  Label(state, text);
+}
+BENCHMARK(BM_ChapterTableList)->DenseRange(kEmptyObjects, kLongStrings)->Unit(benchmark::kMillisecond);
+
+void BM_NodeTableList(benchmark::State& state) {
+  const std::string text = Worst(Filler(state.range(0)), "{", "}", ReadeData::kMaxTableBytes, "simple_detail");
+  for (auto _ : state)
+    if (ReadeData::Parse<Details>(text)) state.SkipWithError("the table was read");
+  Label(state, text);
+}
+BENCHMARK(BM_NodeTableList)->DenseRange(kEmptyObjects, kLongStrings)->Unit(benchmark::kMillisecond);
 
 void BM_NodeTable(benchmark::State& state) {
   const std::string text = Worst(Filler(state.range(0)), "{\"simple_detail\":[{\"id\":1}],", "}", ReadeData::kMaxTableBytes);

@@ -6,6 +6,13 @@
 #include <string_view>
 
 #include "game/ads/ads_settings.h"
+#include "input_limit.h"
+
+// Inputs as large as the reader takes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzInputsUpTo(AdsSettings::kMaxBytes, argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto settings = AdsSettings::Parse(std::string_view(reinterpret_cast<const char*>(data), size));

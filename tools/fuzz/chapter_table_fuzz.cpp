@@ -8,12 +8,19 @@
 
 #include "game/board/chaper.h"
 #include "game/board/reade_data.h"
+#include "input_limit.h"
 
 namespace {
 auto Fields(const Chaper& c) {
   return std::tie(c.id, c.name, c.type, c.detail_id, c.scale, c.answer_ids, c.offset_x, c.offset_y);
 }
 }  // namespace
+
+// Inputs as large as the reader takes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzInputsUpTo(ReadeData::kMaxTableBytes, argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto table = ReadeData::Parse<Chapers>(std::string_view(reinterpret_cast<const char*>(data), size));

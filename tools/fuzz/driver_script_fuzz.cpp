@@ -15,6 +15,7 @@
 #include "app/game_session.h"
 #include "backend/headless/headless_backend.h"
 #include "runtime/core/debug.h"
+#include "input_limit.h"
 
 namespace {
 // The fixed step of the headless backend, with a budget of frames for the whole input.
@@ -39,7 +40,9 @@ std::filesystem::path& DataDir() {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Room for a line beyond the driver's limit and a few more around it.
+  FuzzInputsUpTo(2 * Driver::kMaxLineBytes, argc, argv);
   Debug::SetEcho(false);
   RegisterDriverCommands();
   // In memory where the machine has it: every input starts with a first save, flushed to disk.

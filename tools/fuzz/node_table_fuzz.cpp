@@ -11,6 +11,7 @@
 #include "game/board/detail.h"
 #include "game/board/reade_data.h"
 #include "runtime/core/bounded_json.h"
+#include "input_limit.h"
 
 namespace {
 auto Fields(const Detail& d) { return std::tie(d.id, d.name, d.pos_x, d.pos_y, d.link_ids, d.count, d.type); }
@@ -26,6 +27,12 @@ Result<Details> ThroughDocument(std::string_view text) {
   }
 }
 }  // namespace
+
+// Inputs as large as the reader takes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzInputsUpTo(ReadeData::kMaxTableBytes, argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,14 @@
 #include <string_view>
 
 #include "game/board/number_list.h"
+#include "game/board/reade_data.h"
+#include "input_limit.h"
+
+// Inputs as large as the reader takes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzInputsUpTo(ReadeData::kMaxTableBytes, argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<fs::path> inputs;
   for (int i = 1; i < argc; ++i) {
+    // The flags a target adds for libFuzzer (-max_len=N) are no inputs.
+    if (argv[i][0] == '-') continue;
     std::error_code ec;
     if (fs::is_directory(argv[i], ec)) {
       for (const auto& entry : fs::recursive_directory_iterator(argv[i], ec))

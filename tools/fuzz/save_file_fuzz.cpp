@@ -9,6 +9,7 @@
 
 #include "game/board/player_data.h"
 #include "game/persistence/save_file.h"
+#include "input_limit.h"
 
 namespace {
 auto ProgressOf(const PlayerData& d) {
@@ -16,6 +17,12 @@ auto ProgressOf(const PlayerData& d) {
                   d.max_chaper_hard_count);
 }
 }  // namespace
+
+// Inputs as large as the reader takes.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzInputsUpTo(SaveFile::kMaxBytes, argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerData read;

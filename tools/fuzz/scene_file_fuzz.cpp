@@ -12,8 +12,10 @@
 #include "runtime/scene/draw_list.h"
 #include "runtime/scene/scene_loader.h"
 #include "runtime/scene/scene_object.h"
+#include "input_limit.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzInputsUpTo(kMaxSceneBytes, argc, argv);
   // The game's own component kinds are read too; without a current runtime none of them starts.
   RegisterGameComponents();
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
