@@ -93,6 +93,11 @@ void Driver::Error(const std::string& what) {
   failed_ = true;
 }
 
+void Driver::RefuseLongLine() {
+  Error("a line longer than " + std::to_string(kMaxLineBytes) + " bytes (not run)");
+  out_.flush();
+}
+
 SceneObject* Driver::Resolve(std::string_view path) {
   SceneObject* found = nullptr;
   if (!path.empty() && path.front() == '/') found = runtime().root().Find(path.substr(1));
@@ -169,7 +174,7 @@ int Driver::Run(std::istream& in, FrameRunner& frames) {
     // An editor's byte-order mark at the start of a UTF-8 script is no part of its first command.
     if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     if (too_long) {
-      Error("a line longer than " + std::to_string(kMaxLineBytes) + " bytes (not run)");
+      RefuseLongLine();
       continue;
     }
     if (!RunLine(line, frames)) break;

@@ -66,6 +66,8 @@ public:
   // Prints "error <what>" (cut short, as it may quote the script) and makes the run end with
   // status 1.
   void Error(const std::string& what);
+  // The error for a line longer than kMaxLineBytes, which is not run.
+  void RefuseLongLine();
   bool failed() const { return failed_; }
 
   // A PATH relative to the game controller's object, or from the scene root when it begins

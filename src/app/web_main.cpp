@@ -1,6 +1,8 @@
 // The game on a web page: the session with its assets and its save in the page's file system
 // (the save directory kept in IndexedDB), on the web backend's real frames, and the driver's
-// command interpreter offered to the page (window.numpath), each command run between frames.
+// command interpreter offered to the page (window.numpath), each command run between frames,
+// each script of the page on a channel of its own.
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,37 +21,61 @@ constexpr const char* kAssets = "/assets";
 constexpr const char* kDataDir = "/data";
 // Said once, at the start, when the browser keeps nothing (a private window without IndexedDB).
 constexpr const char* kNotKeptTip = "此浏览器不能保存进度，本次进度不会保留";
+// Said once, the first time the browser refuses to keep a save (the page goes on trying).
+constexpr const char* kSaveFailedTip = "进度暂时无法保存，游戏会继续尝试";
+
+// One script of the page's window.numpath: its own interpreter on the live game, what it
+// printed, and the wait of its command running (frames still to run, or game time to pass).
+struct Channel {
+  Channel(GameSession& session, LogCapture& log) : driver(session, out, log) {}
+  std::ostringstream out;
+  Driver driver;
+  DriverTask::Wait left;
+};
 
 struct Page {
   LogCapture log;  // from the very start, so `log` reports the start-up lines too
   std::unique_ptr<GameSession> session;
   std::unique_ptr<WebApp> app;
-  std::ostringstream out;
-  std::unique_ptr<Driver> driver;
-  // The wait of the driver command running: frames still to run, or game time still to pass.
-  DriverTask::Wait left;
+  std::map<int, std::unique_ptr<Channel>> channels;
+  int next_channel = 1;
   bool tip_pending = false;
+  bool save_tip_said = false;
 };
 Page* page = nullptr;
 
-// A driver command line from the page, started between frames: 0 when it has ended, 1 while it
-// waits for frames (AfterFrame goes on with it), 2 for quit.
-int RunCommand(const std::string& line) {
-  Driver& driver = *page->driver;
+Channel* Find(int channel) {
+  auto it = page->channels.find(channel);
+  return it == page->channels.end() ? nullptr : it->second.get();
+}
+
+// A driver command line from the page, started between frames on its channel: 0 when it has
+// ended, 1 while it waits for frames (AfterFrame goes on with it), 2 for quit. A line longer than
+// the driver reads arrives as its length alone and is refused as the desktop refuses it.
+int RunCommand(int id, const char* line, size_t length) {
+  Channel* channel = Find(id);
+  if (!channel) return 0;
+  Driver& driver = channel->driver;
   if (driver.waiting()) {
     driver.Error("a command is still running");
     return 0;
   }
-  if (!driver.Start(line)) return 2;
+  if (!line || length > Driver::kMaxLineBytes) {
+    driver.RefuseLongLine();
+    return 0;
+  }
+  if (!driver.Start(std::string_view(line, length))) return 2;
   // A wait for nothing (`frames 0`) goes on at once.
   while (driver.waiting() && driver.wait().frames <= 0 && driver.wait().seconds <= 0) driver.Continue();
-  page->left = driver.wait();
+  channel->left = driver.wait();
   return driver.waiting() ? 1 : 0;
 }
 
-std::string TakeOutput() {
-  std::string printed = page->out.str();
-  page->out.str("");
+std::string TakeOutput(int id) {
+  Channel* channel = Find(id);
+  if (!channel) return {};
+  std::string printed = channel->out.str();
+  channel->out.str("");
   return printed;
 }
 
@@ -58,14 +84,24 @@ void AfterFrame(double dt) {
     page->tip_pending = false;
     if (TipsMgr* tips = MonoSingleton<TipsMgr>::Instance()) tips->ShowErrorMes(kNotKeptTip);
   }
-  Driver& driver = *page->driver;
-  if (!driver.waiting()) return;
-  DriverTask::Wait& left = page->left;
-  if (left.frames > 0) --left.frames;
-  else left.seconds -= dt;
-  if (left.frames > 0 || left.seconds > 1e-9) return;
-  driver.Continue();
-  if (driver.waiting()) left = driver.wait();
+  // Every channel's wait counts this frame: a long wait on one holds up no other.
+  for (auto& [id, channel] : page->channels) {
+    Driver& driver = channel->driver;
+    if (!driver.waiting()) continue;
+    DriverTask::Wait& left = channel->left;
+    if (left.frames > 0) --left.frames;
+    else left.seconds -= dt;
+    if (left.frames > 0 || left.seconds > 1e-9) continue;
+    driver.Continue();
+    if (driver.waiting()) left = driver.wait();
+  }
+}
+
+void SaveNotKept() {
+  Debug::LogError("the browser could not keep the save; the page tries again later, and the progress stays in this page");
+  if (page->save_tip_said) return;
+  page->save_tip_said = true;
+  if (TipsMgr* tips = MonoSingleton<TipsMgr>::Instance()) tips->ShowErrorMes(kSaveFailedTip);
 }
 }  // namespace
 
@@ -86,11 +122,19 @@ int main(int argc, char** argv) {
   WebOptions web;
   web.on_debug_key = page->session->GameKey([] { AdTestPanel::Toggle(); });  // not under a video
   web.after_frame = AfterFrame;
+  web.open_channel = [] {
+    const int id = page->next_channel++;
+    page->channels[id] = std::make_unique<Channel>(*page->session, page->log);
+    return id;
+  };
   web.run_command = RunCommand;
-  web.command_waiting = [] { return page->driver->waiting(); };
+  web.command_waiting = [](int id) { return Find(id) && Find(id)->driver.waiting(); };
   web.take_output = TakeOutput;
+  web.close_channel = [](int id) { page->channels.erase(id); };
+  web.max_line_bytes = Driver::kMaxLineBytes;
+  web.on_save_not_kept = SaveNotKept;
+  web.on_storage_error = [](const std::string& what) { Debug::LogError(what); };
   page->app = std::make_unique<WebApp>(page->session->runtime(), std::move(web));
-  page->driver = std::make_unique<Driver>(*page->session, page->out, page->log);
   if (!page->session->Start()) {
     WebApp::ShowPageError("游戏无法启动 (the game could not start): see the browser's console");
     return 1;

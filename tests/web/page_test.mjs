@@ -7,11 +7,16 @@
 // that finds the level won, a reload without a network from the service worker. It compares the
 // page's pictures of the tier choice and of a board with the headless driver's `shot` of the same
 // moment, and checks the bad conditions: no IndexedDB (the game plays and says so once), an
-// asset that cannot be loaded (one clear message), a damaged save (moved aside, fresh progress).
+// asset or program that cannot be loaded (one clear message), a damaged save (moved aside, fresh
+// progress), damaged records of the browser's storage (moved aside, the good save read), saves
+// the browser refuses (tried again with pauses, said once), and the server's and the page's
+// hardening (bad requests, foreign hosts, the page under its Content-Security-Policy).
 // It prints the budgets' figures: download sizes, navigation to first frame, drawing time.
 //   node page_test.mjs --source DIR --headless BINARY [--chromium PATH] [--out DIR]
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { request as httpRequest } from 'node:http';
+import { connect } from 'node:net';
 import { join } from 'node:path';
 import { Browser, touchPoint } from '../../tools/web/cdp.mjs';
 import { decodePng, encodePng } from '../../tools/web/png.mjs';
@@ -62,6 +67,30 @@ function serve(site) {
   return new Promise((resolve, reject) => {
     server.stdout.once('data', (d) => resolve({ url: String(d).trim(), stop: () => server.kill() }));
     server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+// One request to the server as given: its status and headers.
+function fetchRaw(url, path, headers = {}) {
+  return new Promise((resolve, reject) => {
+    const u = new URL(url);
+    const r = httpRequest({ host: u.hostname, port: u.port, path, headers, method: 'GET' }, (res) => {
+      res.resume();
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers }));
+    });
+    r.on('error', reject);
+    r.end();
+  });
+}
+// Bytes that are no HTTP request: the server's first line of answer.
+function sendRaw(url, bytes) {
+  return new Promise((resolve, reject) => {
+    const u = new URL(url);
+    const socket = connect(Number(u.port), u.hostname, () => socket.end(bytes));
+    let got = '';
+    socket.on('data', (d) => { got += d; });
+    socket.on('end', () => resolve(got.split('\r\n')[0]));
+    socket.on('error', reject);
   });
 }
 
@@ -196,18 +225,43 @@ check(sizes['index.html'] && sizes['numpath.wasm'] && sizes['assets.pack'] && si
 
 let server = await serve(site);
 const browser = await Browser.start({ executable: chromium });
+// Every page records what its Content-Security-Policy refused.
+const watchPolicy = (p) => p.send('Page.addScriptToEvaluateOnNewDocument', {
+  source: 'window.refusedByPolicy = []; document.addEventListener("securitypolicyviolation", (e) => window.refusedByPolicy.push(e.violatedDirective + " " + e.blockedURI));',
+});
 try {
+  // The server: a malformed escape, bytes that are no request and a name that is not its own
+  // are answered and refused, and it serves on with the headers a static host should send.
+  const escaped = await fetchRaw(server.url, '/%ff');
+  const garbage = await sendRaw(server.url, 'GET /\x01 HTTP/1.1\r\nHost: \x00\r\n\r\n');
+  const foreign = await fetchRaw(server.url, '/', { Host: 'numpath.example' });
+  const rebound = await fetchRaw(server.url, '/', { Host: '127.0.0.1.numpath.example' });
+  const home = await fetchRaw(server.url, '/');
+  check(escaped.status === 400 && /^HTTP\/1\.1 400/.test(garbage) && foreign.status === 421 && rebound.status === 421 && home.status === 200,
+        'the server answers bad requests and foreign hosts with an error and serves on',
+        JSON.stringify([escaped.status, garbage, foreign.status, rebound.status, home.status]));
+  check(home.headers['x-content-type-options'] === 'nosniff' && /script-src 'self' 'wasm-unsafe-eval'/.test(home.headers['content-security-policy'] ?? '') &&
+        !/unsafe-inline/.test(home.headers['content-security-policy']), 'the page comes with nosniff and a strict Content-Security-Policy', JSON.stringify(home.headers));
+
   // A phone, held upright, at three device pixels a CSS pixel.
   const phone = { width: 390, height: 844, ratio: 3, mobile: true };
-  let page = await browser.open(server.url, phone);
+  let page = await browser.open(server.url, { ...phone, before: watchPolicy });
   const first = await ready(page);
   console.log(`figure: navigation to the first drawn frame ${first.firstFrameMs.toFixed(0)} ms (budget 1000 ms)`);
   let game = new Game(page, phone.width, phone.height);
   const stats = await page.eval('window.numpath.stats()');
   check(stats.canvas[0] === 1170 && stats.canvas[1] === 2532, 'the canvas has the device\'s pixels (390 x 844 at 3)', JSON.stringify(stats));
-  // Scripts asked for at once run one after the other, the second after the first's wait.
+  // Scripts asked for at once each run on their own: one that waits long holds up no other.
   const [waited, after] = await page.eval('Promise.all([window.numpath.run("frames 3"), window.numpath.run("state")])');
-  check(!/still running/.test(waited + after) && /playing=\d/.test(after), 'a script asked for while another waits runs after it', `${waited}|${after}`);
+  check(!/still running/.test(waited + after) && /playing=\d/.test(after), 'a script asked for while another waits runs too', `${waited}|${after}`);
+  await page.eval('window.numpath.run("wait 10000"), window.numpath.run("frames 1000000"), 0');
+  const meanwhile = await within(5000, 'a script beside a long wait', page.eval('window.numpath.run("state")')).catch((e) => String(e));
+  check(/^state /.test(meanwhile), 'a long wait holds up no later script', meanwhile);
+  // The driver's bounds on the page: a line no longer than 64 KiB (a longer one is refused, not
+  // copied), at most a million frames and 10000 seconds a command.
+  const bounds = await game.run(`get ${'x'.repeat(1400000)}\nframes 1000001\nwait 10001\nstate`);
+  check(/^error a line longer than 65536 bytes \(not run\)\nerror .*frames.*\nerror .*wait.*\nstate /.test(bounds),
+        'the page keeps the driver\'s bounds on a line and a wait', bounds.slice(0, 400));
 
   // The music waits for the first touch (the browser lets the page sound only after one), then
   // plays on.
@@ -264,11 +318,47 @@ try {
   await game.run('frames 5');
   check(!(await game.shown('/Canvas/Container')), 'F2 closes it');
 
-  // A reload finds the level won.
-  await within(30000, 'the save kept', page.eval('window.numpath.saved()'));
+  // A reload finds the level won, beside records of the storage that the page cannot take:
+  // those are moved aside, and the save's own record with a time that is no date keeps its
+  // progress.
+  check(await within(30000, 'the save kept', page.eval('window.numpath.saved()')) === null, 'the save is kept');
+  const damaged = await page.eval(`new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(String(open.error));
+    open.onsuccess = () => {
+      const db = open.result, t = db.transaction('FILE_DATA', 'readwrite'), s = t.objectStore('FILE_DATA');
+      const file = (contents) => ({ timestamp: new Date(), mode: 0o100644, contents });
+      s.put(5, '/data/a number');
+      s.put(null, '/data/nothing');
+      s.put({ timestamp: new Date(), mode: 0o010644 }, '/data/a fifo');
+      s.put(file(new Uint8Array([1])), '/data/no such folder/file');
+      s.put(file(new Uint8Array([1])), '/data/../escape');
+      const save = s.get('/data/PlayerData.data');
+      save.onsuccess = () => s.put({ ...save.result, timestamp: 'yesterday' }, '/data/PlayerData.data');
+      t.oncomplete = () => { db.close(); resolve(true); };
+      t.onerror = () => reject(String(t.error));
+    };
+  })`);
   await page.reload();
   await ready(page);
-  check(/progress easy=1,2,3 /.test(await game.run('progress')), 'after a reload the progress is there', await game.run('progress'));
+  check(damaged && /progress easy=1,2,3 /.test(await game.run('progress')), 'after a reload the progress is there, beside damaged records', await game.run('progress'));
+  const storageLog = await game.run('log');
+  const movedAside = (storageLog.match(/moved aside to the database numpath-set-aside/g) ?? []).length;
+  check(movedAside === 5 && /PlayerData\.data, had a time that is not a date/.test(storageLog) && (await page.eval('window.numpath.stats().storageKept')),
+        'each damaged record of the storage is moved aside and said in the log, the storage kept', storageLog);
+  // Saves the browser refuses: tried again after pauses that grow, the player told once, and
+  // numpath.saved() resolves with the error; once the browser takes them again, the save goes on.
+  await page.eval(`window.realSyncfs = Module.FS.syncfs; window.saveTries = 0;
+    Module.FS.syncfs = (populate, callback) => { window.saveTries++; setTimeout(() => callback('the disk is full'), 0); }; 0`);
+  await page.eval('Module.FS.writeFile("/data/note", "x"), 0');
+  const refused = await within(10000, 'the refused save', page.eval('window.numpath.saved()'));
+  await game.run('wait 3.5');
+  const tries = await page.eval('window.saveTries');
+  const refusedTips = (await game.run('tips')).match(/进度暂时无法保存/g) ?? [];
+  check(refused === 'the disk is full' && tries >= 2 && tries <= 4 && refusedTips.length === 1,
+        'a refused save is tried again after growing pauses and said once', JSON.stringify({ refused, tries, refusedTips }));
+  await page.eval('Module.FS.syncfs = window.realSyncfs, 0');
+  check(await within(40000, 'the save kept again', page.eval('window.numpath.saved()')) === null, 'once the browser takes saves again, the save is kept');
   await game.tap('Choice_Hard/Easy');
   check(/^levels 1:pass 2:pass 3:pass 4:open/.test(await game.run('levels')), 'after a reload the levels won show as won', await game.run('levels'));
 
@@ -276,6 +366,8 @@ try {
   const pageSave = Buffer.from(await page.eval('Array.from(Module.FS.readFile("/data/PlayerData.data"))'));
   const read = headlessRun('frames 1\nprogress\n', { 'PlayerData.data': pageSave }).printed;
   check(/progress easy=1,2,3 /.test(read), 'the desktop program reads the page\'s save', read);
+  const refusedByPolicy = await page.eval('window.refusedByPolicy');
+  check(Array.isArray(refusedByPolicy) && refusedByPolicy.length === 0, 'the page plays under its Content-Security-Policy with nothing refused', JSON.stringify(refusedByPolicy));
 
   // Without a network the page starts from the service worker's copy.
   const controlled = await within(30000, 'the service worker', page.eval(
@@ -440,6 +532,22 @@ try {
   check(/加载失败/.test(message) && /assets\.pack/.test(message) && (await page.eval('document.getElementById("screen").hidden')),
         'a failed asset load shows one message naming it', message);
   writeFileSync(join(out, 'load_failed.png'), await page.screenshot());
+
+  // The program itself not arriving: the same clear message.
+  page = await browser.open(server.url, {
+    ...phone,
+    before: async (p) => {
+      await p.send('Fetch.enable', { patterns: [{ urlPattern: '*numpath.wasm*' }] });
+      browser.listeners.add((m) => {
+        if (m.method === 'Fetch.requestPaused' && m.sessionId === p.sessionId)
+          p.send('Fetch.failRequest', { requestId: m.params.requestId, errorReason: 'ConnectionReset' }).catch(() => {});
+      });
+    },
+  });
+  await within(20000, 'the message', (async () => { while (!(await page.eval('!document.getElementById("message").hidden'))) await sleep(100); })())
+    .catch(() => {});
+  const noProgram = await page.eval('document.getElementById("message").innerText');
+  check(/加载失败/.test(noProgram) && /numpath\.wasm/.test(noProgram), 'a program that does not arrive shows the same message, naming it', noProgram);
 
   // And the other way: the page reads the desktop's save.
   const desktop = headlessRun(`frames 1\nclick Choice_Hard/Easy\nlevel 1\ndrag ${easy1.answer.join(' ')}\nwait 1\nprogress\n`);

@@ -71,7 +71,7 @@ function icon(size, inset) {
 
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
-for (const name of ['index.html', 'page.js', 'manifest.webmanifest']) copyFileSync(join(pageDir, name), join(out, name));
+for (const name of ['index.html', 'page.js', 'page.css', 'manifest.webmanifest']) copyFileSync(join(pageDir, name), join(out, name));
 for (const name of ['numpath.js', 'numpath.wasm']) copyFileSync(join(program, name), join(out, name));
 writeFileSync(join(out, 'assets.pack'), pack(assets));
 writeFileSync(join(out, 'icon-192.png'), icon(192, 0));

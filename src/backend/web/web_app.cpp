@@ -126,10 +126,8 @@ void WebApp::Pointer(int phase, int id, bool primary, float x, float y) {
   }
 }
 
-int WebApp::RunCommand(const std::string& line) { return options_.run_command ? options_.run_command(line) : 0; }
-bool WebApp::CommandWaiting() const { return options_.command_waiting && options_.command_waiting(); }
-const std::string& WebApp::TakeOutput() {
-  output_ = options_.take_output ? options_.take_output() : std::string();
+const std::string& WebApp::TakeOutput(int channel) {
+  output_ = options_.take_output ? options_.take_output(channel) : std::string();
   return output_;
 }
 
@@ -163,11 +161,34 @@ EMSCRIPTEN_KEEPALIVE double numpath_web_redraw() {
   current->Redraw();
   return current->lastDrawMs();
 }
-// The driver's commands on the live page: a line started between frames (0 ended, 1 waiting for
-// frames, 2 quit), whether it still waits, and what was printed (valid until the next call).
-EMSCRIPTEN_KEEPALIVE int numpath_driver_start(const char* line) { return current && line ? current->RunCommand(line) : 0; }
-EMSCRIPTEN_KEEPALIVE int numpath_driver_waiting() { return current && current->CommandWaiting() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE const char* numpath_driver_output() { return current ? current->TakeOutput().c_str() : ""; }
+// The driver's commands on the live page, each script on a channel of its own: a channel opened,
+// a line started on it between frames (0 ended, 1 waiting for frames, 2 quit; the line's bytes
+// on the program's heap, or null for a line longer than the driver reads, with its length),
+// whether its command still waits, what it printed (valid until the next call), the channel
+// closed. The page copies a line to the heap only when it is no longer than numpath_driver_max_line.
+EMSCRIPTEN_KEEPALIVE int numpath_driver_open() {
+  return current && current->options().open_channel ? current->options().open_channel() : -1;
+}
+EMSCRIPTEN_KEEPALIVE int numpath_driver_start(int channel, const char* line, double length) {
+  if (!current || !current->options().run_command || !(length >= 0)) return 0;
+  return current->options().run_command(channel, line, size_t(length));
+}
+EMSCRIPTEN_KEEPALIVE int numpath_driver_waiting(int channel) {
+  return current && current->options().command_waiting && current->options().command_waiting(channel) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* numpath_driver_output(int channel) { return current ? current->TakeOutput(channel).c_str() : ""; }
+EMSCRIPTEN_KEEPALIVE void numpath_driver_close(int channel) {
+  if (current && current->options().close_channel) current->options().close_channel(channel);
+}
+EMSCRIPTEN_KEEPALIVE double numpath_driver_max_line() { return current ? double(current->options().max_line_bytes) : 0; }
+// The page's storage: a save that could not be kept (the page tries again later), a damaged
+// record moved aside.
+EMSCRIPTEN_KEEPALIVE void numpath_web_save_not_kept() {
+  if (current && current->options().on_save_not_kept) current->options().on_save_not_kept();
+}
+EMSCRIPTEN_KEEPALIVE void numpath_web_storage_error(const char* what) {
+  if (current && what && current->options().on_storage_error) current->options().on_storage_error(what);
+}
 // Figures for the page's `stats`: frames run, frames drawn, quads of the last, milliseconds of
 // the last drawing and of the longest.
 EMSCRIPTEN_KEEPALIVE double numpath_web_stat(int which) {

@@ -29,12 +29,22 @@ struct WebOptions {
   // Runs after every frame, once it is drawn, with the frame's time step (the driver goes on
   // between frames here).
   std::function<void(double dt)> after_frame;
-  // What the page's window.numpath runs: a command line, started between frames (0 when it has
-  // ended, 1 while it waits for frames, 2 for quit); whether the command started last still
-  // waits; and what commands printed since the last time asked.
-  std::function<int(const std::string& line)> run_command;
-  std::function<bool()> command_waiting;
-  std::function<std::string()> take_output;
+  // What the page's window.numpath runs, on channels of their own so that one script's wait
+  // holds up no other: a new channel; a command line started on it between frames (0 when it
+  // has ended, 1 while it waits for frames, 2 for quit), given as its bytes (null when the page
+  // did not copy a line longer than the driver reads) and their count; whether the channel's
+  // command still waits; what it printed since the last time asked; the channel closed.
+  std::function<int()> open_channel;
+  std::function<int(int channel, const char* line, size_t length)> run_command;
+  std::function<bool(int channel)> command_waiting;
+  std::function<std::string(int channel)> take_output;
+  std::function<void(int channel)> close_channel;
+  // The longest line the driver reads: the page copies no longer one into the program.
+  size_t max_line_bytes = 0;
+  // The page could not keep the save in the browser's storage (it tries again), or moved a
+  // damaged record of it aside: the game says so.
+  std::function<void()> on_save_not_kept;
+  std::function<void(const std::string& what)> on_storage_error;
 };
 
 class WebApp {
@@ -64,10 +74,9 @@ public:
   // Replaces the page with one message (the game cannot go on).
   static void ShowPageError(const std::string& text);
 
-  // For the page's window.numpath (see WebOptions).
-  int RunCommand(const std::string& line);
-  bool CommandWaiting() const;
-  const std::string& TakeOutput();
+  // For the page's window.numpath and its storage (see WebOptions).
+  const WebOptions& options() const { return options_; }
+  const std::string& TakeOutput(int channel);
 
   Letterbox letterbox() const { return Letterbox::Fit({float(width_), float(height_)}, reference_); }
   uint64_t framesRun() const { return frames_run_; }

@@ -16,7 +16,7 @@
     started: false,
     firstFrameMs: 0,     // from navigation to the first drawn frame
     frames: 0,
-    driverWaiter: null,  // goes on with a driver command once it stops waiting
+    driverWaiters: new Map(),  // by driver channel: goes on with its script once its command stops waiting
     frameTimes: null,    // while timed (window.numpath.timeFrames), the cost of each frame drawn
   };
 
@@ -30,6 +30,7 @@
     box.hidden = false;
     console.error('numpath: ' + text + (detail ? ' (' + detail + ')' : ''));
   };
+  document.getElementById('reload').addEventListener('click', function () { location.reload(); });
   var kLoadFailed = '游戏文件加载失败，请检查网络后重新加载 (the game could not be loaded)';
   var kStopped = '游戏出错停止了，请重新加载 (the game stopped on an error)';
   // An error before the first frame leaves nothing to play.
@@ -85,6 +86,112 @@
 
   // --- The save folder, kept in IndexedDB ---
 
+  // The file system keeps /data in the database "/data", one record a file or folder, keyed by
+  // its path. A record the file system cannot take (not a file or a folder, a time that is no
+  // date, a path outside /data or in a folder with no record) would stop it reading or writing
+  // every record, the good save among them; so each such record is moved aside, as the desktop
+  // moves a damaged save aside, into the database below, and the rest is read.
+  var kStore = 'FILE_DATA', kAside = 'numpath-set-aside';
+  var kFolder = 0x4000, kFile = 0x8000, kKind = 0xF000;
+  var storageErrors = [];  // what was moved aside before the game could log it
+  function reportStorage(text) {
+    console.error('numpath: ' + text);
+    if (page.started) Module.ccall('numpath_web_storage_error', null, ['string'], [text]);
+    else storageErrors.push(text);
+  }
+  function recordFault(key, value) {
+    if (typeof key !== 'string') return 'its key is not a path';
+    var parts = key.split('/');
+    if (parts[0] !== '' || parts[1] !== 'data' || parts.length < 3 || parts.slice(2).some(function (p) { return p === '' || p === '.' || p === '..'; }))
+      return 'its path is not inside /data';
+    if (!value || typeof value !== 'object') return 'it is not a file or folder record';
+    if (typeof value.mode !== 'number') return 'it has no file mode';
+    var kind = value.mode & kKind;
+    if (kind === kFile && !ArrayBuffer.isView(value.contents)) return 'the file has no contents';
+    if (kind !== kFile && kind !== kFolder) return 'it is neither a file nor a folder';
+    return null;
+  }
+  // A record whose only fault is its time (the file system compares times as dates) keeps what
+  // it holds, with the present time.
+  function timeIsDate(value) { return value.timestamp instanceof Date && !isNaN(value.timestamp.getTime()); }
+  function cleanStorage(done) {
+    var idb = window.indexedDB;
+    var open;
+    try { open = idb.open('/data'); } catch (e) { return done(); }
+    open.onerror = function () { done(); };
+    open.onsuccess = function () {
+      var db = open.result;
+      if (!db.objectStoreNames.contains(kStore)) { db.close(); return done(); }
+      var records = new Map();
+      var walk = db.transaction(kStore, 'readonly').objectStore(kStore).openCursor();
+      walk.onerror = function () { db.close(); done(); };
+      walk.onsuccess = function () {
+        var cursor = walk.result;
+        if (cursor) { records.set(cursor.key, cursor.value); cursor.continue(); return; }
+        var bad = [], retimed = [];
+        records.forEach(function (value, key) {
+          var why = recordFault(key, value);
+          if (why) bad.push({ key: key, value: value, why: why });
+          else if (!timeIsDate(value)) retimed.push(key);
+        });
+        bad.forEach(function (b) { records.delete(b.key); });
+        // A record in a folder that has no good record of its own cannot be put back either.
+        for (var changed = true; changed;) {
+          changed = false;
+          records.forEach(function (value, key) {
+            var parent = key.slice(0, key.lastIndexOf('/'));
+            var folder = parent === '/data' || (records.has(parent) && (records.get(parent).mode & kKind) === kFolder);
+            if (folder) return;
+            bad.push({ key: key, value: value, why: 'its folder has no record' });
+            records.delete(key);
+            changed = true;
+          });
+        }
+        retimed = retimed.filter(function (key) { return records.has(key); });
+        if (!bad.length && !retimed.length) { db.close(); return done(); }
+        setAside(bad, function () {
+          var change = db.transaction(kStore, 'readwrite');
+          var store = change.objectStore(kStore);
+          bad.forEach(function (b) { store.delete(b.key); });
+          retimed.forEach(function (key) {
+            var value = records.get(key);
+            value.timestamp = new Date();
+            store.put(value, key);
+          });
+          change.oncomplete = change.onerror = change.onabort = function () {
+            db.close();
+            bad.forEach(function (b) {
+              reportStorage('a record of the browser\'s storage, ' + String(b.key) + ', cannot be read (' + b.why +
+                            '); moved aside to the database ' + kAside + ', the rest is read');
+            });
+            retimed.forEach(function (key) {
+              reportStorage('a record of the browser\'s storage, ' + key + ', had a time that is not a date; it is kept with the present time');
+            });
+            done();
+          };
+        });
+      };
+    };
+  }
+  // Keeps each record as it was (or, where the browser cannot store its value again, what it
+  // said) in a database of its own, then goes on whatever became of that.
+  function setAside(bad, then) {
+    var open;
+    try { open = window.indexedDB.open(kAside, 1); } catch (e) { return then(); }
+    open.onupgradeneeded = function () { open.result.createObjectStore('records', { autoIncrement: true }); };
+    open.onerror = function () { then(); };
+    open.onsuccess = function () {
+      var db = open.result;
+      var put = db.transaction('records', 'readwrite');
+      var store = put.objectStore('records');
+      bad.forEach(function (b) {
+        var entry = { key: typeof b.key === 'string' ? b.key : String(b.key), why: b.why, at: new Date() };
+        try { entry.value = b.value; store.put(entry); } catch (e) { entry.value = String(b.value); store.put(entry); }
+      });
+      put.oncomplete = put.onerror = put.onabort = function () { db.close(); then(); };
+    };
+  }
+
   // Mounts IndexedDB's file system at /data and reads what it kept; without IndexedDB (a private
   // window of some browsers) /data is an ordinary folder that goes with the page.
   function openStorage(done) {
@@ -109,7 +216,9 @@
       return finish(false, e);
     }
     setTimeout(function () { finish(false, 'IndexedDB did not answer'); }, 8000);
-    FS.syncfs(true, function (error) { if (error) finish(false, error); else finish(true); });
+    cleanStorage(function () {
+      FS.syncfs(true, function (error) { if (error) finish(false, error); else finish(true); });
+    });
     // Asks the browser to keep the page's storage under pressure for space too, so that a return
     // weeks later still finds the progress (a browser may say no; the save is kept either way).
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
@@ -117,8 +226,12 @@
 
   // After every frame: when a file of /data changed (the save is written to a new file and
   // renamed over the old one, so its inode changes), the whole folder goes to IndexedDB in one
-  // transaction, which replaces the old save whole or not at all.
-  var storage = { shown: '', written: '', writing: false, waiters: [] };
+  // transaction, which replaces the old save whole or not at all. A write that fails (or gets no
+  // answer) is tried again after a pause that doubles each time, up to a minute; the game tells
+  // the player once, and numpath.saved() resolves with the error. Before a new try the store is
+  // cleaned of records that would stop the writing.
+  var kWriteAnswerMs = 10000, kFirstRetryMs = 1000, kLastRetryMs = 60000;
+  var storage = { written: '', writing: false, waiters: [], failures: 0, retryAt: 0, clean: false };
   function folderStamp() {
     var FS = Module.FS;
     try {
@@ -131,21 +244,49 @@
     }
   }
   function persist() {
-    if (!page.storageKept) return settleWaiters();
-    if (storage.writing) return;
+    if (!page.storageKept) return settleWaiters('the browser keeps no storage for this page');
+    if (storage.writing || performance.now() < storage.retryAt) return;
     var stamp = folderStamp();
-    if (stamp === storage.written) return settleWaiters();
+    if (stamp === storage.written) return settleWaiters(null);
     storage.writing = true;
-    Module.FS.syncfs(false, function (error) {
+    var answered = false, timer = 0;
+    function finished(error) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
       storage.writing = false;
-      if (error) console.error('numpath: the save could not be kept: ' + error);
-      else storage.written = stamp;
-    });
+      if (!error) {
+        storage.written = stamp;
+        storage.failures = 0;
+        return;
+      }
+      storage.failures++;
+      var pause = Math.min(kLastRetryMs, kFirstRetryMs * Math.pow(2, storage.failures - 1));
+      storage.retryAt = performance.now() + pause;
+      storage.clean = true;
+      console.error('numpath: the save could not be kept (' + error + '); trying again in ' + pause / 1000 + ' s');
+      Module._numpath_web_save_not_kept();
+      settleWaiters(String(error));
+    }
+    timer = setTimeout(function () { finished('IndexedDB did not answer'); }, kWriteAnswerMs);
+    function write() {
+      try {
+        Module.FS.syncfs(false, function (error) { finished(error); });
+      } catch (e) {
+        finished(e && e.message || e);
+      }
+    }
+    if (storage.clean) {
+      storage.clean = false;
+      cleanStorage(write);
+    } else {
+      write();
+    }
   }
-  function settleWaiters() {
+  function settleWaiters(error) {
     var waiters = storage.waiters;
     storage.waiters = [];
-    waiters.forEach(function (w) { w(); });
+    waiters.forEach(function (w) { w(error); });
   }
 
   // --- Frames, the canvas' size, input ---
@@ -185,11 +326,11 @@
       page.firstFrameMs = performance.now();
       firstFrame.resolve({ firstFrameMs: page.firstFrameMs });
     }
-    if (page.driverWaiter && !Module._numpath_driver_waiting()) {
-      var goOn = page.driverWaiter;
-      page.driverWaiter = null;
+    page.driverWaiters.forEach(function (goOn, channel) {
+      if (Module._numpath_driver_waiting(channel)) return;
+      page.driverWaiters.delete(channel);
       goOn();
-    }
+    });
     persist();
   }
 
@@ -255,39 +396,53 @@
 
   // --- The driver on the live page ---
 
-  function takeOutput() { return Module.UTF8ToString(Module._numpath_driver_output()); }
+  // A line goes to the program through its heap, never its stack; a line longer than the driver
+  // reads is not copied at all, and the driver refuses it by its length.
+  function startLine(channel, line) {
+    var length = Module.lengthBytesUTF8(line);
+    if (length > Module._numpath_driver_max_line()) return Module._numpath_driver_start(channel, 0, length);
+    var at = Module._malloc(length + 1);
+    try {
+      Module.stringToUTF8(line, at, length + 1);
+      return Module._numpath_driver_start(channel, at, length);
+    } finally {
+      Module._free(at);
+    }
+  }
+  // A script's lines in order on a driver channel of its own, each started between frames.
   function runLines(lines) {
     return new Promise(function (resolve) {
+      var channel = Module._numpath_driver_open();
       var out = '';
       var i = 0;
+      function take() { out += Module.UTF8ToString(Module._numpath_driver_output(channel)); }
       function next() {
         while (i < lines.length) {
-          var state = Module.ccall('numpath_driver_start', 'number', ['string'], [lines[i++]]);
-          out += takeOutput();
+          var state = startLine(channel, lines[i++]);
+          take();
           if (state === 2) break;  // quit
           if (state === 1) {
-            page.driverWaiter = function () { out += takeOutput(); next(); };
+            page.driverWaiters.set(channel, function () { take(); next(); });
             return;
           }
         }
+        Module._numpath_driver_close(channel);
         resolve(out);
       }
       next();
     });
   }
-  var queue = Promise.resolve();
   window.numpath = {
     // Resolves once the first frame is drawn, with the time it took from navigation.
     ready: firstFrame.promise,
-    // Runs driver commands (one a line) between frames, after the scripts asked for before;
-    // resolves with what they printed.
+    // Runs driver commands (one a line; LF, CRLF or CR) between frames; resolves with what they
+    // printed. Each script runs on its own, so one that waits long holds up no other.
     run: function (script) {
-      var result = queue.then(function () { return firstFrame.promise; })
-        .then(function () { return runLines(String(script).split('\n')); });
-      queue = result.catch(function () {});
-      return result;
+      var lines = String(script).replace(/^\uFEFF/, '').split(/\r\n|\r|\n/);
+      return firstFrame.promise.then(function () { return runLines(lines); });
     },
-    // Resolves once every change of the save folder is kept in IndexedDB.
+    // Resolves once every change of the save folder is kept in IndexedDB (with null), or with
+    // the error of the try that failed.
     saved: function () {
       return new Promise(function (resolve) { storage.waiters.push(resolve); });
     },
@@ -360,9 +515,27 @@
     postRun: [function () {
       if (page.failed) return;
       page.started = true;
+      storageErrors.forEach(function (e) { Module.ccall('numpath_web_storage_error', null, ['string'], [e]); });
+      storageErrors = [];
       online();
       requestAnimationFrame(frame);
     }],
+    // The program is fetched here, so that one that does not arrive (an error status, a broken
+    // connection) shows the same message as a missing pack: compiled while it arrives where the
+    // host sends it as WebAssembly, from its bytes otherwise.
+    instantiateWasm: function (imports, receive) {
+      fetch('numpath.wasm', { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        if (WebAssembly.instantiateStreaming && /^application\/wasm\b/.test(response.headers.get('Content-Type') || ''))
+          return WebAssembly.instantiateStreaming(response, imports);
+        return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+      }).then(function (result) {
+        receive(result.instance, result.module);
+      }, function (e) {
+        page.fail(kLoadFailed, 'numpath.wasm: ' + String(e && e.message || e));
+      });
+      return {};
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { page.fail(kLoadFailed, String(what)); },
