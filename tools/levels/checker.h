@@ -23,7 +23,7 @@
 
 namespace levels {
 
-constexpr int kTiers = 3;
+constexpr int kTiers = Chapers::kTiers;
 constexpr int kHardLevels = kLongestRun;
 // Nodes keep this much clear space between them, in node sizes.
 constexpr double kClearance = 0.1;
