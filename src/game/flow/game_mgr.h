@@ -141,7 +141,7 @@ private:
   // Empties the player's path.
   static void ClearPath();
   // The level stops being played: countdown stopped, release check off, answer button off,
-  // board and play frame hidden.
+  // board, play frame and help hidden.
   void LeavePlay();
   // The result screen's loss group saying why, with the loss sound; the retry only outside the
   // hard tier.

@@ -83,8 +83,12 @@ void GameMgr::LeavePlay() {
   StopRoutine("TimerCount");
   isStarGame = false;
   SetAnswerInteractable(false);
-  if (Fight_Game_info) Fight_Game_info->SetActive(false);
-  if (Fight_info) Fight_info->SetActive(false);
+  // The help is the play screen's own and goes with it: a level can end while the help is open
+  // (the countdown runs out, or the tap on Help lifts a finger that finishes a path the same
+  // frame), and the help left open over the screen that follows would take its taps, and its
+  // Close would bring back the board of a level that is over.
+  for (SceneObject* screen : {Fight_Game_info, Fight_info, Explain_info})
+    if (screen) screen->SetActive(false);
 }
 
 void GameMgr::ShowLosePanel(const std::string& reason) {

@@ -81,6 +81,9 @@ void GameMgr::CloseFight() {
 
 void GameMgr::CloseFightCallBack() {
   LeavePlay();
+  // The level may have ended while the dialog asked (the countdown ran out, or the tap that
+  // opened it also finished a path): its result screen goes too, so the level list is shown alone.
+  if (Result_info) Result_info->SetActive(false);
   OpenChaperLevel(chaper_str);
 }
 
