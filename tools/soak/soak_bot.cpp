@@ -410,6 +410,20 @@ void SoakBot::OnVideo() {
 }
 
 void SoakBot::Check() {
+  // One screen at a time: the tier choice, the level choice, the play screen (its frame and board
+  // together), the help or the result. A second one shown lies over the first and takes its taps.
+  std::string shown;
+  int screens = 0;
+  bool play_frame = false, play_board = false;
+  for (const char* screen : {"Choice_Hard", "Choice_Level", "Fight", "Game", "Explain", "Result"}) {
+    if (!Shown(screen)) continue;
+    shown += std::string(shown.empty() ? "" : ", ") + screen;
+    if (std::strcmp(screen, "Fight") == 0) play_frame = true;
+    if (std::strcmp(screen, "Game") == 0) play_board = true;
+    else ++screens;
+  }
+  if (screens != 1 || play_frame != play_board) return Fail("one screen shown, not " + (shown.empty() ? "none" : shown));
+
   const State s = ReadState();
   // Progress is never lost: every level once won stays won.
   const std::string progress = Send("progress");

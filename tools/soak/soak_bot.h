@@ -2,9 +2,9 @@
 // it plays easy, medium and challenge levels (winning paths, random and invalid drags, presses and
 // releases), asks for the answer, opens help and the dialogs, switches the music and the network,
 // and sets the ad platform to fill, fail, stay silent or report off the main thread. After every
-// step it checks the path rules and the markers against the level's own table, and after every
-// win that the save file reads back as the progress in memory. scripts/soak runs it long; a
-// short run is part of the tests.
+// step it checks that one screen is shown, and the path rules and the markers against the level's
+// own table, and after every win that the save file reads back as the progress in memory.
+// scripts/soak runs it long; a short run is part of the tests.
 #pragma once
 
 #include <cstdint>
