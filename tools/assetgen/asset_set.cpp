@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "opus_encoder.h"
 #include "runtime/resources/sprite.h"
 #include "sound_designs.h"
 #include "sprite_designs.h"
@@ -10,9 +11,12 @@
 namespace assetgen {
 namespace {
 
+// A clip is a WAV file, or Ogg Opus where its path says so (the music: a WAV file of it would be
+// most of the game's download).
 struct Clip {
   std::string path;
   std::function<synth::Buffer()> make;
+  bool Opus() const { return path.ends_with(".opus"); }
 };
 
 std::vector<Clip> Clips() {
@@ -25,7 +29,7 @@ std::vector<Clip> Clips() {
       {"Audios/胜利.wav", sounds::Win},
       {"Audios/失败.wav", sounds::Lose},
       {"Audios/取消.wav", sounds::Cancel},
-      {"Audios/背景音乐.wav", sounds::Music},
+      {"Audios/背景音乐.opus", sounds::Music},
   };
 }
 
@@ -65,8 +69,10 @@ Result<> WriteAssets(const std::filesystem::path& root, const std::function<void
     const auto file = root / clip.path;
     const auto bytes = synth::EncodeWav(clip.make());
     if (Result<> made = MakeParent(file); !made) return made;
-    if (Result<> wav = synth::WriteFile(file, bytes); !wav) return wav;
-    if (written) written(file, bytes.size());
+    if (Result<> wrote = clip.Opus() ? EncodeOpus(bytes, file) : synth::WriteFile(file, bytes); !wrote) return wrote;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (written) written(file, ec ? 0 : size_t(size));
   }
   for (const SpriteFile& sprite : Sprites()) {
     const auto file = root / sprite.path;

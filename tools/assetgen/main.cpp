@@ -10,7 +10,8 @@ namespace {
 void Usage(std::FILE* to) {
   std::fprintf(to,
                "usage: numpath-assetgen [--out DIR]\n"
-               "Writes the game's sound clips (Audios/*.wav) and sprites (Elements/*.png) below DIR\n"
+               "Writes the game's sound clips (Audios/*.wav, the music Audios/*.opus through opusenc) and\n"
+               "sprites (Elements/*.png) below DIR\n"
                "(default: %s). The output is the same, byte for byte, on every run.\n",
                NUMPATH_ASSETGEN_DEFAULT_OUT);
 }

@@ -1,9 +1,10 @@
 // The game window for real, in a virtual display: a click and a touch pushed into SDL's event
 // queue reach a button through the letterbox, the frame read back shows the scene where it
-// should be with bars beside it, text has ink, sources get channels of their own, and without
-// a display the program says so and fails.
+// should be with bars beside it, text has ink, sources get channels of their own, the music is
+// streamed, and without a display the program says so and fails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -246,6 +247,56 @@ TEST(Window, EverySourcePlaysOnAChannelOfItsOwnAndPausesUnderAVideo) {
   runtime.Resume();
   EXPECT_FALSE(Mix_Paused(audio.ChannelOf(a)));
   EXPECT_TRUE(Mix_Playing(audio.ChannelOf(a)));
+  runtime.SetAudioOutput(nullptr);
+}
+
+TEST(Window, TheMusicIsStreamedNotHeldDecodedAndPausesUnderAVideo) {
+  Resources::SetRoot(std::string(NUMPATH_SOURCE_DIR) + "/assets");
+  const AudioClip* music = Resources::LoadClip("Audios/背景音乐");
+  const AudioClip* click = Resources::LoadClip("Audios/点击");
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(click, nullptr);
+  Runtime runtime;
+  SdlAudioOutput audio;
+  if (!audio.available()) GTEST_SKIP() << "no audio driver, not even the dummy one";
+  runtime.SetAudioOutput(&audio);
+  auto& source = runtime.root().AddChild("Music").AddComponent<AudioSource>();
+  auto& effect = runtime.root().AddChild("Effect").AddComponent<AudioSource>();
+  source.clip = music;
+  source.loop = true;
+  source.Play();
+  effect.clip = click;
+  effect.Play();
+  EXPECT_TRUE(audio.Streams(source));
+  EXPECT_FALSE(audio.Streams(effect));
+  EXPECT_EQ(audio.ChannelOf(source), -1);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(Mix_Playing(audio.ChannelOf(effect)));
+  // Only the click is held decoded; the music, decoded whole, would be far more.
+  Mix_Chunk* whole = Mix_LoadWAV(music->file.string().c_str());
+  ASSERT_NE(whole, nullptr);
+  std::printf("figure: decoded sound held with the music playing %zu bytes (the music decoded whole: %u bytes)\n",
+              audio.DecodedBytes(), whole->alen);
+  EXPECT_LT(audio.DecodedBytes(), whole->alen / 20);
+  Mix_FreeChunk(whole);
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
+  source.Pause();
+  EXPECT_TRUE(Mix_PausedMusic());
+  source.UnPause();
+  EXPECT_FALSE(Mix_PausedMusic());
+  runtime.PauseUnder(runtime.root().AddChild("Cover"));
+  EXPECT_TRUE(Mix_PausedMusic());
+  runtime.Resume();
+  EXPECT_FALSE(Mix_PausedMusic());
+  // A second source that asks for the stream while the first holds it plays on a channel.
+  auto& second = runtime.root().AddChild("Second").AddComponent<AudioSource>();
+  second.clip = music;
+  second.Play();
+  EXPECT_FALSE(audio.Streams(second));
+  EXPECT_GE(audio.ChannelOf(second), 0);
+  second.Stop();
+  source.Stop();
+  EXPECT_FALSE(Mix_PlayingMusic());
   runtime.SetAudioOutput(nullptr);
 }
 

@@ -19,6 +19,8 @@ SdlAudioOutput::SdlAudioOutput() {
 SdlAudioOutput::~SdlAudioOutput() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (stream_) Mix_FreeMusic(stream_);
   for (auto& [clip, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
@@ -31,6 +33,13 @@ Mix_Chunk* SdlAudioOutput::ChunkOf(const AudioClip& clip) {
   // A clip that cannot be read is reported once and then stays silent.
   if (!chunk) Debug::LogError("cannot play " + clip.path + ": " + Mix_GetError());
   return chunks_[&clip] = chunk;
+}
+
+size_t SdlAudioOutput::DecodedBytes() const {
+  size_t bytes = 0;
+  for (auto& [clip, chunk] : chunks_)
+    if (chunk) bytes += chunk->alen;
+  return bytes;
 }
 
 int SdlAudioOutput::ChannelOf(const AudioSource& source) const {
@@ -50,8 +59,37 @@ int SdlAudioOutput::Channel(const AudioSource& source) {
   return free;
 }
 
+void SdlAudioOutput::HaltChannelOf(const AudioSource& source) {
+  if (int ch = ChannelOf(source); ch >= 0) Mix_HaltChannel(ch);
+}
+
+// A compressed clip goes to the music stream while no other source holds it; the stream is
+// opened once for the clip and read from its file as it plays.
+bool SdlAudioOutput::PlayStreamed(const AudioSource& source) {
+  const AudioClip& clip = *source.clip;
+  if (!clip.compressed || (stream_source_ && stream_source_ != &source)) return false;
+  if (stream_clip_ != &clip) {
+    Mix_HaltMusic();
+    if (stream_) Mix_FreeMusic(stream_);
+    stream_ = Mix_LoadMUS(clip.file.string().c_str());
+    stream_clip_ = &clip;
+    if (!stream_) Debug::LogError("cannot play " + clip.path + ": " + Mix_GetError());
+  }
+  if (!stream_) return true;  // reported once; it stays silent as a clip that cannot be read
+  stream_source_ = &source;
+  HaltChannelOf(source);
+  Mix_VolumeMusic(int(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (Mix_PlayMusic(stream_, source.loop ? -1 : 0) < 0) Debug::LogError(std::string("cannot play a clip: ") + Mix_GetError());
+  return true;
+}
+
 void SdlAudioOutput::Play(const AudioSource& source) {
   if (!open_ || !source.clip) return;
+  if (PlayStreamed(source)) return;
+  if (Streams(source)) {  // the source that had the stream plays a clip of its own now
+    Mix_HaltMusic();
+    stream_source_ = nullptr;
+  }
   Mix_Chunk* chunk = ChunkOf(*source.clip);
   if (!chunk) return;
   int ch = Channel(source);
@@ -61,18 +99,28 @@ void SdlAudioOutput::Play(const AudioSource& source) {
 }
 
 void SdlAudioOutput::Pause(const AudioSource& source) {
-  if (int ch = ChannelOf(source); open_ && ch >= 0) Mix_Pause(ch);
+  if (!open_) return;
+  if (Streams(source)) Mix_PauseMusic();
+  else if (int ch = ChannelOf(source); ch >= 0) Mix_Pause(ch);
 }
 
 void SdlAudioOutput::Resume(const AudioSource& source) {
-  if (int ch = ChannelOf(source); open_ && ch >= 0) Mix_Resume(ch);
+  if (!open_) return;
+  if (Streams(source)) Mix_ResumeMusic();
+  else if (int ch = ChannelOf(source); ch >= 0) Mix_Resume(ch);
 }
 
 void SdlAudioOutput::Stop(const AudioSource& source) {
-  if (int ch = ChannelOf(source); open_ && ch >= 0) Mix_HaltChannel(ch);
+  if (!open_) return;
+  if (Streams(source)) Mix_HaltMusic();
+  else HaltChannelOf(source);
 }
 
 void SdlAudioOutput::Forget(const AudioSource& source) {
+  if (Streams(source)) {
+    if (open_) Mix_HaltMusic();
+    stream_source_ = nullptr;
+  }
   auto it = channels_.find(&source);
   if (it == channels_.end()) return;
   if (open_) Mix_HaltChannel(it->second);

@@ -1,7 +1,8 @@
 // The window's sound on SDL_mixer: every AudioSource gets a mixer channel of its own, so effects
-// from different sources overlap and a looping source (the background music) keeps playing
-// beside them. Clips are loaded once. Without an audio device it says so in one log line and
-// stays silent; the game runs the same.
+// from different sources overlap, and a source that plays a compressed clip (the background
+// music, Ogg Opus) has SDL_mixer's one music stream, decoded bit by bit as it plays rather than
+// held decoded whole. Effect clips are loaded once. Without an audio device it says so in one
+// log line and stays silent; the game runs the same.
 #pragma once
 
 #include <SDL.h>
@@ -28,13 +29,23 @@ public:
 
   // The channel a source plays on, -1 if it has none yet.
   int ChannelOf(const AudioSource& source) const;
+  // Whether the source plays on the music stream.
+  bool Streams(const AudioSource& source) const { return &source == stream_source_; }
+  // The bytes of decoded sound held for the clips played so far.
+  size_t DecodedBytes() const;
 
 private:
   Mix_Chunk* ChunkOf(const AudioClip& clip);
   int Channel(const AudioSource& source);
+  bool PlayStreamed(const AudioSource& source);
+  void HaltChannelOf(const AudioSource& source);
 
   bool open_ = false;
   std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
+  // The music stream: the clip it reads, and the source that plays it (none when free).
+  Mix_Music* stream_ = nullptr;
+  const AudioClip* stream_clip_ = nullptr;
+  const AudioSource* stream_source_ = nullptr;
   std::unordered_map<const AudioSource*, int> channels_;
   int allocated_ = 0;
 };

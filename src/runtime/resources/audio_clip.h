@@ -1,6 +1,6 @@
-// An audio clip: its resource path, the file it comes from and its length in seconds. Headless
-// runs need only the length (a clip plays for its length in game time); the SDL backend loads
-// the file itself.
+// An audio clip: its resource path, the file it comes from (a PCM WAV file, or Ogg Opus for a
+// long one: the music) and its length in seconds. Headless runs need only the length (a clip
+// plays for its length in game time); the SDL backend loads the file itself.
 #pragma once
 
 #include <filesystem>
@@ -13,9 +13,16 @@ struct AudioClip {
   std::string path;  // resource path, "Audios/点击"
   std::filesystem::path file;
   float length = 0;  // seconds
+  // An Ogg Opus file: a backend that can streams it rather than decode it whole.
+  bool compressed = false;
 };
 
 namespace Wav {
 // Reads the length of a PCM WAV file from its header.
 Result<float> Length(const std::filesystem::path& file);
 }  // namespace Wav
+
+namespace Opus {
+// Reads the length of an Ogg Opus file from its first and last pages.
+Result<float> Length(const std::filesystem::path& file);
+}  // namespace Opus

@@ -96,14 +96,15 @@ const Sprite* Resources::LoadSprite(std::string_view path) {
 const AudioClip* Resources::LoadClip(std::string_view path) {
   Store& s = store();
   if (auto it = s.clips.find(path); it != s.clips.end()) return it->second.get();
-  auto file = Resolve(path, {".wav"});
+  auto file = Resolve(path, {".wav", ".opus"});
   if (!file) return nullptr;
-  Result<float> length = Wav::Length(*file);
+  const bool opus = file->extension() == ".opus";
+  Result<float> length = opus ? Opus::Length(*file) : Wav::Length(*file);
   if (!length) {
     Debug::LogError("cannot read clip " + std::string(path) + ": " + length.error());
     return nullptr;
   }
   auto& slot = s.clips[std::string(path)];
-  slot = std::make_unique<AudioClip>(AudioClip{std::string(path), *file, *length});
+  slot = std::make_unique<AudioClip>(AudioClip{std::string(path), *file, *length, opus});
   return slot.get();
 }

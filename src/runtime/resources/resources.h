@@ -1,5 +1,5 @@
 // Resources by path without extension under one assets root: text ("Tables/simple_chapter" is
-// Tables/simple_chapter.json), sprites (PNG) and audio clips (WAV). A path that would leave the
+// Tables/simple_chapter.json), sprites (PNG) and audio clips (WAV, or Ogg Opus). A path that would leave the
 // root (a ".." piece, an absolute path, a backslash) finds nothing.
 #pragma once
 

@@ -1,11 +1,13 @@
 // Checks on what the asset generator writes: the same bytes every run, clips that are sound
-// PCM WAV files without clipping or clicks, a music loop without a seam, pitches that move the
-// way each sound means, and sprites the game's PNG reader takes with clear corners.
+// PCM WAV files (the music Ogg Opus, read back through Debian's opusdec) without clipping or
+// clicks, a music loop without a seam, pitches that move the way each sound means, and sprites
+// the game's PNG reader takes with clear corners.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -99,9 +101,17 @@ protected:
     delete root_;
   }
   static fs::path A() { return *root_ / "a"; }
+  // A clip's samples; an Opus clip decoded at the game's rate first.
   static Wav LoadWav(const std::string& path) {
     std::string why;
-    auto wav = ParseWav(ReadBytes(A() / path), &why);
+    fs::path file = A() / path;
+    if (file.extension() == ".opus") {
+      const fs::path decoded = *root_ / "decoded.wav";
+      const std::string command = "opusdec --quiet --rate 22050 '" + file.string() + "' '" + decoded.string() + "'";
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+      file = decoded;
+    }
+    auto wav = ParseWav(ReadBytes(file), &why);
     EXPECT_TRUE(wav) << path << ": " << why;
     return wav.value_or(Wav{});
   }
@@ -140,7 +150,7 @@ TEST_F(GeneratedAssets, ClipsAreCleanPcmOfTheirLength) {
       {"Audios/连线声音_3.wav", 0.08, 0.12}, {"Audios/连线声音_4.wav", 0.08, 0.12},
       {"Audios/点击.wav", 0.02, 0.06},      {"Audios/胜利.wav", 0.6, 1.0},
       {"Audios/失败.wav", 0.5, 0.9},        {"Audios/取消.wav", 0.1, 0.2},
-      {"Audios/背景音乐.wav", 12, 20},
+      {"Audios/背景音乐.opus", 12, 20},
   };
   for (const ClipCase& c : cases) {
     SCOPED_TRACE(c.path);
@@ -163,7 +173,7 @@ TEST_F(GeneratedAssets, MusicLoopHasNoSeamAnywhereTheJoinIncluded) {
   // Read as a circle, the loop must nowhere bend much harder than its music does: a note cut
   // off, or an end that does not run on into the start, shows as one sharp spike. The join is
   // checked like every other sample, because rotating the loop could move a seam inside it.
-  const Wav wav = LoadWav("Audios/背景音乐.wav");
+  const Wav wav = LoadWav("Audios/背景音乐.opus");
   const auto& s = wav.samples;
   ASSERT_GT(s.size(), 1000u);
   const size_t n = s.size();
