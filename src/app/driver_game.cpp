@@ -1,8 +1,10 @@
 // Driver commands that drive and report the game itself: level buttons, drags over nodes, the
-// nodes and lines of the board, the path, the controller's state and the progress.
+// nodes and lines of the board, the path, the controller's state, the progress and what the
+// screen shows in words.
 #include <sstream>
 
 #include "app/driver.h"
+#include "app/screen_description.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
 #include "game/board/player_data.h"
@@ -234,6 +236,8 @@ void State(Driver& d, std::string_view) {
           << " answer=" << mgr->isAddClickAnswer << " music=" << mgr->isPlayMusic << "\n";
 }
 
+void Screen(Driver& d, std::string_view) { d.out() << "screen " << DriverString(DescribeScreen(d.session().ControllerObject())) << "\n"; }
+
 std::string Join(const std::vector<int32_t>& list) {
   std::string s;
   for (size_t i = 0; i < list.size(); ++i) s += (i ? "," : "") + std::to_string(list[i]);
@@ -263,4 +267,5 @@ void RegisterGameDriverCommands() {
   RegisterDriverCommand("marks", Marks);
   RegisterDriverCommand("state", State);
   RegisterDriverCommand("progress", Progress);
+  RegisterDriverCommand("screen", Screen);
 }
