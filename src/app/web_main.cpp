@@ -1,7 +1,8 @@
 // The game on a web page: the session with its assets and its save in the page's file system
-// (the save directory kept in IndexedDB), on the web backend's real frames, and the driver's
-// command interpreter offered to the page (window.numpath), each command run between frames,
-// each script of the page on a channel of its own.
+// (the save directory kept in IndexedDB), on the web backend's real frames, what the screen
+// shows said to the page's live region as it changes, and the driver's command interpreter
+// offered to the page (window.numpath), each command run between frames, each script of the
+// page on a channel of its own.
 #include <map>
 #include <memory>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/driver.h"
 #include "app/game_session.h"
+#include "app/screen_description.h"
 #include "backend/web/web_app.h"
 #include "game/ads/ad_test_panel.h"
 #include "game/ui/tips_mgr.h"
@@ -41,6 +43,7 @@ struct Page {
   int next_channel = 1;
   bool tip_pending = false;
   bool save_tip_said = false;
+  std::string announced;  // what the live region says now
 };
 Page* page = nullptr;
 
@@ -83,6 +86,10 @@ void AfterFrame(double dt) {
   if (page->tip_pending) {
     page->tip_pending = false;
     if (TipsMgr* tips = MonoSingleton<TipsMgr>::Instance()) tips->ShowErrorMes(kNotKeptTip);
+  }
+  if (std::string words = DescribeScreen(page->session->ControllerObject()); words != page->announced) {
+    page->announced = std::move(words);
+    WebApp::Announce(page->announced);
   }
   // Every channel's wait counts this frame: a long wait on one holds up no other.
   for (auto& [id, channel] : page->channels) {

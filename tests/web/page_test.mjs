@@ -10,14 +10,20 @@
 // asset or program that cannot be loaded (one clear message), a damaged save (moved aside, fresh
 // progress), damaged records of the browser's storage (moved aside, the good save read), saves
 // the browser refuses (tried again with pauses, said once), and the server's and the page's
-// hardening (bad requests, foreign hosts, the page under its Content-Security-Policy).
-// It prints the budgets' figures: download sizes, navigation to first frame, drawing time.
+// hardening (bad requests, foreign hosts, the page under its Content-Security-Policy, the
+// security headers on every answer, compressed or not, and on the service worker's copy).
+// It checks what the server sends (compressed copies, cache lifetimes), looks at the loading
+// screen beside the first frame at two sizes, and what the page says to screen readers. It
+// prints the budgets' figures: download sizes, the first frame cold on a slow phone's network
+// and CPU and warm from the service worker beside a floor page measured in the same run, the
+// program's main(), the longest task, drawing time.
 //   node page_test.mjs --source DIR --headless BINARY [--chromium PATH] [--out DIR]
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { request as httpRequest } from 'node:http';
+import { request } from 'node:http';
 import { connect } from 'node:net';
 import { join } from 'node:path';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { Browser, touchPoint } from '../../tools/web/cdp.mjs';
 import { decodePng, encodePng } from '../../tools/web/png.mjs';
 
@@ -62,6 +68,40 @@ function build() {
   return join(source, 'build', 'web');
 }
 
+// The site's files under the names the page's sources give them ("numpath.wasm"), whatever the
+// hash in their names on the site (numpath.0123456789.wasm); compressed copies left out.
+function siteFiles(site) {
+  const files = new Map();
+  for (const f of readdirSync(site)) {
+    if (/\.(br|gz)$/.test(f)) continue;
+    const hashed = /^(.+)\.[0-9a-f]{10}(\.[a-z]+)$/.exec(f);
+    files.set(hashed ? hashed[1] + hashed[2] : f, f);
+  }
+  return files;
+}
+
+// One request to the server from here: status, headers, body as received (not decoded).
+function fetchRaw(url, { method = 'GET', headers = {} } = {}) {
+  return new Promise((resolve, reject) => {
+    const r = request(url, { method, headers }, (response) => {
+      const parts = [];
+      response.on('data', (d) => parts.push(d));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    });
+    r.on('error', reject);
+    r.end();
+  });
+}
+
+// The headers a static host should send with every answer (see the README): nosniff, no
+// referrer, and a Content-Security-Policy that lets in the page's WebAssembly and no inline
+// script or style.
+function secured(headers) {
+  const policy = headers['content-security-policy'] ?? '';
+  return headers['x-content-type-options'] === 'nosniff' && headers['referrer-policy'] === 'no-referrer' &&
+    /script-src 'self' 'wasm-unsafe-eval'(;|$)/.test(policy) && /style-src 'self'(;|$)/.test(policy) && !/'unsafe-(inline|eval)'/.test(policy);
+}
+
 function serve(site) {
   const server = spawn(process.execPath, [join(source, 'tools', 'web', 'serve.mjs'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
@@ -70,18 +110,6 @@ function serve(site) {
   });
 }
 
-// One request to the server as given: its status and headers.
-function fetchRaw(url, path, headers = {}) {
-  return new Promise((resolve, reject) => {
-    const u = new URL(url);
-    const r = httpRequest({ host: u.hostname, port: u.port, path, headers, method: 'GET' }, (res) => {
-      res.resume();
-      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers }));
-    });
-    r.on('error', reject);
-    r.end();
-  });
-}
 // Bytes that are no HTTP request: the server's first line of answer.
 function sendRaw(url, bytes) {
   return new Promise((resolve, reject) => {
@@ -217,13 +245,54 @@ async function play(viewport, options = {}) {
 mkdirSync(out, { recursive: true });
 const started = Date.now();
 const site = build();
-const sizes = Object.fromEntries(readdirSync(site).map((f) => [f, statSync(join(site, f)).size]));
+const files = siteFiles(site);
+const sizes = Object.fromEntries([...files].map(([name, f]) => [name, statSync(join(site, f)).size]));
 const total = Object.values(sizes).reduce((a, b) => a + b, 0);
 const program = sizes['numpath.js'] + sizes['numpath.wasm'];
-console.log(`figure: download ${(total / 1e6).toFixed(2)} MB in all (budget 3 MB), script + wasm ${(program / 1e6).toFixed(2)} MB (budget 1.5 MB)`);
-check(sizes['index.html'] && sizes['numpath.wasm'] && sizes['assets.pack'] && sizes['sw.js'] && sizes['manifest.webmanifest'], 'the site has its page, program, assets, manifest and service worker', JSON.stringify(sizes));
+const firstFiles = ['index.html', 'page.css', 'page.js', 'numpath.js', 'numpath.wasm', 'assets.pack'];
+const brotli = (name) => { const f = join(site, files.get(name) + '.br'); return existsSync(f) ? statSync(f).size : sizes[name]; };
+console.log(`figure: download ${(total / 1e6).toFixed(2)} MB in all (budget 3 MB), script + wasm ${(program / 1e6).toFixed(2)} MB (budget 1.5 MB); ` +
+            `before the first frame ${firstFiles.reduce((a, n) => a + sizes[n], 0)} bytes raw, ${firstFiles.reduce((a, n) => a + brotli(n), 0)} brotli ` +
+            `(${firstFiles.map((n) => `${n} ${brotli(n)}`).join(', ')}); the sounds after it, ${brotli('sounds.pack')} brotli`);
+check(['index.html', 'page.css', 'page.js', 'numpath.js', 'numpath.wasm', 'assets.pack', 'sounds.pack', 'sw.js', 'manifest.webmanifest'].every((n) => sizes[n]) &&
+      [...files].every(([name, f]) => name === f ? name === 'index.html' || name === 'sw.js' : true),
+      'the site has its page, program, assets, sounds, manifest and service worker, each but the page and the worker named after its contents',
+      JSON.stringify(Object.fromEntries(files)));
 
 let server = await serve(site);
+
+// What the server sends: a compressed copy as the request's Accept-Encoding takes it, which
+// decodes to the file itself; the page and the service worker asked for afresh on each visit,
+// the files named after their contents kept for good.
+{
+  const cases = [
+    ['br, gzip, deflate', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip;q=0.5', 'gzip'], ['gzip;q=0.2, br;q=0.8', 'br'],
+    ['*', 'br'], ['identity', undefined], [undefined, undefined], ['br;q=0, gzip;q=0', undefined],
+  ];
+  for (const name of ['index.html', 'numpath.wasm']) {
+    const path = name === 'index.html' ? '' : files.get(name);
+    const original = readFileSync(join(site, files.get(name)));
+    const wrong = [];
+    for (const [accept, encoding] of cases) {
+      const r = await fetchRaw(server.url + path, { headers: accept === undefined ? {} : { 'accept-encoding': accept } });
+      const body = r.headers['content-encoding'] === 'br' ? brotliDecompressSync(r.body) : r.headers['content-encoding'] === 'gzip' ? gunzipSync(r.body) : r.body;
+      if (r.status !== 200 || r.headers['content-encoding'] !== encoding || !body.equals(original) || r.headers.vary !== 'Accept-Encoding' ||
+          Number(r.headers['content-length']) !== r.body.length || !secured(r.headers))
+        wrong.push(`${accept}: ${r.status} ${r.headers['content-encoding']} ${r.body.length} bytes ${JSON.stringify(r.headers)}`);
+    }
+    check(!wrong.length, `${name} is sent compressed as Accept-Encoding asks, decodes to the file and has the security headers`, wrong.join('\n'));
+  }
+  const lifetimes = [];
+  for (const [path, want] of [['', 'no-cache'], ['sw.js', 'no-cache'], [files.get('numpath.wasm'), 'immutable'], [files.get('page.js'), 'immutable'],
+    [files.get('manifest.webmanifest'), 'immutable']]) {
+    const r = await fetchRaw(server.url + path, { method: 'HEAD', headers: { 'accept-encoding': 'br' } });
+    if (r.status !== 200 || !String(r.headers['cache-control']).includes(want) || r.body.length !== 0 || !secured(r.headers))
+      lifetimes.push(`${path || '/'}: ${r.status} ${r.headers['cache-control']} ${r.body.length} ${JSON.stringify(r.headers)}`);
+  }
+  check(!lifetimes.length, 'the page and its worker are asked for afresh, every other file is kept for good (HEAD sends no body), each with the security headers',
+        lifetimes.join('\n'));
+}
+
 const browser = await Browser.start({ executable: chromium });
 // Every page records what its Content-Security-Policy refused.
 const watchPolicy = (p) => p.send('Page.addScriptToEvaluateOnNewDocument', {
@@ -232,25 +301,37 @@ const watchPolicy = (p) => p.send('Page.addScriptToEvaluateOnNewDocument', {
 try {
   // The server: a malformed escape, bytes that are no request and a name that is not its own
   // are answered and refused, and it serves on with the headers a static host should send.
-  const escaped = await fetchRaw(server.url, '/%ff');
+  const escaped = await fetchRaw(server.url + '%ff');
   const garbage = await sendRaw(server.url, 'GET /\x01 HTTP/1.1\r\nHost: \x00\r\n\r\n');
-  const foreign = await fetchRaw(server.url, '/', { Host: 'numpath.example' });
-  const rebound = await fetchRaw(server.url, '/', { Host: '127.0.0.1.numpath.example' });
-  const home = await fetchRaw(server.url, '/');
+  const foreign = await fetchRaw(server.url, { headers: { Host: 'numpath.example' } });
+  const rebound = await fetchRaw(server.url, { headers: { Host: '127.0.0.1.numpath.example' } });
+  const home = await fetchRaw(server.url);
   check(escaped.status === 400 && /^HTTP\/1\.1 400/.test(garbage) && foreign.status === 421 && rebound.status === 421 && home.status === 200,
         'the server answers bad requests and foreign hosts with an error and serves on',
         JSON.stringify([escaped.status, garbage, foreign.status, rebound.status, home.status]));
-  check(home.headers['x-content-type-options'] === 'nosniff' && /script-src 'self' 'wasm-unsafe-eval'/.test(home.headers['content-security-policy'] ?? '') &&
-        !/unsafe-inline/.test(home.headers['content-security-policy']), 'the page comes with nosniff and a strict Content-Security-Policy', JSON.stringify(home.headers));
+  check(secured(home.headers) && [escaped, foreign].every((r) => secured(r.headers)),
+        'the page, and the server\'s refusals, come with nosniff and a strict Content-Security-Policy', JSON.stringify(home.headers));
 
   // A phone, held upright, at three device pixels a CSS pixel.
   const phone = { width: 390, height: 844, ratio: 3, mobile: true };
   let page = await browser.open(server.url, { ...phone, before: watchPolicy });
   const first = await ready(page);
-  console.log(`figure: navigation to the first drawn frame ${first.firstFrameMs.toFixed(0)} ms (budget 1000 ms)`);
+  const start = await page.eval('window.numpath.stats()');
+  console.log(`figure: navigation to the first drawn frame ${first.firstFrameMs.toFixed(0)} ms (budget 1000 ms); main() ${start.mainMs.toFixed(1)} ms ` +
+              `(budget 40 ms); tasks over 50 ms before it: ${start.longTasks.length ? start.longTasks.join(', ') + ' ms' : 'none'}`);
   let game = new Game(page, phone.width, phone.height);
   const stats = await page.eval('window.numpath.stats()');
   check(stats.canvas[0] === 1170 && stats.canvas[1] === 2532, 'the canvas has the device\'s pixels (390 x 844 at 3)', JSON.stringify(stats));
+  // For screen readers: the page's language and title, a name for the canvas, and a live region
+  // that says what the screen shows (the driver's `screen`, which a scenario holds to the game).
+  const said = () => page.eval('document.getElementById("shown").textContent');
+  const words = async () => JSON.parse((await game.run('screen')).trim().slice('screen '.length));
+  const head = await page.eval(`({ lang: document.documentElement.lang, title: document.title,
+    label: document.getElementById('screen').getAttribute('aria-label'), live: document.getElementById('shown').getAttribute('aria-live'),
+    viewport: document.querySelector('meta[name=viewport]').content })`);
+  check(/^zh/.test(head.lang) && head.title && head.label && head.live === 'polite' && !/user-scalable=no|maximum-scale/.test(head.viewport),
+        'the page has a language, a title, a named canvas, a live region, and lets the reader zoom', JSON.stringify(head));
+  check((await said()) === (await words()) && /选择难度/.test(await said()), 'the live region says the tier choice', await said());
   // Scripts asked for at once each run on their own: one that waits long holds up no other.
   const [waited, after] = await page.eval('Promise.all([window.numpath.run("frames 3"), window.numpath.run("state")])');
   check(!/still running/.test(waited + after) && /playing=\d/.test(after), 'a script asked for while another waits runs too', `${waited}|${after}`);
@@ -269,13 +350,19 @@ try {
     return (S.context ? S.context.state : 'none') + ' ' + music.length; })()`;
   const silent = await page.eval(sound);
 
-  // The easy tier and its first level, by touch.
+  // The easy tier and its first level, by touch. The music is fetched after the first frame and
+  // decoded, so it may start a moment after the touch.
   await game.tap('Choice_Hard/Easy');
-  const playing = await page.eval(sound);
+  let playing = await page.eval(sound);
+  for (let i = 0; i < 50 && playing !== 'running 1'; i++) {
+    await sleep(100);
+    playing = await page.eval(sound);
+  }
   check(/^suspended /.test(silent) && playing === 'running 1', 'the music starts with the first touch', `before ${silent}, after ${playing}`);
   check(/^levels 1:open 2:lock/.test(await game.run('levels')), 'a tap on easy shows the easy level list', await game.run('levels'));
   await game.tap('level 1');
   check(/level=1 .*playing=1/.test(await game.run('state')), 'a tap on level 1 starts it', await game.run('state'));
+  check((await said()) === (await words()) && /^简单关卡1：起点 \d+，目标 \d+$/.test(await said()), 'the live region says the level, its start and its target', await said());
 
   // The answer for a rewarded video: the video shows over the page and the game is paused
   // beneath it; closed, the answer is marked.
@@ -294,6 +381,7 @@ try {
   await game.draw(easy1.answer);
   check(await game.shown('Result/Win'), 'the answer of easy level 1 drawn by touch wins it', await game.run('path\nstate'));
   check(/progress easy=1 /.test(await game.run('progress')), 'the win is in the progress', await game.run('progress'));
+  check((await said()) === (await words()) && /^过关！/.test(await said()), 'the live region says the win', await said());
 
   // Levels 2 and 3 won on, then a wrong path of level 4 (the first level that has one) loses.
   for (const name of [2, 3]) {
@@ -378,7 +466,7 @@ try {
   // keeps chromium from offering it here).
   const manifest = await page.send('Page.getAppManifest');
   const installable = (await page.send('Page.getInstallabilityErrors')).installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
-  check(/manifest\.webmanifest$/.test(manifest.url) && manifest.errors.length === 0 && installable.length === 0,
+  check(/manifest\.[0-9a-f]+\.webmanifest$/.test(manifest.url) && manifest.errors.length === 0 && installable.length === 0,
         'the page can be added to the home screen', JSON.stringify({ errors: manifest.errors, installable }));
   server.stop();
   await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
@@ -386,6 +474,15 @@ try {
   const offline = await ready(page);
   check(await game.shown('Choice_Hard'), `with no network and no server the page starts (first frame at ${offline.firstFrameMs.toFixed(0)} ms)`);
   check(/progress easy=1,2,3 /.test(await game.run('progress')), 'offline, the progress is there too', await game.run('progress'));
+  // The service worker's copy of the page came with the server's headers, and keeps its policy.
+  const inline = await page.eval(`new Promise((resolve) => {
+    const s = document.createElement('script');
+    s.textContent = 'window.inlineRan = true';
+    document.body.appendChild(s);
+    setTimeout(() => resolve({ ran: !!window.inlineRan, refused: window.refusedByPolicy }), 200);
+  })`);
+  check(!inline.ran && inline.refused.length === 1 && /^script-src/.test(inline.refused[0]),
+        'the service worker\'s copy of the page keeps its Content-Security-Policy: an inline script is refused', JSON.stringify(inline));
   await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   server = await serve(site);
 
@@ -442,6 +539,8 @@ try {
               `median ${frameMs[frameMs.length >> 1]?.toFixed(2)} ms, slowest ${frameMs[frameMs.length - 1]?.toFixed(2)} ms ` +
               `(${frameMs.length} frames drawn, ${partial} of them in part; budget 4 ms)`);
   check((await game.run('path')).trim() === `path ${along.join(' ')}`, 'the path is drawn on the largest board', await game.run('path'));
+  const drawing = await page.eval('document.getElementById("shown").textContent');
+  check(/，当前 -?[\d.]+$/.test(drawing), 'while a path is drawn the live region says its value', drawing);
   check(partial > 0, 'frames during the drawing draw only what changed', JSON.stringify(framesTimed.slice(0, 5)));
   // A second finger on the board, down and up where no node is, neither ends nor changes the
   // path: the first finger is the primary pointer, whose lift alone judges the path.
@@ -516,11 +615,115 @@ try {
   check(await game.shown('Result/Win'), 'without IndexedDB the game plays (turned, with a pen)', await game.run('state\npath'));
   check(!/进度不会保留/.test(await game.run('tips')), 'the tip is said once');
 
+  // The loading screen until the first frame, at two sizes: held while the wasm is on its way,
+  // it shows the scene's box as the game letterboxes it, its top bar where the first frame has
+  // it, and a bar of the bytes come; released, the first frame takes its place.
+  const wide = { width: 1280, height: 800, ratio: 1, mobile: false };
+  for (const [name, view] of [['phone', phone], ['desktop', wide]]) {
+    const held = [];
+    const p = await browser.newPage();
+    await p.viewport(view.width, view.height, view.ratio, view.mobile);
+    await p.send('Fetch.enable', { patterns: [{ urlPattern: '*/numpath.*.wasm' }] });
+    const holding = (m) => { if (m.method === 'Fetch.requestPaused' && m.sessionId === p.sessionId) held.push(m.params.requestId); };
+    browser.listeners.add(holding);
+    await p.send('Page.navigate', { url: server.url });
+    const progress = () => p.eval('Number(document.querySelector("[role=progressbar]")?.getAttribute("aria-valuenow") ?? -1)').catch(() => -1);
+    let shown = -1, steady = 0;
+    while (steady < 5) {
+      await sleep(100);
+      const now = await progress();
+      steady = now > 0 && now === shown ? steady + 1 : 0;
+      shown = now;
+    }
+    const loadingShot = await p.screenshot();
+    writeFileSync(join(out, `loading_${name}.png`), loadingShot);
+    browser.listeners.delete(holding);
+    for (const requestId of held) await p.send('Fetch.continueRequest', { requestId });
+    await p.send('Fetch.disable');
+    await within(60000, 'the first frame after the loading screen', p.eval('window.numpath.ready'));
+    await p.eval('window.numpath.run("frames 3")');
+    const frameShot = await p.screenshot();
+    writeFileSync(join(out, `first_frame_${name}.png`), frameShot);
+    const gone = await p.eval('document.getElementById("loading").hidden');
+    const [a, b] = [decodePng(loadingShot), decodePng(frameShot)];
+    const k = Math.min(view.width / 720, view.height / 1280) * view.ratio;
+    const left = (a.width - 720 * k) / 2, top = (a.height - 1280 * k) / 2;
+    const pixel = (pic, x, y) => { const o = (Math.round(y) * pic.width + Math.round(x)) * 4; return [pic.rgba[o], pic.rgba[o + 1], pic.rgba[o + 2]]; };
+    const near = (c, d, by = 8) => c.every((v, i) => Math.abs(v - d[i]) <= by);
+    const bar = [0x2c, 0x31, 0x42], backdrop = [0xf6, 0xf3, 0xec];
+    // The top bar's rows down a column clear of the bar's buttons and title.
+    const barRows = (pic) => { let n = 0; while (n < pic.height && near(pixel(pic, left + 0.25 * 720 * k, top + n), bar)) n++; return n; };
+    // The share of the progress track that is filled, along its middle row.
+    const trackY = top + 640 * k + 6 * k, trackFrom = left + 0.2 * 720 * k, trackTo = left + 0.8 * 720 * k;
+    let filled = 0;
+    for (let x = trackFrom + 2; x < trackTo - 2; x++) if (near(pixel(a, x, trackY), bar, 24)) filled++;
+    const share = filled / (trackTo - trackFrom - 4);
+    const outside = left > 2 ? [pixel(a, 1, a.height / 2), pixel(b, 1, b.height / 2)] : [];
+    check(barRows(a) > 0 && Math.abs(barRows(a) - barRows(b)) <= 2 && near(pixel(a, left + 0.25 * 720 * k, top + 300 * k), backdrop) &&
+          near(pixel(b, left + 0.25 * 720 * k, top + 150 * k), backdrop) && outside.every((c) => near(c, [0, 0, 0])),
+          `the ${name}'s loading screen has the first frame's top bar (${barRows(a)} rows against ${barRows(b)}), backdrop and bars`,
+          `pictures loading_${name}.png and first_frame_${name}.png in ${out}`);
+    check(shown > 10 && shown < 90 && Math.abs(share * 100 - shown) < 6 && gone,
+          `the ${name}'s loading bar shows the bytes come (${shown} %, ${(share * 100).toFixed(0)} % of it filled) and goes with the first frame`,
+          `pictures in ${out}`);
+  }
+
+  // The first frame on a mid-range phone: cold (nothing cached) with its CPU 4 times slower and
+  // on slow 4G (chromium's throttling as its DevTools name them), and warm (from the service
+  // worker) on the same; the floor page measured the same way in the same run.
+  const slow4g = { offline: false, latency: 562.5, downloadThroughput: 180000, uploadThroughput: 84375 };
+  const hello = await serve(join(source, 'build', 'wasm', 'web', 'hello-site'));
+  async function throttledStart(url, readyExpression) {
+    const p = await browser.newPage();
+    await p.viewport(phone.width, phone.height, phone.ratio, phone.mobile);
+    await watchPolicy(p);
+    await p.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await p.send('Network.emulateNetworkConditions', slow4g);
+    const sent = new Map();
+    const counting = (m) => { if (m.method === 'Network.loadingFinished' && m.sessionId === p.sessionId) sent.set(m.params.requestId, m.params.encodedDataLength); };
+    browser.listeners.add(counting);
+    await p.send('Page.navigate', { url });
+    let done = null;
+    const until = Date.now() + 60000;
+    while (!done && Date.now() < until) {
+      done = await p.eval(readyExpression).catch(() => null);
+      if (!done) await sleep(20);
+    }
+    browser.listeners.delete(counting);
+    if (!done) throw new Error(`${url}: no first frame within 60 s on slow 4G`);
+    return { page: p, ms: done.firstFrameMs, bytes: [...sent.values()].reduce((x, y) => x + y, 0), refused: await p.eval('window.refusedByPolicy') };
+  }
+  const warmAgain = async (p, readyExpression) => {
+    await p.reload();
+    for (let i = 0; i < 3000; i++) {
+      const done = await p.eval(readyExpression).catch(() => null);
+      if (done) return done.firstFrameMs;
+      await sleep(20);
+    }
+    throw new Error('no warm first frame');
+  };
+  const gameReady = 'window.numpath ? window.numpath.ready : null', floorReady = 'window.hello || null';
+  const cold = await throttledStart(server.url, gameReady);
+  const coldStats = await cold.page.eval('window.numpath.stats()');
+  await within(60000, 'the service worker on slow 4G', cold.page.eval(
+    'navigator.serviceWorker.ready.then(() => new Promise((r) => navigator.serviceWorker.controller ? r(true) : navigator.serviceWorker.addEventListener("controllerchange", () => r(true))))'));
+  const warm = await warmAgain(cold.page, gameReady);
+  const floorCold = await throttledStart(hello.url, floorReady);
+  const floorWarm = await warmAgain(floorCold.page, floorReady);
+  hello.stop();
+  console.log(`figure: first frame cold, CPU 4x + slow 4G ${cold.ms.toFixed(0)} ms (budget 3500 ms; floor page ${floorCold.ms.toFixed(0)} ms), ` +
+              `${cold.bytes} bytes sent before it (budget 400000; floor ${floorCold.bytes}); main() ${coldStats.mainMs.toFixed(1)} ms, ` +
+              `tasks over 50 ms: ${coldStats.longTasks.join(', ') || 'none'}`);
+  console.log(`figure: first frame warm from the service worker, CPU 4x + slow 4G ${warm.toFixed(0)} ms (budget 600 ms; floor page ${floorWarm.toFixed(0)} ms)`);
+  check(cold.ms > 0 && warm > 0 && floorCold.ms > 0 && !cold.refused.length && !floorCold.refused.length,
+        'the page and the floor start on a slow phone\'s network and CPU, each with nothing refused by the server\'s policy',
+        JSON.stringify([cold.refused, floorCold.refused]));
+
   // An asset that cannot be loaded: one clear message instead of a blank canvas.
   page = await browser.open(server.url, {
     ...phone,
     before: async (p) => {
-      await p.send('Fetch.enable', { patterns: [{ urlPattern: '*assets.pack*' }] });
+      await p.send('Fetch.enable', { patterns: [{ urlPattern: '*/assets.*.pack' }] });
       browser.listeners.add((m) => {
         if (m.method === 'Fetch.requestPaused' && m.sessionId === p.sessionId)
           p.send('Fetch.fulfillRequest', { requestId: m.params.requestId, responseCode: 404, body: '' }).catch(() => {});
@@ -529,7 +732,7 @@ try {
   });
   await within(20000, 'the message', (async () => { while (!(await page.eval('!document.getElementById("message").hidden'))) await sleep(100); })());
   const message = await page.eval('document.getElementById("message").innerText');
-  check(/加载失败/.test(message) && /assets\.pack/.test(message) && (await page.eval('document.getElementById("screen").hidden')),
+  check(/加载失败/.test(message) && /assets\.[0-9a-f]+\.pack/.test(message) && (await page.eval('document.getElementById("screen").hidden')),
         'a failed asset load shows one message naming it', message);
   writeFileSync(join(out, 'load_failed.png'), await page.screenshot());
 
@@ -537,7 +740,7 @@ try {
   page = await browser.open(server.url, {
     ...phone,
     before: async (p) => {
-      await p.send('Fetch.enable', { patterns: [{ urlPattern: '*numpath.wasm*' }] });
+      await p.send('Fetch.enable', { patterns: [{ urlPattern: '*/numpath.*.wasm' }] });
       browser.listeners.add((m) => {
         if (m.method === 'Fetch.requestPaused' && m.sessionId === p.sessionId)
           p.send('Fetch.failRequest', { requestId: m.params.requestId, errorReason: 'ConnectionReset' }).catch(() => {});
@@ -547,7 +750,7 @@ try {
   await within(20000, 'the message', (async () => { while (!(await page.eval('!document.getElementById("message").hidden'))) await sleep(100); })())
     .catch(() => {});
   const noProgram = await page.eval('document.getElementById("message").innerText');
-  check(/加载失败/.test(noProgram) && /numpath\.wasm/.test(noProgram), 'a program that does not arrive shows the same message, naming it', noProgram);
+  check(/加载失败/.test(noProgram) && /numpath\.[0-9a-f]+\.wasm/.test(noProgram), 'a program that does not arrive shows the same message, naming it', noProgram);
 
   // And the other way: the page reads the desktop's save.
   const desktop = headlessRun(`frames 1\nclick Choice_Hard/Easy\nlevel 1\ndrag ${easy1.answer.join(' ')}\nwait 1\nprogress\n`);

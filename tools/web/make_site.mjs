@@ -1,11 +1,16 @@
 #!/usr/bin/env node
 // Puts the web page together as plain static files: the page's own files, the program (script and
-// wasm), the assets packed into one file, the icons of the web app manifest, and the service
-// worker with the list of every file and a build name that changes with their contents.
+// wasm), the assets in two packs (what the first frame needs, and the sounds, fetched after it),
+// the icons of the web app manifest, and the service worker with the list of every file and a
+// build name that changes with their contents. Every file but index.html and sw.js is named
+// after its contents (page.0123456789.js), so a host may let browsers keep it for good; each
+// file that compresses has a brotli (.br) and a gzip (.gz) copy beside it (compress.mjs) for
+// hosts that send those (tools/web/serve.mjs does).
 //   node make_site.mjs --out DIR --program DIR --page DIR --assets DIR
 import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { join, relative } from 'node:path';
+import { mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { extname, join, relative } from 'node:path';
+import { writeCompressedCopies } from './compress.mjs';
 import { encodePng } from './png.mjs';
 
 function option(name) {
@@ -25,15 +30,42 @@ function filesBelow(dir) {
   });
 }
 
-// Every file of the assets, in a stable order, behind an index of names and sizes.
-function pack(dir) {
-  const files = filesBelow(dir).map((f) => relative(dir, f).split('\\').join('/')).sort();
-  const bodies = files.map((f) => readFileSync(join(dir, f)));
-  const index = Buffer.from(JSON.stringify(files.map((f, i) => [f, bodies[i].length])));
-  const head = Buffer.alloc(12);
-  head.write('NPPACK01', 0, 'latin1');
-  head.writeUInt32LE(index.length, 8);
-  return Buffer.concat([head, index, ...bodies]);
+// Files in a stable order behind an index: "NPPACK01", the index's length (32 bits,
+// little-endian), the index as JSON (a list of [path, size], or [path, size, 1] for a file that
+// is only its head here), then the files' bytes one after another.
+function pack(entries) {
+  const index = Buffer.from(JSON.stringify(entries.map((e) => (e.head ? [e.path, e.bytes.length, 1] : [e.path, e.bytes.length]))));
+  const start = Buffer.alloc(12);
+  start.write('NPPACK01', 0, 'latin1');
+  start.writeUInt32LE(index.length, 8);
+  return Buffer.concat([start, index, ...entries.map((e) => e.bytes)]);
+}
+
+// The sounds wait for the first frame: the browser lets the page sound only after the player's
+// first touch, and the music alone would be a third of the first download. The first pack holds
+// each sound's head, what the program reads of a clip at the start (what it is and how long it
+// plays); the whole file comes in the second pack and replaces it.
+const later = (path) => path.startsWith('Audios/');
+function soundHead(path, bytes) {
+  if (path.endsWith('.wav')) {
+    // The RIFF chunks up to and including the header of the data chunk.
+    for (let at = 12; at + 8 <= bytes.length;) {
+      const size = bytes.readUInt32LE(at + 4);
+      if (bytes.toString('latin1', at, at + 4) === 'data') return bytes.subarray(0, at + 8);
+      at += 8 + size + (size & 1);
+    }
+  } else if (path.endsWith('.opus')) {
+    // The stream's first page (the Opus header) and its last page (the length).
+    const pages = [];
+    for (let at = 0; at + 27 <= bytes.length && bytes.toString('latin1', at, at + 4) === 'OggS';) {
+      let size = 27 + bytes[at + 26];
+      for (let i = 0; i < bytes[at + 26]; i++) size += bytes[at + 27 + i];
+      pages.push(bytes.subarray(at, at + size));
+      at += size;
+    }
+    if (pages.length > 1) return Buffer.concat([pages[0], pages[pages.length - 1]]);
+  }
+  throw new Error(`make_site: ${path} is no sound whose head can be cut out (a PCM WAV or Ogg Opus file)`);
 }
 
 // The icon: two nodes of the board joined by a lit line, on the top bar's colour, drawn with
@@ -71,24 +103,59 @@ function icon(size, inset) {
 
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
-for (const name of ['index.html', 'page.js', 'page.css', 'manifest.webmanifest']) copyFileSync(join(pageDir, name), join(out, name));
-for (const name of ['numpath.js', 'numpath.wasm']) copyFileSync(join(program, name), join(out, name));
-writeFileSync(join(out, 'assets.pack'), pack(assets));
-writeFileSync(join(out, 'icon-192.png'), icon(192, 0));
-writeFileSync(join(out, 'icon-512.png'), icon(512, 0));
-writeFileSync(join(out, 'icon-512-maskable.png'), icon(512, 0.1));
+
+// A file of the site under a name made of its own and the first digits of its contents' hash.
+const site = new Map();  // name in the page's sources: the file's name on the site
+function put(name, bytes) {
+  const digest = createHash('sha256').update(bytes).digest('hex').slice(0, 10);
+  const ext = extname(name);
+  const named = `${name.slice(0, name.length - ext.length)}.${digest}${ext}`;
+  writeFileSync(join(out, named), bytes);
+  site.set(name, named);
+  return named;
+}
+// A page file with every @NAME@ in it filled in; each must be there.
+function fill(text, values, what) {
+  for (const [key, value] of Object.entries(values)) {
+    if (!text.includes(`@${key}@`)) throw new Error(`make_site: ${what} has no @${key}@`);
+    text = text.split(`@${key}@`).join(value);
+  }
+  return text;
+}
+
+const assetFiles = filesBelow(assets).map((f) => relative(assets, f).split('\\').join('/')).sort()
+  .map((path) => ({ path, bytes: readFileSync(join(assets, path)) }));
+const sounds = assetFiles.filter((e) => later(e.path));
+put('assets.pack', pack(assetFiles.map((e) => (later(e.path) ? { path: e.path, bytes: soundHead(e.path, e.bytes), head: true } : e))));
+put('sounds.pack', pack(sounds));
+for (const name of ['numpath.js', 'numpath.wasm']) put(name, readFileSync(join(program, name)));
+put('page.js', readFileSync(join(pageDir, 'page.js')));
+put('page.css', readFileSync(join(pageDir, 'page.css')));
+put('icon-192.png', icon(192, 0));
+put('icon-512.png', icon(512, 0));
+put('icon-512-maskable.png', icon(512, 0.1));
+put('manifest.webmanifest', Buffer.from(fill(readFileSync(join(pageDir, 'manifest.webmanifest'), 'utf8'), {
+  ICON_192: site.get('icon-192.png'), ICON_512: site.get('icon-512.png'), ICON_512_MASKABLE: site.get('icon-512-maskable.png'),
+}, 'manifest.webmanifest')));
+// The page's progress bar counts the bytes of the program and of the first pack.
+const firstBytes = ['numpath.js', 'numpath.wasm', 'assets.pack'].reduce((sum, n) => sum + statSync(join(out, site.get(n))).size, 0);
+writeFileSync(join(out, 'index.html'), fill(readFileSync(join(pageDir, 'index.html'), 'utf8'), {
+  PAGE: site.get('page.js'), CSS: site.get('page.css'), PROGRAM: site.get('numpath.js'), PROGRAM_BYTES: String(statSync(join(out, site.get('numpath.js'))).size), WASM: site.get('numpath.wasm'), PACK: site.get('assets.pack'),
+  SOUNDS: site.get('sounds.pack'), BYTES: String(firstBytes), MANIFEST: site.get('manifest.webmanifest'), ICON: site.get('icon-192.png'),
+}, 'index.html'));
 
 const files = readdirSync(out).sort();
 const hash = createHash('sha256');
 for (const f of files) hash.update(f).update(readFileSync(join(out, f)));
 const build = 'numpath-' + hash.digest('hex').slice(0, 16);
-const worker = readFileSync(join(pageDir, 'sw.js'), 'utf8')
-  .replace('@BUILD@', build)
-  .replace('@FILES@', JSON.stringify(['./', ...files]));
-writeFileSync(join(out, 'sw.js'), worker);
+writeFileSync(join(out, 'sw.js'), fill(readFileSync(join(pageDir, 'sw.js'), 'utf8'), { BUILD: build, FILES: JSON.stringify(['./', ...files]) }, 'sw.js'));
 
-const sizes = Object.fromEntries(readdirSync(out).map((f) => [f, statSync(join(out, f)).size]));
+const sentBrotli = writeCompressedCopies(out);
+const sent = ['index.html', 'page.css', 'page.js', 'numpath.js', 'numpath.wasm', 'assets.pack'].reduce((sum, n) => sum + sentBrotli.get(site.get(n) ?? n), 0);
+
+const sizes = Object.fromEntries(files.concat('sw.js').map((f) => [f, statSync(join(out, f)).size]));
 const total = Object.values(sizes).reduce((a, b) => a + b, 0);
-const program_bytes = sizes['numpath.js'] + sizes['numpath.wasm'];
-console.log(`web page in ${out}: ${(total / 1e6).toFixed(2)} MB in all, script + wasm ${(program_bytes / 1e6).toFixed(2)} MB ` +
-            `(numpath.js ${sizes['numpath.js']}, numpath.wasm ${sizes['numpath.wasm']}, assets.pack ${sizes['assets.pack']} bytes)`);
+const size = (name) => sizes[site.get(name)];
+console.log(`web page in ${out}: ${(total / 1e6).toFixed(2)} MB in all, script + wasm ${((size('numpath.js') + size('numpath.wasm')) / 1e6).toFixed(2)} MB ` +
+            `(numpath.js ${size('numpath.js')}, numpath.wasm ${size('numpath.wasm')}, assets.pack ${size('assets.pack')}, ` +
+            `sounds.pack ${size('sounds.pack')} bytes); before the first frame ${sent} bytes brotli`);

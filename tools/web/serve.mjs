@@ -1,12 +1,15 @@
 #!/usr/bin/env node
 // Serves a folder of static files on a loopback address, as any static host would: the web page
-// for ./play --web and for the browser test. Prints the address once it listens.
+// for ./play --web and for the browser test. Sends the brotli or gzip copy of a file (FILE.br,
+// FILE.gz, which the site tool writes) to a browser that takes it, and lets browsers keep every
+// file for good but the page and its service worker, whose names never change (the others are
+// named after their contents). Prints the address once it listens.
 //   node serve.mjs DIR [--port N]   (port 0: any free port)
 // It answers only for its own loopback names (a page of another site cannot reach it by a name
 // of its own that leads here), sends every answer with the headers a static host should send
 // (see the README), and answers a request it cannot make sense of with 400, serving on.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
 
 const root = process.argv[2];
@@ -22,7 +25,9 @@ const types = {
 };
 
 // What the page needs and nothing more: its own scripts, the program's WebAssembly (compiled
-// from the fetched file, hence wasm-unsafe-eval), its pictures as blobs, its own styles.
+// from the fetched file, hence wasm-unsafe-eval), its packs and the sounds fetched from its own
+// site, whatever their hashed names, its pictures as blobs, its own style sheet (the loading
+// screen's too), its service worker and manifest.
 const kContentSecurityPolicy = [
   "default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self'",
   "img-src 'self' blob: data:", "connect-src 'self'", "worker-src 'self'", "manifest-src 'self'",
@@ -46,6 +51,37 @@ function answer(response, status, text) {
   response.end(text);
 }
 
+// How long a browser may keep a file: the page and the service worker are asked for afresh on
+// every visit (they name the build, so a new one replaces an old); every other file's name
+// changes with its contents, so it never changes under its name.
+function cacheControl(path) {
+  return path.endsWith('/index.html') || path.endsWith('/sw.js') ? 'no-cache' : 'public, max-age=31536000, immutable';
+}
+
+// The encodings the request's Accept-Encoding takes ("br;q=1.0, gzip", "*", "gzip;q=0"), best
+// liked first among those the site has copies in.
+function acceptedEncodings(header) {
+  const taken = new Map();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...options] = part.trim().toLowerCase().split(';');
+    const q = options.map((o) => /^\s*q=([0-9.]+)\s*$/.exec(o)).find(Boolean);
+    if (name) taken.set(name, q ? Number(q[1]) : 1);
+  }
+  const weight = (name) => taken.get(name) ?? (taken.has('*') ? taken.get('*') : 0);
+  return ['br', 'gzip'].filter((name) => weight(name) > 0).sort((a, b) => weight(b) - weight(a));
+}
+
+// The file to send for `file`: its compressed copy in the first encoding taken that has one.
+async function encodedCopy(file, acceptEncoding) {
+  for (const encoding of acceptedEncodings(acceptEncoding)) {
+    const copy = `${file}.${encoding === 'gzip' ? 'gz' : 'br'}`;
+    try {
+      if ((await stat(copy)).isFile()) return { file: copy, encoding };
+    } catch {}
+  }
+  return { file, encoding: null };
+}
+
 const server = createServer(async (request, response) => {
   if (!hostAllowed(request.headers.host, server.address().port)) return answer(response, 421, 'unknown host\n');
   if (request.method !== 'GET' && request.method !== 'HEAD') return answer(response, 405, 'method not allowed\n');
@@ -60,13 +96,15 @@ const server = createServer(async (request, response) => {
   const file = normalize(join(root, path));
   if (!file.startsWith(normalize(root) + sep)) return answer(response, 404, 'not found\n');
   try {
-    const body = await readFile(file);
-    // The service worker is looked at afresh on every visit, so a new build replaces an old one.
-    const cache = path.endsWith('/sw.js') || path.endsWith('.html') ? 'no-cache' : 'max-age=60';
-    response.writeHead(200, {
+    const sent = await encodedCopy(file, request.headers['accept-encoding']);
+    const body = await readFile(sent.file);
+    // The security headers on every answer, a compressed copy's as the original's.
+    const headers = {
       ...kHeaders, 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Content-Length': body.length,
-      'Cache-Control': cache,
-    });
+      'Cache-Control': cacheControl(path), 'Vary': 'Accept-Encoding',
+    };
+    if (sent.encoding) headers['Content-Encoding'] = sent.encoding;
+    response.writeHead(200, headers);
     response.end(request.method === 'HEAD' ? undefined : body);
   } catch {
     answer(response, 404, 'not found\n');

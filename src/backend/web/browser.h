@@ -21,4 +21,6 @@ void numpath_browser_sound(int op, int source, const char* clip_file, int loop, 
 int numpath_browser_storage_kept(void);
 // The game cannot go on: the page shows this one message instead of the canvas.
 void numpath_browser_fail(const char* text);
+// What the screen shows now, in words, for the page's live region (screen readers).
+void numpath_browser_announce(const char* text);
 }

@@ -310,12 +310,14 @@ mergeInto(LibraryManager.library, {
       }
       return NumpathSound.context;
     },
+    // A clip's file is decoded once it is whole: the sounds come after the page's first frame.
     decoded: function (file) {
       var known = NumpathSound.buffers.get(file);
       if (known) return known;
-      var bytes = FS.readFile(file);
-      var promise = NumpathSound.audio().decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-        .catch(function (e) { err('cannot play ' + file + ': ' + e); return null; });
+      var promise = Module.page.whole(file).then(function () {
+        var bytes = FS.readFile(file);
+        return NumpathSound.audio().decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+      }).catch(function (e) { err('cannot play ' + file + ': ' + e); return null; });
       NumpathSound.buffers.set(file, promise);
       return promise;
     },
@@ -382,4 +384,6 @@ mergeInto(LibraryManager.library, {
   numpath_browser_storage_kept: function () { return Module.page.storageKept ? 1 : 0; },
 
   numpath_browser_fail: function (text) { Module.page.fail(UTF8ToString(text), ''); },
+
+  numpath_browser_announce: function (text) { Module.page.announce(UTF8ToString(text)); },
 });

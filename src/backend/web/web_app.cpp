@@ -135,6 +135,8 @@ bool WebApp::StorageKept() { return numpath_browser_storage_kept() != 0; }
 
 void WebApp::ShowPageError(const std::string& text) { numpath_browser_fail(text.c_str()); }
 
+void WebApp::Announce(const std::string& text) { numpath_browser_announce(text.c_str()); }
+
 void WebApp::Key(std::string_view key) {
   if (key == "F2" && options_.on_debug_key) options_.on_debug_key();
 }

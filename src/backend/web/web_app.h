@@ -73,6 +73,8 @@ public:
   static bool StorageKept();
   // Replaces the page with one message (the game cannot go on).
   static void ShowPageError(const std::string& text);
+  // Puts what the screen shows, in words, in the page's live region, for screen readers.
+  static void Announce(const std::string& text);
 
   // For the page's window.numpath and its storage (see WebOptions).
   const WebOptions& options() const { return options_; }

@@ -1,13 +1,17 @@
-// The page around the game: it loads the program (numpath.js and numpath.wasm) and the assets
-// (one pack, unpacked into the program's file system, its PNG sprites decoded by the browser),
-// keeps the save folder /data in IndexedDB, drives the frames with requestAnimationFrame, feeds
-// pointer events and keys to the game, and offers the driver's commands as window.numpath.
-// Anything that stops the game shows one message instead of a blank canvas.
+// The page around the game: it loads the program (its script and wasm) and the first asset pack
+// (unpacked into the program's file system, its PNG sprites decoded by the browser) behind a
+// loading screen with a bar of the bytes come, then the sounds after the first frame; it keeps
+// the save folder /data in IndexedDB, drives the frames with requestAnimationFrame, feeds
+// pointer events and keys to the game, says what the screen shows in a live region for screen
+// readers, and offers the driver's commands as window.numpath. Anything that stops the game
+// shows one message instead of a blank canvas.
 (function () {
   'use strict';
   var canvas = document.getElementById('screen');
   var box = document.getElementById('message');
   var params = new URLSearchParams(location.search);
+  // The site's files by their names with the contents' hash (see tools/web/make_site.mjs).
+  var files = document.currentScript.dataset;
 
   var page = {
     images: new Map(),   // resource path ("Elements/1000"): the decoded picture
@@ -18,7 +22,16 @@
     frames: 0,
     driverWaiters: new Map(),  // by driver channel: goes on with its script once its command stops waiting
     frameTimes: null,    // while timed (window.numpath.timeFrames), the cost of each frame drawn
+    heads: new Map(),    // file of a sound that is only its head so far: the promise of the whole
+    soundsMs: 0,         // from navigation to the sounds unpacked
+    mainMs: 0,           // the program's main(): the game's start
+    longTasks: [],       // the milliseconds of every task of the page longer than 50 ms
   };
+  if (window.PerformanceObserver && (PerformanceObserver.supportedEntryTypes || []).indexOf('longtask') >= 0) {
+    new PerformanceObserver(function (list) {
+      list.getEntries().forEach(function (e) { page.longTasks.push(Math.round(e.duration)); });
+    }).observe({ type: 'longtask', buffered: true });
+  }
 
   // One clear message on the page; the first reason wins.
   page.fail = function (text, detail) {
@@ -27,6 +40,7 @@
     document.getElementById('message-text').textContent = text;
     document.getElementById('message-detail').textContent = detail || '';
     canvas.hidden = true;
+    loading.hidden = true;
     box.hidden = false;
     console.error('numpath: ' + text + (detail ? ' (' + detail + ')' : ''));
   };
@@ -41,40 +55,99 @@
   var firstFrame = {};
   firstFrame.promise = new Promise(function (resolve) { firstFrame.resolve = resolve; });
 
-  // --- The assets: one pack of every file below assets/ ---
+  // --- The loading screen: the bytes of the program and the first pack, until the first frame ---
+
+  var loading = document.getElementById('loading');
+  var loadingBar = loading.querySelector('[role=progressbar]');
+  var loadingFill = document.getElementById('loading-fill');
+  var bytesDue = Number(files.bytes) || 1, bytesCome = 0;
+  function came(bytes) {
+    bytesCome += bytes;
+    var share = Math.min(1, bytesCome / bytesDue);
+    loadingFill.style.transform = 'scaleX(' + Math.max(0.02, share) + ')';
+    loadingBar.setAttribute('aria-valuenow', String(Math.round(share * 100)));
+  }
+
+  // A response's bytes counted as they come (the browser's own, uncompressed), for the bar.
+  function counted(response) {
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then(function (buffer) { came(buffer.byteLength); return buffer; });
+    }
+    var reader = response.body.getReader();
+    var parts = [], length = 0;
+    return (function read() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          var all = new Uint8Array(length), at = 0;
+          parts.forEach(function (p) { all.set(p, at); at += p.length; });
+          return all.buffer;
+        }
+        parts.push(step.value);
+        length += step.value.length;
+        came(step.value.length);
+        return read();
+      });
+    })();
+  }
+  // A file of the site; one that does not arrive (an error status, a broken connection) is an
+  // error that names it.
+  function fetched(name) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      return response;
+    }, function (e) {
+      throw new Error(name + ': ' + (e && e.message || e));
+    });
+  }
+
+  // --- The assets: the first pack, and the sounds after the first frame ---
 
   // "NPPACK01", the length of the index (little-endian 32 bits), the index as JSON (a list of
-  // [path, size]), then the files' bytes one after another.
-  var pack = fetch('assets.pack').then(function (response) {
-    if (!response.ok) throw new Error('assets.pack: ' + response.status + ' ' + response.statusText);
-    return response.arrayBuffer();
-  });
+  // [path, size], with a third member 1 for a file that is only its head), then the files' bytes
+  // one after another.
+  var pack = fetched(files.pack).then(counted);
 
-  function unpack(buffer) {
-    var FS = Module.FS;
+  function entries(buffer, name) {
     var bytes = new Uint8Array(buffer);
     var magic = String.fromCharCode.apply(null, bytes.subarray(0, 8));
-    if (magic !== 'NPPACK01') throw new Error('assets.pack is not an asset pack');
+    if (magic !== 'NPPACK01') throw new Error(name + ' is not an asset pack');
     var length = new DataView(buffer).getUint32(8, true);
     var index = JSON.parse(new TextDecoder().decode(bytes.subarray(12, 12 + length)));
     var at = 12 + length;
-    var decodes = [];
-    FS.mkdir('/assets');
-    index.forEach(function (entry) {
+    return index.map(function (entry) {
       var path = entry[0], size = entry[1];
-      if (at + size > bytes.length) throw new Error('assets.pack is cut short at ' + path);
+      if (at + size > bytes.length) throw new Error(name + ' is cut short at ' + path);
       var data = bytes.subarray(at, at + size);
       at += size;
-      var slash = path.lastIndexOf('/');
-      try {
-        if (slash > 0) FS.createPath('/assets', path.slice(0, slash), true, true);
-        FS.writeFile('/assets/' + path, data);
-      } catch (e) {
-        throw new Error('cannot unpack ' + path + ': ' + (e.message || e));
+      return { path: path, data: data, head: entry[2] === 1 };
+    });
+  }
+  function write(entry) {
+    var FS = Module.FS;
+    var slash = entry.path.lastIndexOf('/');
+    try {
+      if (slash > 0) FS.createPath('/assets', entry.path.slice(0, slash), true, true);
+      FS.writeFile('/assets/' + entry.path, entry.data);
+    } catch (e) {
+      throw new Error('cannot unpack ' + entry.path + ': ' + (e.message || e));
+    }
+  }
+
+  function unpack(buffer) {
+    var decodes = [];
+    Module.FS.mkdir('/assets');
+    entries(buffer, 'the first asset pack').forEach(function (entry) {
+      write(entry);
+      var path = entry.path;
+      if (entry.head) {
+        var arrived = {};
+        arrived.promise = new Promise(function (resolve, reject) { arrived.resolve = resolve; arrived.reject = reject; });
+        arrived.promise.catch(function () {});
+        page.heads.set('/assets/' + path, arrived);
       }
       if (/\.png$/.test(path)) {
         var name = path.slice(0, -4);
-        decodes.push(createImageBitmap(new Blob([data], { type: 'image/png' })).then(function (picture) {
+        decodes.push(createImageBitmap(new Blob([entry.data], { type: 'image/png' })).then(function (picture) {
           page.images.set(name, picture);
         }, function () {
           throw new Error('the picture ' + path + ' cannot be decoded');
@@ -82,6 +155,28 @@
       }
     });
     return Promise.all(decodes);
+  }
+
+  // Resolves once the file (below /assets) is whole in the file system: at once for a file of
+  // the first pack, once the sounds are unpacked for a sound (browser.js decodes it then).
+  page.whole = function (file) {
+    var arrived = page.heads.get(file);
+    return arrived ? arrived.promise : Promise.resolve();
+  };
+  function fetchSounds() {
+    fetched(files.sounds).then(function (response) { return response.arrayBuffer(); }).then(function (buffer) {
+      entries(buffer, 'the sound pack').forEach(function (entry) {
+        write(entry);
+        var arrived = page.heads.get('/assets/' + entry.path);
+        page.heads.delete('/assets/' + entry.path);
+        if (arrived) arrived.resolve();
+      });
+      page.soundsMs = performance.now();
+    }).catch(function (e) {
+      // The game plays on without its sounds.
+      console.warn('numpath: no sounds: ' + (e && e.message || e));
+      page.heads.forEach(function (arrived) { arrived.reject(e); });
+    });
   }
 
   // --- The save folder, kept in IndexedDB ---
@@ -324,7 +419,9 @@
     page.frames++;
     if (!page.firstFrameMs && Module._numpath_web_stat(1) > 0) {
       page.firstFrameMs = performance.now();
+      loading.hidden = true;
       firstFrame.resolve({ firstFrameMs: page.firstFrameMs });
+      fetchSounds();
     }
     page.driverWaiters.forEach(function (goOn, channel) {
       if (Module._numpath_driver_waiting(channel)) return;
@@ -378,6 +475,10 @@
       Module.ccall('numpath_web_key', null, ['string'], [e.key]);
     }
   });
+
+  // What the screen shows, in words, for screen readers (the game says it when it changes).
+  var shown = document.getElementById('shown');
+  page.announce = function (text) { shown.textContent = text; };
 
   // Browsers let a page sound only after a touch or a key; the music goes on from there.
   function unlockSound() {
@@ -451,6 +552,7 @@
         firstFrameMs: page.firstFrameMs, framesRun: Module._numpath_web_stat(0), framesDrawn: Module._numpath_web_stat(1),
         quads: Module._numpath_web_stat(2), lastDrawMs: Module._numpath_web_stat(3), maxDrawMs: Module._numpath_web_stat(4),
         storageKept: page.storageKept, canvas: [canvas.width, canvas.height], ratio: window.devicePixelRatio || 1,
+        mainMs: page.mainMs, longTasks: page.longTasks.slice(), soundsMs: page.soundsMs,
       };
     },
     // Draws the frame now shown `count` more times whole, each drawing finished into the
@@ -497,10 +599,32 @@
 
   // --- Start ---
 
+  // The program's wasm in one fetch, asked for at once (beside the script, not after it), that
+  // both fills the bar and compiles: where the host sends it as WebAssembly it is compiled as it
+  // comes and counted on a copy of the response (so the browser still keeps the compiled code
+  // for the next visit); otherwise compiled from its bytes, counted as they come. One that does
+  // not arrive, or is no program, shows the same message as a missing pack, naming it.
+  var wasm = fetched(files.wasm);
+  wasm.catch(function () {});  // said once the program asks for it, below
+  function instantiate(imports, receive) {
+    wasm.then(function (response) {
+      if (WebAssembly.instantiateStreaming && /^application\/wasm\b/i.test(response.headers.get('Content-Type') || '')) {
+        counted(response.clone()).catch(function () {});
+        return WebAssembly.instantiateStreaming(response, imports);
+      }
+      return counted(response).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }).then(function (made) { receive(made.instance, made.module); }, function (e) {
+      var text = String(e && e.message || e);
+      page.fail(kLoadFailed, text.indexOf(files.wasm) === 0 ? text : files.wasm + ': ' + text);
+    });
+    return {};
+  }
+
   var seed = params.get('seed');
   var Module = window.Module = {
     canvas: canvas,
     page: page,
+    instantiateWasm: instantiate,
     arguments: seed !== null && /^\d+$/.test(seed) ? ['--seed', seed] : [],
     preRun: [function () {
       Module.addRunDependency('assets');
@@ -512,7 +636,10 @@
         Module.removeRunDependency('data');
       });
     }],
+    // Just before and just after the program's main().
+    onRuntimeInitialized: function () { page.mainMs = performance.now(); },
     postRun: [function () {
+      page.mainMs = performance.now() - page.mainMs;
       if (page.failed) return;
       page.started = true;
       storageErrors.forEach(function (e) { Module.ccall('numpath_web_storage_error', null, ['string'], [e]); });
@@ -520,22 +647,6 @@
       online();
       requestAnimationFrame(frame);
     }],
-    // The program is fetched here, so that one that does not arrive (an error status, a broken
-    // connection) shows the same message as a missing pack: compiled while it arrives where the
-    // host sends it as WebAssembly, from its bytes otherwise.
-    instantiateWasm: function (imports, receive) {
-      fetch('numpath.wasm', { credentials: 'same-origin' }).then(function (response) {
-        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-        if (WebAssembly.instantiateStreaming && /^application\/wasm\b/.test(response.headers.get('Content-Type') || ''))
-          return WebAssembly.instantiateStreaming(response, imports);
-        return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
-      }).then(function (result) {
-        receive(result.instance, result.module);
-      }, function (e) {
-        page.fail(kLoadFailed, 'numpath.wasm: ' + String(e && e.message || e));
-      });
-      return {};
-    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { page.fail(kLoadFailed, String(what)); },
@@ -543,8 +654,9 @@
   pack.catch(function (e) { page.fail(kLoadFailed, String(e && e.message || e)); });
 
   var script = document.createElement('script');
-  script.src = 'numpath.js';
-  script.onerror = function () { page.fail(kLoadFailed, 'numpath.js'); };
+  script.src = files.program;
+  script.onload = function () { came(Number(files.programBytes) || 0); };
+  script.onerror = function () { page.fail(kLoadFailed, files.program); };
   document.body.appendChild(script);
 
   if ('serviceWorker' in navigator) {
