@@ -138,16 +138,17 @@ const SoftwareRenderer::Texture* SoftwareRenderer::TextureOf(const Sprite& s) {
   if (auto it = sprites_.find(&s); it != sprites_.end()) return it->second.texture.rgba ? &it->second.texture : nullptr;
   Premultiplied& p = sprites_[&s];
   size_t n = size_t(std::max(s.width, 0)) * size_t(std::max(s.height, 0));
-  if (n == 0 || s.rgba.size() < n * 4) return nullptr;  // a broken sprite draws as its colour
+  const std::vector<uint8_t>& rgba = s.Pixels();
+  if (n == 0 || rgba.size() < n * 4) return nullptr;  // a broken sprite draws as its colour
   p.texels.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    const uint8_t* t = &s.rgba[i * 4];
+    const uint8_t* t = &rgba[i * 4];
     uint32_t a = t[3];
     auto mul = [&](uint32_t c) { return (c * a + 127) / 255; };
     p.texels[i] = Pack(mul(t[0]), mul(t[1]), mul(t[2]), a);
   }
   bool opaque = true;
-  for (size_t i = 0; i < n; ++i) opaque = opaque && s.rgba[i * 4 + 3] == 255;
+  for (size_t i = 0; i < n; ++i) opaque = opaque && rgba[i * 4 + 3] == 255;
   p.texture = {p.texels.data(), nullptr, s.width, s.height, false, opaque};
   return &p.texture;
 }

@@ -54,14 +54,15 @@ SdlSceneRenderer::~SdlSceneRenderer() {
 SDL_Texture* SdlSceneRenderer::TextureOf(const Sprite& sprite) {
   if (auto it = textures_.find(&sprite); it != textures_.end()) return it->second;
   SDL_Texture*& t = textures_[&sprite];
-  if (sprite.width <= 0 || sprite.height <= 0 || sprite.rgba.size() < size_t(sprite.width) * size_t(sprite.height) * 4)
+  const std::vector<uint8_t>& rgba = sprite.Pixels();
+  if (sprite.width <= 0 || sprite.height <= 0 || rgba.size() < size_t(sprite.width) * size_t(sprite.height) * 4)
     return t = nullptr;
   t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
   if (!t) {
     Debug::LogError("cannot make a texture of sprite " + sprite.path + ": " + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, sprite.rgba.data(), sprite.width * 4);
+  SDL_UpdateTexture(t, nullptr, rgba.data(), sprite.width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the app's hint asks, for any SDL_Renderer
   return t;
@@ -127,8 +128,9 @@ SDL_Texture* SdlSceneRenderer::MakeTurned(const Sprite& sprite, const Turned& t)
   const float tint[4] = {t.color.r / 255.0f, t.color.g / 255.0f, t.color.b / 255.0f, t.color.a / 255.0f};
   std::vector<float> copy(size_t(w) * size_t(h) * 4);
   const int sw = sprite.width, sh = sprite.height;
+  const std::vector<uint8_t>& rgba = sprite.Pixels();
   auto texel = [&](int x, int y, int k) {
-    return float(sprite.rgba[(size_t(std::clamp(y, 0, sh - 1)) * size_t(sw) + size_t(std::clamp(x, 0, sw - 1))) * 4 + size_t(k)]);
+    return float(rgba[(size_t(std::clamp(y, 0, sh - 1)) * size_t(sw) + size_t(std::clamp(x, 0, sw - 1))) * 4 + size_t(k)]);
   };
   for (int j = 0; j < h; ++j) {
     const float sy = (float(j) + 0.5f) * float(sh) / float(h) - 0.5f;

@@ -28,6 +28,17 @@ Result<Sprite> Read(const std::filesystem::path& file) {
   return sprite;
 }
 
+Result<Sprite> ReadSize(const std::filesystem::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return Failure{image.message};
+  Sprite sprite;
+  sprite.width = int(image.width);
+  sprite.height = int(image.height);
+  png_image_free(&image);
+  return sprite;
+}
+
 Result<> Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return Failure{"bad image size"};
   png_image image{};

@@ -30,4 +30,6 @@ Result<Sprite> Read(const std::filesystem::path& file) {
   return sprite;
 }
 
+Result<Sprite> ReadSize(const std::filesystem::path& file) { return Read(file); }
+
 }  // namespace Png

@@ -80,17 +80,30 @@ const Sprite* Resources::LoadSprite(std::string_view path) {
   if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second.get();
   auto file = Resolve(path, {".png"});
   if (!file) return nullptr;
-  Result<Sprite> sprite = Png::Read(*file);
+  // The header now, the pixels when a frame first draws the sprite.
+  Result<Sprite> sprite = Png::ReadSize(*file);
   if (!sprite) {
     Debug::LogError("cannot read sprite " + std::string(path) + ": " + sprite.error());
     return nullptr;
   }
   sprite->path = std::string(path);
+  sprite->undecoded = *file;
   auto slash = path.rfind('/');
   sprite->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
   auto& slot = s.sprites[std::string(path)];
   slot = std::make_unique<Sprite>(std::move(*sprite));
   return slot.get();
+}
+
+const std::vector<uint8_t>& Sprite::Pixels() const {
+  if (undecoded.empty()) return rgba;
+  const std::filesystem::path file = std::move(undecoded);
+  undecoded.clear();
+  Result<Sprite> decoded = Png::Read(file);
+  if (!decoded) Debug::LogError("cannot read sprite " + path + ": " + decoded.error());
+  else if (decoded->width != width || decoded->height != height) Debug::LogError("sprite " + path + " changed its size");
+  else rgba = std::move(decoded->rgba);
+  return rgba;
 }
 
 const AudioClip* Resources::LoadClip(std::string_view path) {

@@ -1,5 +1,7 @@
-// A decoded image: its resource name and RGBA pixels (8 bits a channel, rows top to bottom).
-// Backends make their textures from these pixels once, keyed by the sprite's address.
+// An image: its resource name, size and RGBA pixels (8 bits a channel, rows top to bottom).
+// Backends make their textures from these pixels once, keyed by the sprite's address. A sprite
+// the resources read from a file has only its size at first; its pixels are decoded the first
+// time a backend asks for them (Pixels), so one no frame draws costs no decoding.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,13 @@ struct Sprite {
   std::string path;  // the resource path
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;
+  mutable std::vector<uint8_t> rgba;  // filled by Pixels() when `undecoded` is set
+
+  // The PNG file whose pixels are still to be decoded (set by the resources), empty otherwise.
+  mutable std::filesystem::path undecoded;
+  // The pixels, decoded on the first call when the sprite has an undecoded file: empty (and
+  // an error line in the log) when that file cannot be decoded at the sprite's size.
+  const std::vector<uint8_t>& Pixels() const;
 };
 
 // PNG files through libpng: reading sprites, and writing screenshots and tool pictures.
@@ -33,5 +41,7 @@ inline std::string TooLarge(uint32_t width, uint32_t height) {
 }
 
 Result<Sprite> Read(const std::filesystem::path& file);
+// The size alone, from the file's header.
+Result<Sprite> ReadSize(const std::filesystem::path& file);
 Result<> Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
 }  // namespace Png
