@@ -358,7 +358,7 @@ try {
     await sleep(100);
     playing = await page.eval(sound);
   }
-  check(/^suspended /.test(silent) && playing === 'running 1', 'the music starts with the first touch', `before ${silent}, after ${playing}`);
+  check(/^(suspended|none) /.test(silent) && playing === 'running 1', 'the music starts with the first touch', `before ${silent}, after ${playing}`);
   check(/^levels 1:open 2:lock/.test(await game.run('levels')), 'a tap on easy shows the easy level list', await game.run('levels'));
   await game.tap('level 1');
   check(/level=1 .*playing=1/.test(await game.run('state')), 'a tap on level 1 starts it', await game.run('state'));

@@ -18,9 +18,15 @@ mergeInto(LibraryManager.library, {
       }
       return NumpathCanvas.context;
     },
+    measureSize: 0,
+    // The context that measures text, its font set only when the size changes: the browser
+    // parses a font each time one is set, and a text's characters come at one size.
     measurer: function (size) {
       if (!NumpathCanvas.measure) NumpathCanvas.measure = document.createElement('canvas').getContext('2d');
-      NumpathCanvas.measure.font = size + 'px ' + NumpathCanvas.font;
+      if (size !== NumpathCanvas.measureSize) {
+        NumpathCanvas.measure.font = size + 'px ' + NumpathCanvas.font;
+        NumpathCanvas.measureSize = size;
+      }
       return NumpathCanvas.measure;
     },
     full: false,      // the next frame is drawn whole
@@ -302,9 +308,12 @@ mergeInto(LibraryManager.library, {
     context: null,
     buffers: null,  // Map: clip file, a promise of its decoded buffer (null when it cannot be)
     sources: null,  // Map: source id, what it plays and where it is
+    // The context is made when the first clip is decoded, after the page's first frame: making
+    // one costs the browser tens of milliseconds, which the start has no need to wait for.
+    Context: function () { return window.AudioContext || window.webkitAudioContext; },
     audio: function () {
       if (!NumpathSound.context) {
-        var Context = window.AudioContext || window.webkitAudioContext;
+        var Context = NumpathSound.Context();
         if (!Context) return null;
         NumpathSound.context = new Context();
       }
@@ -356,7 +365,7 @@ mergeInto(LibraryManager.library, {
     var s = S.sources.get(id);
     if (op === 0) {
       S.halt(s);
-      if (!S.audio()) return;
+      if (!S.Context()) return;
       var file = UTF8ToString(clip);
       var played = { loop: loop !== 0, volume: volume, buffer: null, node: null, started: 0, offset: 0, paused: false };
       S.sources.set(id, played);

@@ -628,7 +628,9 @@
     arguments: seed !== null && /^\d+$/.test(seed) ? ['--seed', seed] : [],
     preRun: [function () {
       Module.addRunDependency('assets');
-      pack.then(unpack).then(function () { Module.removeRunDependency('assets'); })
+      // The game starts in a task of its own after the unpacking, so neither holds the page long.
+      pack.then(unpack).then(function () { return new Promise(function (go) { setTimeout(go, 0); }); })
+        .then(function () { Module.removeRunDependency('assets'); })
         .catch(function (e) { page.fail(kLoadFailed, String(e && e.message || e)); });
       Module.addRunDependency('data');
       openStorage(function (kept) {
