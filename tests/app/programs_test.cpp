@@ -50,7 +50,14 @@ protected:
 };
 
 TEST_F(Programs, TheHeadlessProgramLoadsNoWindowSoundOrDisplayLibrary) {
-  Ran ldd = Shell("ldd '" + kHeadless.string() + "'");
+  Ran ldd = Shell("ldd '" + kHeadless.string() + "' 2>&1");
+  if (ldd.out.find("not a dynamic executable") != std::string::npos) {
+    // Linked statically, it loads no library at all; and none of the window's, the sound's or a
+    // display's code is linked in.
+    Ran nm = Shell("nm -P '" + kHeadless.string() + "' | grep -cE '^(SDL_|Mix_|TTF_|IMG_|snd_pcm_|pa_context_|XOpenDisplay|xcb_connect|wl_display_)'");
+    EXPECT_EQ(nm.out, "0\n") << "the window's code in the headless program";
+    return;
+  }
   ASSERT_EQ(ldd.status, 0) << ldd.out;
   ASSERT_NE(ldd.out.find("libc.so"), std::string::npos) << ldd.out;
   std::regex forbidden("lib(SDL2|asound|pulse|X11|xcb|wayland|GL|EGL|vulkan|drm)[-_.a-z0-9]*\\.so");
