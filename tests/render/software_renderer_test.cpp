@@ -146,6 +146,53 @@ TEST(SoftwareRenderer, ASlightlyTurnedSpriteHasSmoothEdges) {
   EXPECT_GT(r.At(120, 120)[0], 250);  // the middle of the band is the sprite's white
 }
 
+TEST(SoftwareRenderer, ATurnedSpriteKeptFromAnEarlierFrameDrawsAsItDidMovedByWholePixels) {
+  // A turned, tinted, translucent-edged sprite, as the board's links are: filtered once for its
+  // turn and kept, it is drawn in the next frames from what was kept, wherever it moves by whole
+  // pixels, and clipped at the picture's edge.
+  Sprite sprite;
+  sprite.width = 2;
+  sprite.height = 4;
+  for (int j = 0; j < 8; ++j) sprite.rgba.insert(sprite.rgba.end(), {uint8_t(40 * j), 200, 90, uint8_t(j < 2 ? 60 : 255)});
+  SceneObject root;
+  Box(root, {0, 0}, {96, 96}, {0.2f, 0.3f, 0.4f, 1});
+  SceneObject& o = Box(root, {0, 0}, {60, 10}, {1, 0.5f, 1, 0.8f});
+  o.GetComponent<Image>()->sprite = &sprite;
+  o.transform().localRotation = 33;
+  SoftwareRenderer r(96, 96, {96, 96});
+  auto frame = [&](Vector2 at) {
+    o.transform().localPosition = {at.x, at.y, 0};
+    DrawList list;
+    list.Build(root);
+    r.Clear({0, 0, 0, 1});
+    r.Draw(list, nullptr);
+    return r.pixels();
+  };
+  const std::vector<uint8_t> first = frame({0, 0});
+  EXPECT_EQ(frame({0, 0}), first) << "the kept copy draws what the first frame drew";
+  const std::vector<uint8_t> moved = frame({7, -5});
+  int differ = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const int sx = x - 7, sy = y - 5;  // y grows downwards on the picture
+      if (sx < 0 || sy < 0 || sx >= 96 || sy >= 96) continue;
+      for (int k = 0; k < 4; ++k)
+        differ += moved[(size_t(y) * 96 + size_t(x)) * 4 + size_t(k)] != first[(size_t(sy) * 96 + size_t(sx)) * 4 + size_t(k)];
+    }
+  EXPECT_EQ(differ, 0) << "moved by whole pixels, the same pixels";
+  SoftwareRenderer fresh = Render(root, 96);
+  EXPECT_EQ(fresh.pixels(), moved) << "a renderer with nothing kept draws the same";
+  // Turned on, and tinted anew, it is filtered again: as a renderer with nothing kept draws it.
+  for (auto [turn, tint] : {std::pair{-20.0f, Color{1, 0.5f, 1, 0.8f}}, std::pair{-20.0f, Color{0.3f, 1, 1, 1}}}) {
+    o.transform().localRotation = turn;
+    o.GetComponent<Image>()->color = tint;
+    const std::vector<uint8_t> drawn = frame({7, -5});
+    EXPECT_EQ(Render(root, 96).pixels(), drawn) << turn;
+  }
+  const std::vector<uint8_t> edge = frame({40, 30});  // half of it off the picture
+  EXPECT_EQ(Render(root, 96).pixels(), edge);
+}
+
 // Scene values may be any float: quads far larger than the screen or far off it, turned or not,
 // with a sprite squeezed to nothing, draw what falls on the screen and nothing else (and the
 // sanitizer build checks that no coordinate overflows the integer it becomes).

@@ -1,6 +1,7 @@
 #include "backend/headless/software_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -329,12 +330,25 @@ bool SoftwareRenderer::DrawTurned(const DrawVertex* v, const Sprite& sprite, con
   const Vector2 q0{std::round(p0.x), std::round(p0.y)};
   const float ku = side_u > 0 ? float(w) / side_u : 0, kv = side_v > 0 ? float(h) / side_v : 0;
   const Vector2 eu{(p1.x - p0.x) * ku, (p1.y - p0.y) * ku}, ev{(p3.x - p0.x) * kv, (p3.y - p0.y) * kv};
-  // The copy holds only the part shown, so the quad maps onto all of it.
-  const DrawVertex whole[4] = {{FromPixels(q0), {0, 0}},
-                               {FromPixels({q0.x + eu.x, q0.y + eu.y}), {1, 0}},
-                               {FromPixels({q0.x + eu.x + ev.x, q0.y + eu.y + ev.y}), {1, 1}},
-                               {FromPixels({q0.x + ev.x, q0.y + ev.y}), {0, 1}}};
-  DrawQuad(whole, &sized, {1, 1, 1, 1});
+  // The copy holds only the part shown, so the quad maps onto all of it; filtered once for
+  // this place within whole pixels and kept, it is laid over the picture span by span.
+  const TurnedKey key{{{&sprite, w, h, uv0, uv1}, uint32_t(t[0]) | uint32_t(t[1]) << 8 | uint32_t(t[2]) << 16 | uint32_t(t[3]) << 24}, eu, ev};
+  const TurnedCopy& copy = Turned(key, sized);
+  const int x0 = ToPixel(q0.x), y0 = ToPixel(q0.y);
+  for (const TurnedCopy::Span& span : copy.spans) {
+    const int y = y0 + span.y;
+    if (y < clip_.y0 || y >= clip_.y1) continue;
+    const int begin = std::max(x0 + span.x, clip_.x0), end = std::min(x0 + span.x + int(span.length), clip_.x1);
+    if (begin >= end) continue;
+    const uint32_t* src = &copy.texels[span.begin + size_t(begin - x0 - span.x)];
+    uint8_t* out = PixelAt(begin, y);
+    for (int k = 0; k < end - begin; ++k, out += 4) {
+      const uint32_t texel = src[k];
+      const uint32_t alpha = texel >> 24;
+      if (alpha == 255) Store(out, texel);
+      else if (alpha != 0) Store(out, Over(Even(texel), Odd(texel), Load(out)));
+    }
+  }
   return true;
 }
 
@@ -628,6 +642,48 @@ void SoftwareRenderer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, 
     else if (texture->nearest) PaintNearestSpan(out, n, *texture, paint, u, v, du, dv);
     else PaintBilinearSpan(out, n, *texture, paint, u, v, du, dv);
   }
+}
+
+const SoftwareRenderer::TurnedCopy& SoftwareRenderer::Turned(const TurnedKey& key, const Texture& sized) {
+  auto [it, fresh] = turned_.try_emplace(key);
+  if (!fresh) return it->second;
+  // Kept for the turns in use; a line that swings through many would otherwise grow this
+  // without end.
+  if (turned_texels_ > size_t(4) << 20) {
+    turned_.clear();
+    turned_texels_ = 0;
+    it = turned_.try_emplace(key).first;
+  }
+  TurnedCopy& copy = it->second;
+  // The quad at the origin, filtered as DrawTriangle fills it, each span onto a clear row: what
+  // a row then holds is the texel to lay over the picture there.
+  const Vector2 eu = key.eu, ev = key.ev;
+  const TriangleSpans::Corner c[4] = {{0, 0, 0, 0}, {eu.x, eu.y, 1, 0}, {eu.x + ev.x, eu.y + ev.y, 1, 1}, {ev.x, ev.y, 0, 1}};
+  const Paint white = Paint::Of({1, 1, 1, 1});
+  constexpr int kAll = 1 << 24;
+  std::vector<uint32_t> row;
+  for (const auto& corners : {std::array{c[0], c[1], c[2]}, std::array{c[0], c[2], c[3]}}) {
+    TriangleSpans tri;
+    if (!tri.SetUp({corners[0], corners[1], corners[2]}, sized.width, sized.height, -kAll, kAll)) continue;
+    const int64_t du = ToTexelStep(tri.dudx), dv = ToTexelStep(tri.dvdx);
+    for (int y = tri.y_begin; y < tri.y_end; ++y) {
+      int x_begin, x_end;
+      if (!tri.Span(y, -kAll, kAll, x_begin, x_end)) continue;
+      int64_t u, v;
+      tri.TexelAt(x_begin, y, u, v);
+      row.assign(size_t(x_end - x_begin), 0);
+      PaintBilinearSpan(reinterpret_cast<uint8_t*>(row.data()), x_end - x_begin, sized, white, u, v, du, dv);
+      // Clear ends are left out.
+      size_t first = 0, last = row.size();
+      while (first < last && row[first] == 0) ++first;
+      while (last > first && row[last - 1] == 0) --last;
+      if (first == last) continue;
+      copy.spans.push_back({y, x_begin + int(first), uint32_t(copy.texels.size()), uint32_t(last - first)});
+      copy.texels.insert(copy.texels.end(), row.begin() + long(first), row.begin() + long(last));
+    }
+  }
+  turned_texels_ += copy.texels.size();
+  return copy;
 }
 
 namespace {

@@ -149,6 +149,32 @@ private:
   const SizedCopy& Shown(const Sprite& sprite, const Texture& texture, int w, int h, Vector2 uv0, Vector2 uv1,
                          const uint8_t tint[4]);
   static void FindRuns(SizedCopy& copy, int w, int h);
+  // A turned sprite filtered once onto whole pixels and kept while it is shown at that size,
+  // turn and tint: each row's span of pixels, premultiplied, relative to the whole pixel its
+  // first corner is moved to (see DrawTurned), so a frame only lays them over the picture.
+  struct TurnedKey {
+    TintedKey tinted;
+    Vector2 eu, ev;  // the quad's sides in pixels
+    bool operator==(const TurnedKey&) const = default;
+  };
+  struct TurnedHash {
+    size_t operator()(const TurnedKey& k) const {
+      size_t h = TintedHash()(k.tinted);
+      for (float f : {k.eu.x, k.eu.y, k.ev.x, k.ev.y}) h = h * 31 + std::hash<float>()(f);
+      return h;
+    }
+  };
+  struct TurnedCopy {
+    struct Span {
+      int y, x;  // the first pixel, relative to the quad's first corner
+      uint32_t begin, length;  // in texels
+    };
+    std::vector<uint32_t> texels;
+    std::vector<Span> spans;
+  };
+  std::unordered_map<TurnedKey, TurnedCopy, TurnedHash> turned_;
+  size_t turned_texels_ = 0;
+  const TurnedCopy& Turned(const TurnedKey& key, const Texture& sized);
   bool DrawUpright(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint);
   // A turned or stretched whole sprite, drawn from a copy resampled to its shown size.
   bool DrawTurned(const DrawVertex* v, const Sprite& sprite, const Texture& texture, Color tint);
