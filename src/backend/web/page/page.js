@@ -68,8 +68,9 @@
     loadingBar.setAttribute('aria-valuenow', String(Math.round(share * 100)));
   }
 
-  // A response's bytes counted as they come (the browser's own, uncompressed), for the bar.
-  function counted(response) {
+  // A response's bytes counted as they come (the browser's own, uncompressed), for the bar; with
+  // `keep`, gathered into one buffer too.
+  function counted(response, keep) {
     if (!response.body || !response.body.getReader) {
       return response.arrayBuffer().then(function (buffer) { came(buffer.byteLength); return buffer; });
     }
@@ -78,11 +79,12 @@
     return (function read() {
       return reader.read().then(function (step) {
         if (step.done) {
+          if (!keep) return null;
           var all = new Uint8Array(length), at = 0;
           parts.forEach(function (p) { all.set(p, at); at += p.length; });
           return all.buffer;
         }
-        parts.push(step.value);
+        if (keep) parts.push(step.value);
         length += step.value.length;
         came(step.value.length);
         return read();
@@ -105,7 +107,7 @@
   // "NPPACK01", the length of the index (little-endian 32 bits), the index as JSON (a list of
   // [path, size], with a third member 1 for a file that is only its head), then the files' bytes
   // one after another.
-  var pack = fetched(files.pack).then(counted);
+  var pack = fetched(files.pack).then(function (response) { return counted(response, true); });
 
   function entries(buffer, name) {
     var bytes = new Uint8Array(buffer);
@@ -609,10 +611,10 @@
   function instantiate(imports, receive) {
     wasm.then(function (response) {
       if (WebAssembly.instantiateStreaming && /^application\/wasm\b/i.test(response.headers.get('Content-Type') || '')) {
-        counted(response.clone()).catch(function () {});
+        counted(response.clone(), false).catch(function () {});
         return WebAssembly.instantiateStreaming(response, imports);
       }
-      return counted(response).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+      return counted(response, true).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
     }).then(function (made) { receive(made.instance, made.module); }, function (e) {
       var text = String(e && e.message || e);
       page.fail(kLoadFailed, text.indexOf(files.wasm) === 0 ? text : files.wasm + ': ' + text);
