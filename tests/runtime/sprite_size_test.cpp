@@ -62,15 +62,23 @@ TEST(SpriteSize, ASpriteClaimingTooLargeAPictureIsRefusedBeforeDecoding) {
   Debug::SetEcho(false);
   LogCapture log;
 
+  // The sprite is read for its size alone and decoded when first drawn: the size is refused
+  // there, so no sprite is ever left to be decoded at a size beyond the limit.
   EXPECT_EQ(Resources::LoadSprite("Elements/huge"), nullptr);
   auto lines = log.Take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].text,
             "cannot read sprite Elements/huge: the image is 30000 x 30000 pixels, more than 4096 a side or 16 MiB decoded");
-  // Within the limit the same file goes on to be decoded, and its data is found to be no picture.
-  EXPECT_EQ(Resources::LoadSprite("Elements/small"), nullptr);
+  // Within the limit the same file is taken, goes on to be decoded when its pixels are asked
+  // for, and its data is found to be no picture.
+  const Sprite* small = Resources::LoadSprite("Elements/small");
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->width, 16);
+  EXPECT_TRUE(log.Take().empty());
+  EXPECT_TRUE(small->Pixels().empty());
   lines = log.Take();
   ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].text.find("Elements/small"), std::string::npos) << lines[0].text;
   EXPECT_EQ(lines[0].text.find("more than 4096"), std::string::npos) << lines[0].text;
 
   Debug::SetEcho(true);

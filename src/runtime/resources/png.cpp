@@ -32,6 +32,12 @@ Result<Sprite> ReadSize(const std::filesystem::path& file) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, file.c_str())) return Failure{image.message};
+  // Refused here, as Read refuses it, so that a sprite too large is never taken to be decoded
+  // later.
+  if (std::string why = TooLarge(image.width, image.height); !why.empty()) {
+    png_image_free(&image);
+    return Failure{why};
+  }
   Sprite sprite;
   sprite.width = int(image.width);
   sprite.height = int(image.height);

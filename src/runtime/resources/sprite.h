@@ -41,7 +41,7 @@ inline std::string TooLarge(uint32_t width, uint32_t height) {
 }
 
 Result<Sprite> Read(const std::filesystem::path& file);
-// The size alone, from the file's header.
+// The size alone, from the file's header: refused, as Read refuses it, when TooLarge.
 Result<Sprite> ReadSize(const std::filesystem::path& file);
 Result<> Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
 }  // namespace Png
