@@ -28,16 +28,19 @@ std::string Joined(const std::string& a, const std::string& b, const char* betwe
   return a + between + b;
 }
 
+// The level, then its start and then its target, whichever of them the level's table lists first.
 std::string PlayScreen(SceneObject& controller) {
   std::string said = Said(controller, "Fight/Text");
   if (const auto* mgr = controller.GetComponent<GameMgr>()) {
+    std::string start, target;
     for (const SceneObject* node : mgr->element_gos_used) {
       const Element* element = node->GetComponent<Element>();
       if (!element || !node->activeInHierarchy()) continue;
       const Detail& d = element->GetDetail();
-      if (d.type == ElementType::起点) said = Joined(said, "起点 " + std::to_string(d.count));
-      if (d.type == ElementType::终点) said = Joined(said, "目标 " + std::to_string(d.count), "，");
+      if (d.type == ElementType::起点) start = Joined(start, "起点 " + std::to_string(d.count), "，");
+      if (d.type == ElementType::终点) target = Joined(target, "目标 " + std::to_string(d.count), "，");
     }
+    said = Joined(Joined(said, start), target, "，");
   }
   if (const std::string value = Said(controller, "Game/Running/Value"); !value.empty())
     said = Joined(said, "当前 " + value, "，");
