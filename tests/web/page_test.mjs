@@ -19,7 +19,7 @@
 // program's main(), the longest task, drawing time.
 //   node page_test.mjs --source DIR --headless BINARY [--chromium PATH] [--out DIR]
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { connect } from 'node:net';
 import { join } from 'node:path';
@@ -102,13 +102,19 @@ function secured(headers) {
     /script-src 'self' 'wasm-unsafe-eval'(;|$)/.test(policy) && /style-src 'self'(;|$)/.test(policy) && !/'unsafe-(inline|eval)'/.test(policy);
 }
 
-function serve(site) {
-  const server = spawn(process.execPath, [join(source, 'tools', 'web', 'serve.mjs'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+// The site served on a loopback port (any free one by default); stop() resolves once the
+// server has ended, its port free again.
+function serve(site, port = 0) {
+  const server = spawn(process.execPath, [join(source, 'tools', 'web', 'serve.mjs'), site, '--port', String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const ended = new Promise((resolve) => server.once('exit', resolve));
   return new Promise((resolve, reject) => {
-    server.stdout.once('data', (d) => resolve({ url: String(d).trim(), stop: () => server.kill() }));
+    server.stdout.once('data', (d) => resolve({ url: String(d).trim(), stop: () => { server.kill(); return ended; } }));
     server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
   });
 }
+
+// The name of a site's build, as its service worker gives it.
+const buildOf = (dir) => /var BUILD = '([^']+)'/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
 
 // Bytes that are no HTTP request: the server's first line of answer.
 function sendRaw(url, bytes) {
@@ -299,16 +305,18 @@ const watchPolicy = (p) => p.send('Page.addScriptToEvaluateOnNewDocument', {
   source: 'window.refusedByPolicy = []; document.addEventListener("securitypolicyviolation", (e) => window.refusedByPolicy.push(e.violatedDirective + " " + e.blockedURI));',
 });
 try {
-  // The server: a malformed escape, bytes that are no request and a name that is not its own
-  // are answered and refused, and it serves on with the headers a static host should send.
+  // The server: a malformed escape, bytes that are no request, a name that is not its own and a
+  // method other than GET and HEAD are answered and refused, and it serves on with the headers a
+  // static host should send.
   const escaped = await fetchRaw(server.url + '%ff');
   const garbage = await sendRaw(server.url, 'GET /\x01 HTTP/1.1\r\nHost: \x00\r\n\r\n');
   const foreign = await fetchRaw(server.url, { headers: { Host: 'numpath.example' } });
   const rebound = await fetchRaw(server.url, { headers: { Host: '127.0.0.1.numpath.example' } });
+  const posted = await fetchRaw(server.url, { method: 'POST' });
   const home = await fetchRaw(server.url);
-  check(escaped.status === 400 && /^HTTP\/1\.1 400/.test(garbage) && foreign.status === 421 && rebound.status === 421 && home.status === 200,
-        'the server answers bad requests and foreign hosts with an error and serves on',
-        JSON.stringify([escaped.status, garbage, foreign.status, rebound.status, home.status]));
+  check(escaped.status === 400 && /^HTTP\/1\.1 400/.test(garbage) && foreign.status === 421 && rebound.status === 421 && posted.status === 405 &&
+        home.status === 200, 'the server answers bad requests, foreign hosts and other methods with an error and serves on',
+        JSON.stringify([escaped.status, garbage, foreign.status, rebound.status, posted.status, home.status]));
   check(secured(home.headers) && [escaped, foreign].every((r) => secured(r.headers)),
         'the page, and the server\'s refusals, come with nosniff and a strict Content-Security-Policy', JSON.stringify(home.headers));
 
@@ -468,7 +476,7 @@ try {
   const installable = (await page.send('Page.getInstallabilityErrors')).installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
   check(/manifest\.[0-9a-f]+\.webmanifest$/.test(manifest.url) && manifest.errors.length === 0 && installable.length === 0,
         'the page can be added to the home screen', JSON.stringify({ errors: manifest.errors, installable }));
-  server.stop();
+  await server.stop();
   await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await page.reload();
   const offline = await ready(page);
@@ -484,6 +492,45 @@ try {
   check(!inline.ran && inline.refused.length === 1 && /^script-src/.test(inline.refused[0]),
         'the service worker\'s copy of the page keeps its Content-Security-Policy: an inline script is refused', JSON.stringify(inline));
   await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
+  // A new build reaches a page the service worker keeps: on the next visit the browser asks for
+  // the worker afresh, which names the new build and puts its files (under new names where their
+  // contents changed, here the style sheet's) in a cache of their own, the old one dropped; the
+  // visit after is the new build, offline too.
+  const nextPage = join(out, 'next-page'), nextSite = join(out, 'next-site');
+  rmSync(nextPage, { recursive: true, force: true });
+  cpSync(join(source, 'src', 'backend', 'web', 'page'), nextPage, { recursive: true });
+  appendFileSync(join(nextPage, 'page.css'), '/* the next build */\n');
+  const made = spawnSync(process.execPath, [join(source, 'tools', 'web', 'make_site.mjs'), '--out', nextSite, '--program', join(source, 'build', 'wasm', 'web'),
+    '--page', nextPage, '--assets', join(source, 'assets')], { encoding: 'utf8' });
+  if (made.status !== 0) throw new Error(`the next build: ${made.stdout}${made.stderr}`);
+  const [oldBuild, newBuild] = [buildOf(site), buildOf(nextSite)];
+  const [oldCss, newCss] = [files.get('page.css'), siteFiles(nextSite).get('page.css')];
+  server = await serve(nextSite, Number(new URL(server.url).port));
+  const styleSheet = () => page.eval('document.querySelector("link[rel=stylesheet]").getAttribute("href")');
+  await page.reload();
+  await ready(page);
+  const cachedVisit = await styleSheet();
+  const cachesNow = await within(30000, 'the next build in the cache', page.eval(`(async () => {
+    for (;;) {
+      const names = await caches.keys();
+      if (names.length === 1 && names[0] === ${JSON.stringify(newBuild)}) return names;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  })()`)).catch((e) => String(e));
+  await page.reload();
+  await ready(page);
+  const nextVisit = await styleSheet();
+  await server.stop();
+  await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await page.reload();
+  await ready(page);
+  const offlineVisit = await styleSheet();
+  await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  check(oldBuild !== newBuild && oldCss !== newCss && cachedVisit === oldCss && Array.isArray(cachesNow) && nextVisit === newCss && offlineVisit === newCss &&
+        /progress easy=1,2,3 /.test(await game.run('progress')),
+        'a new build replaces the one the service worker keeps, at the next visit but one, offline too, the progress kept',
+        JSON.stringify({ oldBuild, newBuild, oldCss, newCss, cachedVisit, cachesNow, nextVisit, offlineVisit }));
   server = await serve(site);
 
   // The page's pictures against the headless driver's, at the reference size (no letterbox).
