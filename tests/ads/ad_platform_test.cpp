@@ -90,6 +90,27 @@ TEST_F(Platform, ALongSessionCountsEveryLoadAndKeepsOnlyTheLatest) {
   EXPECT_EQ(kept.back().slot.codeId, std::to_string(loads - 1));
 }
 
+// Every video shown and closed and every banner shown goes into the show log; a session that
+// never takes it (a soak, a day's play) keeps only the latest, oldest first.
+TEST_F(Platform, ALongSessionKeepsOnlyTheLatestShows) {
+  const int rounds = int(AdPlatform::kKeptEntries) * 10;
+  for (int i = 0; i < rounds; ++i) {
+    ASSERT_TRUE(p.ShowVideo(i % 2 ? "full" : "reward", nullptr, nullptr, nullptr));
+    ASSERT_TRUE(p.CloseShowing());
+    p.ShowInline("banner", nullptr, nullptr, nullptr, true);
+  }
+  p.NoteShow("destroy last");
+  const std::vector<std::string> log = p.TakeShowLog();
+  ASSERT_EQ(log.size(), AdPlatform::kKeptEntries);
+  // 64 entries end "... show full, close full, show banner, destroy last": the 63 before the
+  // last are the final 21 rounds of three, the first of them an odd one.
+  const std::vector<std::string> round_end = {"show full", "close full", "show banner"};
+  EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end() - 1), round_end);
+  EXPECT_EQ(log.back(), "destroy last");
+  EXPECT_EQ(log.front(), "show full");
+  EXPECT_TRUE(p.TakeShowLog().empty());
+}
+
 TEST_F(Platform, LoadsBeforeInitialisationReportAnError) {
   p.Reset();
   Runtime rt;

@@ -160,6 +160,9 @@ private:
   AdPlatform();
   // Tells the screen listener, on the main thread, that what the screen shows has changed.
   void ScreenChanged();
+  // NoteShow with mutex_ held: every entry of the show log comes through here, so it keeps only
+  // the latest kKeptEntries.
+  void NoteShowLocked(std::string what);
 
   mutable std::mutex mutex_;
   std::unique_ptr<AdPlatformThread> worker_;

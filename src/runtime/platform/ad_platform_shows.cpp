@@ -15,7 +15,7 @@ bool AdPlatform::ShowVideo(std::string kind, std::function<void()> on_show, std:
     id = ++next_video_;
     length = video_length_;
     video_ = Video{kind, std::move(on_close), false, id, Now() + length};
-    show_log_.push_back("show " + kind);
+    NoteShowLocked("show " + kind);
   }
   ScreenChanged();
   if (on_show) on_show();
@@ -36,7 +36,7 @@ bool AdPlatform::CloseShowing() {
     std::lock_guard lock(mutex_);
     if (!video_) return false;
     v.swap(video_);
-    show_log_.push_back("close " + v->kind);
+    NoteShowLocked("close " + v->kind);
   }
   ScreenChanged();
   if (v->on_close) v->on_close(v->completed);
@@ -53,7 +53,7 @@ void AdPlatform::ShowInline(std::string kind, std::shared_ptr<ExpressAd> ad, std
   {
     std::lock_guard lock(mutex_);
     (kind == "banner" ? banner_ : feed_) = Inline{kind, ad, interaction, dislike, main};
-    show_log_.push_back("show " + kind);
+    NoteShowLocked("show " + kind);
   }
   ScreenChanged();
   if (!interaction) return;
@@ -138,6 +138,10 @@ void AdPlatform::ExpressGone(const ExpressAd* ad) {
 
 void AdPlatform::NoteShow(std::string what) {
   std::lock_guard lock(mutex_);
+  NoteShowLocked(std::move(what));
+}
+
+void AdPlatform::NoteShowLocked(std::string what) {
   show_log_.push_back(std::move(what));
   if (show_log_.size() > kKeptEntries) show_log_.pop_front();
 }
