@@ -13,6 +13,19 @@
 
 #include "soak_bot.h"
 
+namespace {
+std::string Megabytes(long kb) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", double(kb) / 1024);
+  return text;
+}
+std::string Kilobytes(double kb) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.0f kB", kb);
+  return text;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   SoakOptions options;
   options.assets = NUMPATH_SOURCE_DIR "/assets";
@@ -54,12 +67,20 @@ int main(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   fs::remove_all(data);
+  // Resident memory after 100 levels, at the half and at the end, and over a second half of
+  // 10,000 levels or more its growth: a session whose memory is bounded grows by about 0 kB for
+  // every 10,000 levels.
+  std::string memory = "resident memory ";
+  if (report.levels >= 100) memory += Megabytes(report.rss_kb_early) + " after 100 levels, ";
+  if (report.half > 100) memory += Megabytes(report.rss_kb_half) + " after " + std::to_string(report.half) + ", ";
+  memory += Megabytes(report.rss_kb_end) + " at the end";
+  if (report.half > 100 && report.levels - report.half >= 10000)
+    memory += " (" + Kilobytes(report.GrowthKbPer10000Levels()) + " for every 10,000 levels from " + std::to_string(report.half) + " on)";
   std::printf(
       "soak: seed %llu: %d levels (%d easy, %d medium, %d challenge; %d won, %d lost), %d steps, %d saves read back, "
-      "%d videos closed, %.1f s; resident memory %.1f MB after 100 levels, %.1f MB at the end\n",
+      "%d videos closed, %.1f s; %s\n",
       static_cast<unsigned long long>(options.seed), report.levels, report.by_tier[0], report.by_tier[1], report.by_tier[2],
-      report.wins, report.losses, report.steps, report.saves_checked, report.videos_closed, seconds,
-      double(report.rss_kb_early) / 1024, double(report.rss_kb_end) / 1024);
+      report.wins, report.losses, report.steps, report.saves_checked, report.videos_closed, seconds, memory.c_str());
   if (options.progress) {
     std::string did = "soak: did";
     for (const auto& [action, times] : report.actions) did += " " + action + " " + std::to_string(times) + ",";

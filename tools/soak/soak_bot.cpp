@@ -208,11 +208,13 @@ SoakReport SoakBot::Run() {
   Send("frames 1");
   progress_ = Send("progress");
   int last_levels = 0, steps_since = 0;
+  report_.half = options_.levels / 2;
   while (report_.ok() && report_.levels < options_.levels) {
     Step();
     if (report_.levels != last_levels) {
       last_levels = report_.levels;
       if (report_.levels == 100) report_.rss_kb_early = ResidentKb();
+      if (report_.levels == report_.half) report_.rss_kb_half = ResidentKb();
       steps_since = 0;
       if (options_.progress && report_.levels % 100 == 0)
         std::fprintf(stderr, "soak: %d/%d levels (%d won, %d lost), %d steps\n", report_.levels, options_.levels,

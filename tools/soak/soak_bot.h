@@ -68,7 +68,13 @@ struct SoakOptions {
 struct SoakReport {
   int levels = 0, wins = 0, losses = 0, steps = 0, saves_checked = 0, videos_closed = 0;
   int by_tier[3] = {0, 0, 0};  // results in easy, medium and challenge levels
-  long rss_kb_early = 0, rss_kb_end = 0;  // resident memory after the first 100 levels and at the end
+  // Resident memory after the first 100 levels, after half the levels asked for (`half`, none
+  // below 2 levels) and at the end.
+  long rss_kb_early = 0, rss_kb_half = 0, rss_kb_end = 0;
+  int half = 0;
+  // How far resident memory grew from the half to the end, in kB for every 10,000 levels: about 0
+  // for a session whose memory stays flat.
+  double GrowthKbPer10000Levels() const { return levels > half ? double(rss_kb_end - rss_kb_half) * 10000 / (levels - half) : 0; }
   std::map<std::string, int> actions;  // how often the bot did each kind of thing
   std::string failure;       // what broke; empty when the run held
   bool ok() const { return failure.empty(); }
