@@ -40,6 +40,23 @@ TEST_F(Tips, TipsArePooledAndReusedOnlyOnceFinished) {
   EXPECT_EQ(tips->TakeShownTips(), (std::vector<std::string>{"first", "second", "third"}));
 }
 
+// The driver's `tips` takes the record; a session nobody asks keeps only the latest tips, oldest
+// first, and a tip shows all the same.
+TEST_F(Tips, ALongSessionKeepsOnlyTheLatestTipsShown) {
+  const size_t shown = TipsMgr::kMaxShownTips + 10;
+  for (size_t i = 0; i < shown; ++i) {
+    tips->ShowErrorMes("tip " + std::to_string(i));
+    if (i % 100 == 99) PlayTipsOut();  // the pool stays at the tips showing together
+  }
+  // The last batch took the pool's clones from the first on.
+  EXPECT_EQ(TipText(pool()[(shown - 1) % 100]), "tip " + std::to_string(shown - 1));
+  const std::vector<std::string> kept = tips->TakeShownTips();
+  ASSERT_EQ(kept.size(), TipsMgr::kMaxShownTips);
+  EXPECT_EQ(kept.front(), "tip 10");
+  EXPECT_EQ(kept.back(), "tip " + std::to_string(shown - 1));
+  EXPECT_TRUE(tips->TakeShownTips().empty());
+}
+
 TEST_F(Tips, TheFirstFinishedTipInCreationOrderIsTaken) {
   tips->ShowErrorMes("a");
   Seconds(1.0);

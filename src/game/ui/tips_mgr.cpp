@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "game/ui/my_button.h"
 #include "runtime/core/debug.h"
@@ -40,9 +41,16 @@ void TipsMgr::InitTipsMgrHint(SceneObject* hint) {
   else Debug::LogError("TipsMgr: the dialog has no \"Confirm\"");
 }
 
+std::vector<std::string> TipsMgr::TakeShownTips() {
+  std::vector<std::string> shown(std::make_move_iterator(shown_tips_.begin()), std::make_move_iterator(shown_tips_.end()));
+  shown_tips_.clear();
+  return shown;
+}
+
 void TipsMgr::ShowErrorMes(const std::string& str) {
   SceneObject* tip = GetTipsGO();
   if (!tip) return;
+  if (shown_tips_.size() == kMaxShownTips) shown_tips_.pop_front();
   shown_tips_.push_back(str);
   if (SceneObject* label = tip->Find("Text"); label && label->GetComponent<Text>()) label->GetComponent<Text>()->SetText(str);
   else Debug::LogError("Missing Text component");

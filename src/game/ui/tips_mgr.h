@@ -4,6 +4,7 @@
 // facade, which the game reaches through adController.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,10 @@ public:
   void OnClickConfirm();
   void OnClickCancel();
 
-  // Every tip text shown since the last call (the headless driver's `tips`).
-  std::vector<std::string> TakeShownTips() { return std::exchange(shown_tips_, {}); }
+  // The tip texts shown since the last call (the driver's `tips`): the latest kMaxShownTips of
+  // them, so a session nobody asks (a game played for hours) keeps no growing record.
+  static constexpr size_t kMaxShownTips = 1024;
+  std::vector<std::string> TakeShownTips();
   const std::vector<SceneObject*>& tipPool() const { return tips; }
   SceneObject* hint() const { return hint_go; }
   bool hasPendingAction() const { return bool(callback_onclick_action); }
@@ -59,6 +62,6 @@ private:
   // the mirrored place across the middle of its parent, else at the nearest place clear of it.
   void PlaceClearOfLastControl(SceneObject& tip) const;
 
-  std::vector<std::string> shown_tips_;
+  std::deque<std::string> shown_tips_;
   static inline FacadeLookup facade_lookup_ = nullptr;
 };
