@@ -39,6 +39,11 @@ public:
   // The longest command line read; a longer one is an error and is skipped whole.
   static constexpr size_t kMaxLineBytes = size_t(64) << 10;
 
+  // `log` prints the log lines captured since the last `log`. The capture a driver is given keeps
+  // the latest this many of them (LogCapture log(Driver::kKeptLogLines)), so a session no script
+  // asks (the page played for hours) keeps no growing record.
+  static constexpr size_t kKeptLogLines = 1024;
+
   Driver(GameSession& session, std::ostream& out, LogCapture& log);
 
   // Runs every command of the input, the frames they wait for run by `frames`; 0, or 1 when any

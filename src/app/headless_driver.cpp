@@ -56,7 +56,7 @@ int RunHeadless(const SessionOptions& options, std::istream& in, std::ostream& o
   RegisterHeadlessDriverCommands();
   Debug::SetEcho(false);
   // The log is captured from the very start so `log` reports the start-up lines too.
-  LogCapture log;
+  LogCapture log(Driver::kKeptLogLines);
   GameSession session(options);
   bool started = session.Start();
   FixedStepFrames frames(session.runtime());

@@ -36,7 +36,7 @@ struct Channel {
 };
 
 struct Page {
-  LogCapture log;  // from the very start, so `log` reports the start-up lines too
+  LogCapture log{Driver::kKeptLogLines};  // from the very start, so `log` reports the start-up lines too
   std::unique_ptr<GameSession> session;
   std::unique_ptr<WebApp> app;
   std::map<int, std::unique_ptr<Channel>> channels;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -58,14 +60,18 @@ void Debug::SetEcho(bool echo) {
 
 struct LogCapture::State {
   std::mutex mutex;
-  std::vector<Line> lines;
+  std::deque<Line> lines;
+  size_t keep;
 };
 
-LogCapture::LogCapture() : state_(std::make_shared<State>()) {
+LogCapture::LogCapture(size_t keep) : state_(std::make_shared<State>()) {
+  state_->keep = keep;
   std::weak_ptr<State> weak = state_;
   id_ = Debug::AddListener([weak](LogLevel level, const std::string& text) {
     if (auto s = weak.lock()) {
       std::lock_guard lock(s->mutex);
+      if (s->keep == 0) return;
+      if (s->lines.size() == s->keep) s->lines.pop_front();
       s->lines.push_back({level, text});
     }
   });
@@ -75,7 +81,9 @@ LogCapture::~LogCapture() { Debug::RemoveListener(id_); }
 
 std::vector<LogCapture::Line> LogCapture::Take() {
   std::lock_guard lock(state_->mutex);
-  return std::exchange(state_->lines, {});
+  std::vector<Line> lines(std::make_move_iterator(state_->lines.begin()), std::make_move_iterator(state_->lines.end()));
+  state_->lines.clear();
+  return lines;
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {

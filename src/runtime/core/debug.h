@@ -2,7 +2,9 @@
 // listener (the headless driver and tests capture lines this way). Safe to call from any thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 #include <string>
@@ -25,14 +27,15 @@ public:
   static void SetEcho(bool echo);
 };
 
-// Captures every log line while it lives; for tests and the driver's `log` command.
+// Captures every log line while it lives, or the latest `keep` of them between takes; for tests
+// and the driver's `log` command.
 class LogCapture {
 public:
   struct Line {
     LogLevel level;
     std::string text;
   };
-  LogCapture();
+  explicit LogCapture(size_t keep = std::numeric_limits<size_t>::max());
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
