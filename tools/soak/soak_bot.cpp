@@ -123,7 +123,7 @@ long ResidentKb() {
 }
 }  // namespace
 
-SoakBot::SoakBot(SoakOptions options) : options_(std::move(options)), rng_(options_.seed) {
+SoakBot::SoakBot(SoakOptions options) : options_(std::move(options)), rng_(options_.seed), log_(Driver::kKeptLogLines) {
   if (!options_.script.empty()) script_.open(options_.script);
   RegisterHeadlessDriverCommands();
   Debug::SetEcho(false);
@@ -222,8 +222,10 @@ SoakReport SoakBot::Run() {
     } else if (++steps_since > 3000) {
       Fail("no level finished in 3000 steps");
     }
-    // What the queries collect is taken now and then, as a player's session would never keep it.
-    if (report_.steps % 50 == 0) {
+    // What the queries collect is taken now and then, seldom enough that each record (the log,
+    // the tips, the clips started) fills to the latest entries it keeps, as it does in a session
+    // no driver asks.
+    if (report_.steps % 5000 == 0) {
       Send("log");
       Send("tips");
       Send("sounds");
