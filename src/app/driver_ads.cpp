@@ -7,9 +7,9 @@
 #include "app/driver.h"
 #include "game/ads/ad_test_panel.h"
 #include "game/ui/tips_mgr.h"
-#include "runtime/platform/ad_platform.h"
 #include "runtime/platform/network_reachability.h"
 #include "runtime/scene/text.h"
+#include "sdk/ad_platform.h"
 
 namespace {
 // The tips service of the scene, without making one (a query must not change the scene).

@@ -7,11 +7,11 @@
 #include "game/ads/ad_test_panel.h"
 #include "game/ads/native_ad_listener.h"
 #include "game/ads/splash_ad_listener.h"
-#include "runtime/platform/java_bridge.h"
 #include "runtime/platform/screen.h"
 #include "runtime/scene/button.h"
 #include "runtime/scene/input_field.h"
 #include "runtime/scene/toggle.h"
+#include "sdk/java_bridge.h"
 
 namespace {
 

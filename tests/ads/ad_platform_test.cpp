@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "game/ads/ad_mgr.h"
-#include "runtime/platform/ad_platform.h"
-#include "runtime/platform/java_bridge.h"
 #include "runtime/loop/runtime.h"
+#include "sdk/ad_platform.h"
+#include "sdk/java_bridge.h"
 
 namespace {
 

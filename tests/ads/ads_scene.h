@@ -13,7 +13,7 @@
 #include "game/ads/ads_components.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 #include "runtime/resources/resources.h"
 #include "runtime/loop/runtime.h"
 #include "runtime/scene/scene_loader.h"

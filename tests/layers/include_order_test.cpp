@@ -29,6 +29,28 @@ TEST(LayerOrder, EveryIncludeOfTheSourcesIsAllowed) {
     ADD_FAILURE() << layers::ToString(v);
 }
 
+// The simulated SDKs stand beside the runtime, as a real SDK would: in a folder of their own
+// outside src/runtime, on the platform layer and nothing above it; every layer that reaches them
+// does so through the device's screen (the shell) or the game's ad service.
+TEST(LayerOrder, TheSimulatedSdksStandBesideTheRuntime) {
+  const std::vector<Layer> table = BuiltTable();
+  auto layer = [&](const std::string& name) -> const Layer& {
+    for (const Layer& l : table)
+      if (l.name == name) return l;
+    static const Layer none;
+    ADD_FAILURE() << "no layer " << name;
+    return none;
+  };
+  EXPECT_EQ(layer("sdk").dir, "src/sdk");
+  EXPECT_EQ(layers::MayUse(table, layer("sdk")), (std::set<std::string>{"core", "files", "platform", "resources"}));
+  for (const Layer& l : table) {
+    const std::set<std::string> may = layers::MayUse(table, l);
+    if (!may.count("sdk")) continue;
+    EXPECT_TRUE(l.name == "shell" || l.name == "ads" || may.count("shell") || may.count("ads"))
+        << "layer " << l.name << " uses the simulated SDKs other than through the shell or the ad service";
+  }
+}
+
 // A tree of three runtime layers, a game layer on them and one SDL layer, written to a temporary
 // folder.
 class SmallTree : public testing::Test {

@@ -35,20 +35,6 @@ const Layer* Find(const std::vector<Layer>& table, const std::string& name) {
   return nullptr;
 }
 
-// The layers a layer may use: those it names and, in turn, what they may use.
-std::set<std::string> MayUse(const std::vector<Layer>& table, const Layer& layer) {
-  std::set<std::string> seen;
-  std::vector<const Layer*> todo = {&layer};
-  while (!todo.empty()) {
-    const Layer* l = todo.back();
-    todo.pop_back();
-    for (const std::string& use : l->uses)
-      if (seen.insert(use).second)
-        if (const Layer* next = Find(table, use)) todo.push_back(next);
-  }
-  return seen;
-}
-
 // The layer a file belongs to: the one whose folder holds it most closely.
 const Layer* LayerOf(const std::vector<Layer>& table, const std::string& file) {
   const Layer* best = nullptr;
@@ -79,6 +65,19 @@ std::string Code(const std::string& line) {
 }
 
 }  // namespace
+
+std::set<std::string> MayUse(const std::vector<Layer>& table, const Layer& layer) {
+  std::set<std::string> seen;
+  std::vector<const Layer*> todo = {&layer};
+  while (!todo.empty()) {
+    const Layer* l = todo.back();
+    todo.pop_back();
+    for (const std::string& use : l->uses)
+      if (seen.insert(use).second)
+        if (const Layer* next = Find(table, use)) todo.push_back(next);
+  }
+  return seen;
+}
 
 std::vector<std::string> CheckTable(const std::vector<Layer>& table) {
   std::vector<std::string> problems;

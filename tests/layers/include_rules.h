@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <istream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::vector<Layer> ReadTable(std::istream& in);
 
 // What is wrong with the table itself: a use of a layer not in it, and any loop of uses.
 std::vector<std::string> CheckTable(const std::vector<Layer>& table);
+
+// The layers `layer` may use: those it names and, in turn, what they may use.
+std::set<std::string> MayUse(const std::vector<Layer>& table, const Layer& layer);
 
 struct Violation {
   std::string file;  // relative to the repository

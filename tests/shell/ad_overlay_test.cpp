@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 #include "runtime/scene/behaviour.h"
 #include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"

@@ -16,7 +16,7 @@
 #include "game/flow/game_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/input/pointer_input.h"
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 
 namespace {
 

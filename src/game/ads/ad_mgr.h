@@ -14,9 +14,9 @@
 
 #include "game/ads/ads_settings.h"
 #include "game/ads/guarded.h"
-#include "runtime/platform/ad_platform.h"
-#include "runtime/platform/java_bridge.h"
 #include "runtime/scene/behaviour.h"
+#include "sdk/ad_platform.h"
+#include "sdk/java_bridge.h"
 
 class ADController;
 class InputField;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "runtime/core/result.h"
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 struct AdsSettings {
   AdAppSettings app;

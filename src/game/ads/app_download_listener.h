@@ -2,7 +2,7 @@
 // put in the status text; the listener's arguments are not used.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

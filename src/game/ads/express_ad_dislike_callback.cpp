@@ -2,7 +2,7 @@
 #include "game/ads/express_ad_dislike_callback.h"
 
 #include "game/ads/ad_mgr.h"
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 
 void ExpressAdDislikeCallback::OnSelected(int, const std::string& reason, bool) {
   example->ReportLine(true, "express dislike OnSelected:" + reason, "ExpressAdDislikeCallback OnSelected:" + std::to_string(type));

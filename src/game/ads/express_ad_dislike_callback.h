@@ -2,7 +2,7 @@
 // has the platform destroy that ad, and the service drops it.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

@@ -2,7 +2,7 @@
 // removal; each is logged at error level and put in the status text with the kind.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

@@ -2,7 +2,7 @@
 // first ad of a load in the service's field of that kind; a banner is shown at once.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

@@ -2,7 +2,7 @@
 // complete, skip and error; each is logged and put in the status text.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

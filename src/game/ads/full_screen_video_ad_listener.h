@@ -2,7 +2,7 @@
 // and on the ready report runs the game's stored full-screen callback (on the main thread only).
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

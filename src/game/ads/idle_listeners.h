@@ -4,7 +4,7 @@
 // and do nothing; they stay so a request can be pointed at them without new plumbing.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

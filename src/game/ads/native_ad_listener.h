@@ -2,7 +2,7 @@
 // both native fields of the service.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

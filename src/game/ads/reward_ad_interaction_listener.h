@@ -2,7 +2,7 @@
 // skip, error and reward verification; each is logged and put in the status text.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

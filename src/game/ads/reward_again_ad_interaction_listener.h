@@ -2,7 +2,7 @@
 // except that its close leaves the held handle in place.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

@@ -2,7 +2,7 @@
 // hands the ready report and load errors to the ad facade (on the main thread only).
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class ADMgr;
 

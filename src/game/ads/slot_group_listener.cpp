@@ -3,9 +3,9 @@
 
 #include "game/ads/ad_mgr.h"
 #include "runtime/core/debug.h"
-#include "runtime/platform/ad_platform.h"
 #include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
+#include "sdk/ad_platform.h"
 
 void SlotGroupListener::onComplete(const std::string& slotId, AdSlotType type, int, const std::string& errorMsg) {
   std::string name = AdSlotTypeName(type);

@@ -2,7 +2,7 @@
 // is always handed to the main thread, which shows it in the test panel and logs it.
 #pragma once
 
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_types.h"
 
 class SlotGroupListener : public ISlotGroupListener {
 public:

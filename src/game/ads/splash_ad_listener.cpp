@@ -4,7 +4,7 @@
 #include "game/ads/ad_mgr.h"
 #include "game/ads/app_download_listener.h"
 #include "runtime/core/debug.h"
-#include "runtime/platform/ad_handles.h"
+#include "sdk/ad_handles.h"
 
 void SplashAdListener::OnError(int code, const std::string& message) {
   Debug::Log("splash load OnError:" + std::to_string(code) + ":" + message + " on main thread: " + ADMgr::MainThreadText());

@@ -4,8 +4,8 @@
 // is clicked (a click on a download-type splash leaves it).
 #pragma once
 
-#include "runtime/platform/ad_types.h"
-#include "runtime/platform/java_bridge.h"
+#include "sdk/ad_types.h"
+#include "sdk/java_bridge.h"
 
 class ADMgr;
 

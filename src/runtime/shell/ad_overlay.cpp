@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/button.h"
 #include "runtime/scene/image.h"

@@ -1,7 +1,7 @@
 // What the simulated platform shows: one full-screen video at a time (rewarded, full-screen or an
 // express interstitial) with its reports, banners and feed ads, and the native ad manager that
 // shows and destroys express ads. The screen listener hears of every change.
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 
 #include <algorithm>
 

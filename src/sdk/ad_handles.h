@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "runtime/platform/ad_types.h"
-#include "runtime/platform/java_bridge.h"
+#include "sdk/ad_types.h"
+#include "sdk/java_bridge.h"
 
 // A copy of state read, and a replacement written, under the lock that guards it, so no thread
 // ever sees it half written.

@@ -1,6 +1,6 @@
 // The simulated advertising platform's state, settings, report delivery, steps on the platform
 // clock and the controls tests and the driver use; see ad_platform.h for the other parts.
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 
 #include <iterator>
 #include <utility>

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/ad_handles.h"
-#include "runtime/platform/ad_platform_thread.h"
-#include "runtime/platform/ad_types.h"
+#include "sdk/ad_handles.h"
+#include "sdk/ad_platform_thread.h"
+#include "sdk/ad_types.h"
 
 enum class AdFillMode { Fill, Error, Silent };
 

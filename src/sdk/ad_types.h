@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/java_bridge.h"
+#include "sdk/java_bridge.h"
 
 class RewardVideoAd;
 class FullScreenVideoAd;

@@ -4,8 +4,8 @@
 // platform's thread, so a report waiting for itself still returns at once.
 #include <deque>
 
-#include "runtime/platform/ad_platform_thread.h"
 #include "runtime/platform/platform_loop.h"
+#include "sdk/ad_platform_thread.h"
 
 struct AdPlatformThread::State {
   std::deque<std::function<void()>> tasks;

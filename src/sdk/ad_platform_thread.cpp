@@ -1,5 +1,5 @@
 // The simulated advertising platform's own thread; see ad_platform_thread.h.
-#include "runtime/platform/ad_platform_thread.h"
+#include "sdk/ad_platform_thread.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,5 +1,5 @@
 // The desktop stand-in of the Java bridge; see java_bridge.h.
-#include "runtime/platform/java_bridge.h"
+#include "sdk/java_bridge.h"
 
 #include <atomic>
 #include <map>

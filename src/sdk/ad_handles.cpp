@@ -1,10 +1,10 @@
 // Handles of loaded ads of the simulated platform; see ad_handles.h.
-#include "runtime/platform/ad_handles.h"
+#include "sdk/ad_handles.h"
 
 #include <cmath>
 #include <sstream>
 
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 
 namespace {
 std::string Price(double p) {

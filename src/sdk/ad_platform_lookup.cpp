@@ -1,6 +1,6 @@
 // The simulated platform's slot lookup by code group and the client-bidding reports of native
 // ads' Java objects.
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 
 #include <cmath>
 #include <sstream>

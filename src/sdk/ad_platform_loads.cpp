@@ -1,6 +1,6 @@
 // The simulated platform's ad loader: every load is counted, then after the load delay (on the
 // platform clock) answers with a fill, an error or nothing, as the controls say.
-#include "runtime/platform/ad_platform.h"
+#include "sdk/ad_platform.h"
 
 #include <algorithm>
 
