@@ -17,6 +17,7 @@
 #include "game/board/reade_data.h"
 #include "game/flow/game_mgr.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 #include "runtime/scene/draw_list.h"
 
 namespace {
@@ -163,6 +164,7 @@ void BM_LevelListAtTheCeiling(benchmark::State& state) {
 BENCHMARK(BM_LevelListAtTheCeiling)->Unit(benchmark::kMillisecond);
 
 void BM_JudgeAnswerPath(benchmark::State& state) {
+  Session run;  // the assets root the tables are read under
   Debug::SetEcho(false);
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
   auto table = ReadeData::ReadeJson<Chapers>("simple_chapter");
@@ -201,6 +203,7 @@ BENCHMARK(BM_HeadlessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 namespace {
 // The part of board loading that reading and parsing the node table takes.
 void BM_ReadLargestNodeTable(benchmark::State& state) {
+  Session run;
   Debug::SetEcho(false);
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
   std::string board = LargestBoard();
@@ -210,6 +213,7 @@ BENCHMARK(BM_ReadLargestNodeTable)->Unit(benchmark::kMicrosecond);
 
 // The parsing part alone, on text already read, to tell it from the file's cost.
 void BM_ParseLargestNodeTable(benchmark::State& state) {
+  Session run;
   Debug::SetEcho(false);
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
   std::string text = *Resources::LoadText("Tables/" + LargestBoard());

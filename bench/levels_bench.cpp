@@ -7,8 +7,10 @@
 #include "checker.h"
 #include "generator.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 
 static void BM_CheckShippedLevels(benchmark::State& state) {
+  Session run;  // the assets root the check reads the tables under
   Debug::SetEcho(false);
   const auto assets = std::filesystem::path(NUMPATH_SOURCE_DIR) / "assets";
   for (auto _ : state) {

@@ -4,6 +4,7 @@
 
 #include "app/game_session.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 #include "runtime/scene/behaviour.h"
 #include "runtime/scene/button.h"
 #include "runtime/scene/image.h"
@@ -35,6 +36,7 @@ void Build500(Runtime& rt) {
 }
 
 void BM_Frame500Objects(benchmark::State& state) {
+  Session run;
   Runtime rt;
   Build500(rt);
   rt.Frame(1.0 / 60);

@@ -20,6 +20,7 @@ GameSession::GameSession(SessionOptions options) : options_(std::move(options)) 
 }
 
 GameSession::~GameSession() {
+  Session::Use own(state_);
   // The overlay stops listening to the platform before the scene it draws in goes.
   ad_overlay_.reset();
   runtime_.reset();

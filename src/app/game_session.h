@@ -1,7 +1,9 @@
-// One run of the game: the runtime, the assets root, the save directory, the random seed, the
-// game's components registered and the scene loaded, and the device's screen around it (the
-// advertising platform's overlay, which pauses the game under a full-screen ad). The windowed
-// game and the headless driver both start through it.
+// One run of the game: its session (all the state of the game: the single instances, the ad
+// platform, the settings, the runtime now running; see runtime/core/session.h), the runtime, the
+// assets root, the save directory, the random seed, the game's components registered and the
+// scene loaded, and the device's screen around it (the advertising platform's overlay, which
+// pauses the game under a full-screen ad). Every front end's entry starts the game through it,
+// and a test may run one game after another, or two side by side, in one process.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/session.h"
 #include "runtime/loop/runtime.h"
 
 class AdOverlay;
@@ -24,7 +27,9 @@ struct SessionOptions {
 
 class GameSession {
 public:
+  // Begins the game's session, which is current from here on (see Session).
   explicit GameSession(SessionOptions options);
+  // Ends it: the scene, then the game's state, with this game's session current meanwhile.
   ~GameSession();
 
   // Loads the scene; false (with the reason in the log) when it cannot be used.
@@ -40,9 +45,12 @@ public:
   // paths are relative to it.
   SceneObject& ControllerObject();
   const SessionOptions& options() const { return options_; }
+  // This game's state; Session::Use makes it current, for two games run side by side.
+  Session& state() { return state_; }
 
 private:
   SessionOptions options_;
+  Session state_;  // first made and last gone: everything below keeps its state in it
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<AdOverlay> ad_overlay_;
 };

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "runtime/core/session.h"
 #include "runtime/platform/platform_loop.h"
 
 const char* AdSlotTypeName(AdSlotType type) {
@@ -22,12 +23,17 @@ const char* AdSlotTypeName(AdSlotType type) {
 }
 
 AdPlatform& AdPlatform::Instance() {
-  static AdPlatform platform;
-  return platform;
+  return Session::Get<AdPlatform>([] { return std::unique_ptr<AdPlatform>(new AdPlatform()); });
 }
 
 AdPlatform::AdPlatform() = default;
-AdPlatform::~AdPlatform() = default;
+
+AdPlatform::~AdPlatform() {
+  // Reports still queued for the platform's thread find the generation changed and run nothing;
+  // the thread ends before any member it might touch goes.
+  ++generation_;
+  worker_.reset();
+}
 
 void AdPlatform::Init(const AdPrivacyConfig& config, AdAppSettings settings, std::function<void(bool, const std::string&)> callback) {
   bool ok = !settings.appId.empty();
@@ -173,23 +179,4 @@ void AdPlatform::DropClients() {
   // Whatever showed has gone from the screen.
   if (video || banner || feed) ScreenChanged();
   // The dropped listeners are released here, outside the lock.
-}
-
-void AdPlatform::Reset() {
-  DropClients();
-  permission_requests_ = 0;
-  std::lock_guard lock(mutex_);
-  initialised_ = false;
-  config_ = {};
-  settings_ = {};
-  fill_ = AdFillMode::Fill;
-  delay_ = 0.5;
-  video_length_ = 5;
-  lockstep_ = true;
-  load_count_ = 0;
-  requests_.clear();
-  show_log_.clear();
-  native_bidding_.clear();
-  express_.clear();
-  splash_interaction_type_ = 3;
 }

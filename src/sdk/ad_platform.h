@@ -64,6 +64,8 @@ public:
 
 class AdPlatform {
 public:
+  // The current session's platform (runtime/core/session.h): each game has one of its own, made
+  // at its first use, with its own thread when it needs one, and gone with the session.
   static AdPlatform& Instance();
   ~AdPlatform();
 
@@ -122,7 +124,7 @@ public:
 
   // "none", "reward", "full", "interstitial", "splash", or an inline ad: "banner", "feed".
   std::string ShowingName() const;
-  // Every load asked for since the last Reset.
+  // Every load asked for in this session.
   int loadCount() const;
   // The latest loads asked for and shows noted, oldest first, for tests and the driver: a session
   // of any length keeps only the last kKeptEntries of each.
@@ -133,8 +135,6 @@ public:
   // Drops every pending report and everything shown, so no listener of a client that goes away is
   // called again; the settings stay.
   void DropClients();
-  // Back to the state of a new process (between sessions and tests).
-  void Reset();
 
   // Used by the platform's own parts.
   void Deliver(bool mainThread, std::function<void()> report);

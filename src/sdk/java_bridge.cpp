@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 
 namespace {
 struct MethodKey {
@@ -29,17 +30,17 @@ struct State {
   JavaMethodId next_id = 1;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+// What the stand-in knows and has noted, for the current session.
+State& state() { return Session::Get<State>(); }
 
+// Argument lists hold bridge resources, which are the process's (as a virtual machine's
+// references are): they are counted for the process.
 std::atomic<int> live_lists{0};
 
 const std::string kEmpty;
 
 // The desktop has no Java: what the Android build would look up is noted in the log, once for
-// each thing looked up (until the next Reset), so a lookup repeated every frame does not flood it.
+// each thing looked up in a session, so a lookup repeated every frame does not flood it.
 void NoObject(std::string_view what) {
   {
     std::lock_guard lock(state().mutex);
@@ -148,14 +149,3 @@ std::vector<JavaBridge::Call> JavaBridge::TakeCalls() {
 }
 
 int JavaBridge::LiveArgumentLists() { return live_lists.load(); }
-
-void JavaBridge::Reset() {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  s.statics.clear();
-  s.getters.clear();
-  s.methods.clear();
-  s.method_names.clear();
-  s.calls.clear();
-  s.noted.clear();
-}

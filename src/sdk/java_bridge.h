@@ -2,7 +2,8 @@
 // of Java classes, and calls of Java methods by name and signature. This is the desktop stand-in:
 // there is no Java here, so every lookup answers "no object" (a null reference) and says so in the
 // log, unless a test or the simulated advertising platform has put an object of its own in place.
-// Calls on such objects are recorded, so a caller's use of the bridge can be checked.
+// Calls on such objects are recorded, so a caller's use of the bridge can be checked. What was put
+// in place and recorded belongs to the current session (runtime/core/session.h).
 #pragma once
 
 #include <cstdint>
@@ -85,5 +86,4 @@ public:
   static std::vector<Call> TakeCalls();
   // Converted argument lists not yet released.
   static int LiveArgumentLists();
-  static void Reset();
 };

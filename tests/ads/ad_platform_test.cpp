@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "game/ads/ad_mgr.h"
+#include "runtime/core/session.h"
 #include "runtime/loop/runtime.h"
 #include "sdk/ad_platform.h"
 #include "sdk/java_bridge.h"
@@ -35,12 +36,10 @@ struct Recorder : IRewardVideoAdListener {
 class Platform : public testing::Test {
 protected:
   void SetUp() override {
-    AdPlatform::Instance().Reset();
     AdAppSettings s;
     s.appId = "1";
     AdPlatform::Instance().Init({}, s, nullptr);
   }
-  void TearDown() override { AdPlatform::Instance().Reset(); }
   void Frames(Runtime& rt, int n) {
     for (int i = 0; i < n; ++i) rt.Frame(1.0 / 60);
   }
@@ -112,10 +111,10 @@ TEST_F(Platform, ALongSessionKeepsOnlyTheLatestShows) {
 }
 
 TEST_F(Platform, LoadsBeforeInitialisationReportAnError) {
-  p.Reset();
+  Session game;  // another game, whose platform nobody initialised
   Runtime rt;
   auto r = std::make_shared<Recorder>();
-  p.CreateAdNative({})->LoadRewardVideoAd({}, r, true);
+  AdPlatform::Instance().CreateAdNative({})->LoadRewardVideoAd({}, r, true);
   Frames(rt, 40);
   EXPECT_EQ(r->events, (std::vector<std::string>{"error 40000 sdk not initialised"}));
 }
@@ -154,7 +153,6 @@ TEST_F(Platform, ADroppedClientHearsNothingMore) {
 }
 
 TEST(JavaBridgeStandIn, AnswersNoObjectAndReleasesArgumentsAlsoWhenTheCallFails) {
-  JavaBridge::Reset();
   EXPECT_TRUE(JavaBridge::GetStatic("org.runtime.player.RuntimePlayer", "currentActivity").IsNull());
   int before = JavaBridge::LiveArgumentLists();
   JavaObject context = JavaObject::Make("android.app.Activity");
@@ -173,7 +171,6 @@ TEST(JavaBridgeStandIn, AnswersNoObjectAndReleasesArgumentsAlsoWhenTheCallFails)
   ASSERT_EQ(calls[0].args.size(), 1u);
   EXPECT_EQ(std::get<JavaObject>(calls[0].args[0]), context);
   EXPECT_EQ(JavaBridge::LiveArgumentLists(), before);
-  JavaBridge::Reset();
 }
 
 }  // namespace

@@ -52,15 +52,10 @@ struct Banner : IExpressAdListener {
 class Overlay : public testing::Test {
 protected:
   void SetUp() override {
-    platform.Reset();
     AdAppSettings settings;
     settings.appId = "1";
     platform.Init({}, settings, nullptr);
     game = &runtime.root().AddComponent<GameFrames>();
-  }
-  void TearDown() override {
-    overlay.reset();
-    platform.Reset();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runtime.Frame(1.0 / 60);

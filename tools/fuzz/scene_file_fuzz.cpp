@@ -8,6 +8,7 @@
 
 #include "backend/headless/software_renderer.h"
 #include "game/game_components.h"
+#include "runtime/core/session.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/draw_list.h"
 #include "runtime/scene/scene_loader.h"
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   FuzzInputsUpTo(kMaxSceneBytes, argc, argv);
   // The game's own component kinds are read too; without a current runtime none of them starts.
   RegisterGameComponents();
+  // The run's one session, for as long as the program runs: the assets root, and the sprites
+  // decoded under it once for every input.
+  static Session run;
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
   return 0;
 }

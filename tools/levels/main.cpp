@@ -2,8 +2,11 @@
 #include <iostream>
 
 #include "commands.h"
+#include "runtime/core/session.h"
 
 int main(int argc, char** argv) {
+  // The tool's state for its run: the assets root its commands read the tables under.
+  Session run;
   std::vector<std::string> args(argv + 1, argv + argc);
   return levels::RunCommand(args, std::cout, std::cerr);
 }

@@ -24,6 +24,7 @@
 #include "game/board/chaper.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
+#include "runtime/core/session.h"
 #include "runtime/resources/resources.h"
 #include "soak_bot.h"
 
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
   }
   // Commands sent to a game just killed fail; that must not end this program.
   signal(SIGPIPE, SIG_IGN);
+  // This program's own state: the assets root it reads the chapter table under.
+  Session run;
   Resources::SetRoot(assets);
   Levels levels;
   if (auto table = ReadeData::ReadeJson<Chapers>("simple_chapter")) levels.chapters = std::move(table->simple_chapter);

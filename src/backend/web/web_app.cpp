@@ -9,13 +9,13 @@
 #include "backend/web/web_audio_output.h"
 #include "backend/web/web_fonts.h"
 #include "backend/web/web_scene_renderer.h"
+#include "runtime/core/session.h"
 #include "runtime/platform/network_reachability.h"
 #include "runtime/scene/draw_list.h"
 #include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
 
 namespace {
-WebApp* current = nullptr;
 
 // The corner that holds no control on any screen, and how long a press there must last.
 constexpr float kCornerSize = 120;
@@ -35,16 +35,16 @@ WebApp::WebApp(Runtime& runtime, WebOptions options)
       slots_(PointerInput::kMaxPointers, -1) {
   InstallWebTextLayouter(*fonts_, runtime_.root());
   runtime_.SetAudioOutput(audio_.get());
-  current = this;
+  SessionCurrent<WebApp>::Enter(this);
 }
 
 WebApp::~WebApp() {
-  if (current == this) current = nullptr;
+  SessionCurrent<WebApp>::Leave(this, nullptr);
   if (runtime_.audioOutput() == audio_.get()) runtime_.SetAudioOutput(nullptr);
   Text::SetLayouter(nullptr);
 }
 
-WebApp* WebApp::Current() { return current; }
+WebApp* WebApp::Current() { return SessionCurrent<WebApp>::Get(); }
 
 int WebApp::lastQuads() const { return renderer_->quadCount(); }
 
@@ -145,23 +145,25 @@ void WebApp::Key(std::string_view key) {
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void numpath_web_frame(double dt) {
-  if (current) current->Frame(dt);
+  if (WebApp* app = WebApp::Current()) app->Frame(dt);
 }
 EMSCRIPTEN_KEEPALIVE void numpath_web_resize(int width, int height) {
-  if (current) current->Resize(width, height);
+  if (WebApp* app = WebApp::Current()) app->Resize(width, height);
 }
 EMSCRIPTEN_KEEPALIVE void numpath_web_pointer(int phase, int id, int primary, double x, double y) {
-  if (current) current->Pointer(phase, id, primary != 0, float(x), float(y));
+  if (WebApp* app = WebApp::Current()) app->Pointer(phase, id, primary != 0, float(x), float(y));
 }
 EMSCRIPTEN_KEEPALIVE void numpath_web_key(const char* key) {
-  if (current && key) current->Key(key);
+  WebApp* const app = WebApp::Current();
+  if (app && key) app->Key(key);
 }
 // The browser's word on the network (navigator.onLine and its online / offline events).
 EMSCRIPTEN_KEEPALIVE void numpath_web_online(int online) { NetworkReachability::Set(online != 0); }
 EMSCRIPTEN_KEEPALIVE double numpath_web_redraw() {
-  if (!current) return 0;
-  current->Redraw();
-  return current->lastDrawMs();
+  WebApp* const app = WebApp::Current();
+  if (!app) return 0;
+  app->Redraw();
+  return app->lastDrawMs();
 }
 // The driver's commands on the live page, each script on a channel of its own: a channel opened,
 // a line started on it between frames (0 ended, 1 waiting for frames, 2 quit; the line's bytes
@@ -169,38 +171,51 @@ EMSCRIPTEN_KEEPALIVE double numpath_web_redraw() {
 // whether its command still waits, what it printed (valid until the next call), the channel
 // closed. The page copies a line to the heap only when it is no longer than numpath_driver_max_line.
 EMSCRIPTEN_KEEPALIVE int numpath_driver_open() {
-  return current && current->options().open_channel ? current->options().open_channel() : -1;
+  WebApp* const app = WebApp::Current();
+  return app && app->options().open_channel ? app->options().open_channel() : -1;
 }
 EMSCRIPTEN_KEEPALIVE int numpath_driver_start(int channel, const char* line, double length) {
-  if (!current || !current->options().run_command || !(length >= 0)) return 0;
-  return current->options().run_command(channel, line, size_t(length));
+  WebApp* const app = WebApp::Current();
+  if (!app || !app->options().run_command || !(length >= 0)) return 0;
+  return app->options().run_command(channel, line, size_t(length));
 }
 EMSCRIPTEN_KEEPALIVE int numpath_driver_waiting(int channel) {
-  return current && current->options().command_waiting && current->options().command_waiting(channel) ? 1 : 0;
+  WebApp* const app = WebApp::Current();
+  return app && app->options().command_waiting && app->options().command_waiting(channel) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE const char* numpath_driver_output(int channel) { return current ? current->TakeOutput(channel).c_str() : ""; }
+EMSCRIPTEN_KEEPALIVE const char* numpath_driver_output(int channel) {
+  WebApp* const app = WebApp::Current();
+  return app ? app->TakeOutput(channel).c_str() : "";
+}
 EMSCRIPTEN_KEEPALIVE void numpath_driver_close(int channel) {
-  if (current && current->options().close_channel) current->options().close_channel(channel);
+  WebApp* const app = WebApp::Current();
+  if (app && app->options().close_channel) app->options().close_channel(channel);
 }
-EMSCRIPTEN_KEEPALIVE double numpath_driver_max_line() { return current ? double(current->options().max_line_bytes) : 0; }
+EMSCRIPTEN_KEEPALIVE double numpath_driver_max_line() {
+  WebApp* const app = WebApp::Current();
+  return app ? double(app->options().max_line_bytes) : 0;
+}
 // The page's storage: a save that could not be kept (the page tries again later), a damaged
 // record moved aside.
 EMSCRIPTEN_KEEPALIVE void numpath_web_save_not_kept() {
-  if (current && current->options().on_save_not_kept) current->options().on_save_not_kept();
+  WebApp* const app = WebApp::Current();
+  if (app && app->options().on_save_not_kept) app->options().on_save_not_kept();
 }
 EMSCRIPTEN_KEEPALIVE void numpath_web_storage_error(const char* what) {
-  if (current && what && current->options().on_storage_error) current->options().on_storage_error(what);
+  WebApp* const app = WebApp::Current();
+  if (app && what && app->options().on_storage_error) app->options().on_storage_error(what);
 }
 // Figures for the page's `stats`: frames run, frames drawn, quads of the last, milliseconds of
 // the last drawing and of the longest.
 EMSCRIPTEN_KEEPALIVE double numpath_web_stat(int which) {
-  if (!current) return 0;
+  WebApp* const app = WebApp::Current();
+  if (!app) return 0;
   switch (which) {
-    case 0: return double(current->framesRun());
-    case 1: return double(current->framesDrawn());
-    case 2: return double(current->lastQuads());
-    case 3: return current->lastDrawMs();
-    case 4: return current->maxDrawMs();
+    case 0: return double(app->framesRun());
+    case 1: return double(app->framesDrawn());
+    case 2: return double(app->lastQuads());
+    case 3: return app->lastDrawMs();
+    case 4: return app->maxDrawMs();
     default: return 0;
   }
 }

@@ -56,7 +56,7 @@ public:
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
 
-  // The page's one app (the page calls in through it), or nullptr.
+  // The current session's app (the page calls in through it), or nullptr.
   static WebApp* Current();
 
   // One frame of `dt` seconds of real time: the game, then the canvas when its picture changed.

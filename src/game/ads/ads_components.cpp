@@ -7,12 +7,8 @@
 #include "game/ads/ad_mgr.h"
 #include "game/ads/ad_test_panel.h"
 #include "game/ui/tips_mgr.h"
-#include "sdk/ad_platform.h"
-#include "sdk/java_bridge.h"
-#include "runtime/platform/network_reachability.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/excerpt.h"
-#include "runtime/platform/screen.h"
 #include "runtime/scene/component_registry.h"
 #include "runtime/scene/text.h"
 
@@ -89,8 +85,4 @@ void RegisterTipsAndAdsComponents() {
 void ResetTipsAndAdsState() {
   TipsMgr::ResetInstance();
   ADMgr::ResetStatics();
-  AdPlatform::Instance().Reset();
-  JavaBridge::Reset();
-  NetworkReachability::Reset();
-  Screen::Reset();
 }

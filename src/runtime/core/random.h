@@ -1,5 +1,5 @@
-// The uniform random integer source. One seeded generator for the whole game, so a run with a
-// given seed (the driver's --seed) draws the same numbers every time.
+// The uniform random integer source. One seeded generator for the whole game (the current
+// session's), so a run with a given seed (the driver's --seed) draws the same numbers every time.
 #pragma once
 
 #include <cstdint>

@@ -1,14 +1,13 @@
 // The game runtime and its frame loop; see runtime.h.
 #include "runtime/loop/runtime.h"
 
+#include "runtime/core/session.h"
 #include "runtime/platform/screen.h"
 #include "runtime/scene/animator.h"
 #include "runtime/scene/behaviour.h"
 #include "runtime/scene/grid_layout.h"
 
 namespace {
-Runtime* current = nullptr;
-
 // The screen is the current runtime's reference size until a window says otherwise.
 void TellScreen(const Runtime* runtime) {
   const Vector2 size = runtime ? runtime->referenceSize() : Vector2{0, 0};
@@ -16,8 +15,8 @@ void TellScreen(const Runtime* runtime) {
 }
 }  // namespace
 
-Runtime::Runtime(Vector2 reference_size) : Stage(reference_size), reference_size_(reference_size), previous_(current) {
-  current = this;
+Runtime::Runtime(Vector2 reference_size) : Stage(reference_size), reference_size_(reference_size) {
+  previous_ = SessionCurrent<Runtime>::Enter(this);
   RoutineScheduler::SetClock(0, 0);
   TellScreen(this);
 }
@@ -25,11 +24,10 @@ Runtime::Runtime(Vector2 reference_size) : Stage(reference_size), reference_size
 Runtime::~Runtime() {
   // Scene first (its components reach the runtime while they go), then the rest.
   DestroyScene();
-  current = previous_;
-  TellScreen(current);
+  if (SessionCurrent<Runtime>::Leave(this, previous_)) TellScreen(previous_);
 }
 
-Runtime* Runtime::Current() { return current; }
+Runtime* Runtime::Current() { return SessionCurrent<Runtime>::Get(); }
 
 void Runtime::PauseUnder(SceneObject& cover) {
   cover_ = &cover;

@@ -1,7 +1,7 @@
 // The game runtime: the stage (the scene root, its routines and its audio output) with the frame
 // loop, pointer input, the game's clock and the platform's loop (its clock, its delayed steps and
-// the main-thread queue). One is current at a time (Runtime::Current()); the game's code reaches
-// time, input and routines through it. It is the top of the runtime: it may use every layer
+// the main-thread queue). One is current in a session at a time (Runtime::Current()); the game's
+// code reaches time, input and routines through it. It is the top of the runtime: it may use every layer
 // below (see src/runtime/README.md), and the scene's components reach it only as their Stage.
 //
 // One frame, in this order:

@@ -4,28 +4,28 @@
 #include <mutex>
 #include <string>
 
+#include "runtime/core/session.h"
 #include "runtime/platform/environment.h"
 
 namespace {
-std::mutex& setting_mutex() {
-  static std::mutex m;
-  return m;
-}
-std::filesystem::path& setting() {
-  static std::filesystem::path p;
-  return p;
-}
+// The directory set for the current session.
+struct Setting {
+  std::mutex mutex;
+  std::filesystem::path path;
+};
 }  // namespace
 
 void DataDirectory::Set(std::filesystem::path path) {
-  std::lock_guard lock(setting_mutex());
-  setting() = std::move(path);
+  Setting& s = Session::Get<Setting>();
+  std::lock_guard lock(s.mutex);
+  s.path = std::move(path);
 }
 
 std::optional<std::filesystem::path> DataDirectory::Get() {
   {
-    std::lock_guard lock(setting_mutex());
-    if (!setting().empty()) return setting();
+    Setting& s = Session::Get<Setting>();
+    std::lock_guard lock(s.mutex);
+    if (!s.path.empty()) return s.path;
   }
   if (auto xdg = AbsoluteFromEnv("XDG_DATA_HOME")) return *xdg / "numpath";
   if (auto home = AbsoluteFromEnv("HOME")) return *home / ".local" / "share" / "numpath";

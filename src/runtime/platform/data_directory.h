@@ -8,7 +8,7 @@
 
 class DataDirectory {
 public:
-  // Sets the directory; an empty path goes back to the platform default.
+  // Sets the directory for the current session; an empty path goes back to the platform default.
   static void Set(std::filesystem::path path);
 
   // The directory set with Set, else $XDG_DATA_HOME/numpath, else ~/.local/share/numpath; nothing

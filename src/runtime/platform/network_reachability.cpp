@@ -4,17 +4,21 @@
 
 #include <atomic>
 
+#include "runtime/core/session.h"
+
 namespace {
-// 0 not reachable, 1 reachable, 2 ask the device.
-std::atomic<int> mode{1};
+// The current session's answer: 0 not reachable, 1 reachable, 2 ask the device.
+struct Mode {
+  std::atomic<int> mode{1};
+};
+std::atomic<int>& mode() { return Session::Get<Mode>().mode; }
 }  // namespace
 
 NetworkReachabilityState NetworkReachability::Current() {
-  int m = mode.load();
+  int m = mode().load();
   bool reachable = m == 2 ? DeviceReachable() : m == 1;
   return reachable ? NetworkReachabilityState::ReachableViaLocalAreaNetwork : NetworkReachabilityState::NotReachable;
 }
 
-void NetworkReachability::Set(bool reachable) { mode = reachable ? 1 : 0; }
-void NetworkReachability::UseDeviceState() { mode = 2; }
-void NetworkReachability::Reset() { mode = 1; }
+void NetworkReachability::Set(bool reachable) { mode() = reachable ? 1 : 0; }
+void NetworkReachability::UseDeviceState() { mode() = 2; }

@@ -1,6 +1,6 @@
 // Whether the device can reach the internet. The game asks before it requests an advertisement.
-// A session starts as reachable; a test or the headless driver sets the state, and the windowed
-// desktop game can ask for the real device state instead.
+// A session (runtime/core/session.h) starts as reachable; a test or the headless driver sets the
+// state, and the windowed desktop game can ask for the real device state instead.
 #pragma once
 
 enum class NetworkReachabilityState { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
@@ -13,8 +13,6 @@ public:
   // From now on the answer comes from the device: reachable when an interface other than the
   // loopback is up and carries a route.
   static void UseDeviceState();
-  // Back to the start of a session: reachable.
-  static void Reset();
 
   // The device test on its own (desktop: interfaces and routing table).
   static bool DeviceReachable();

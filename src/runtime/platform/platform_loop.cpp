@@ -3,17 +3,13 @@
 
 #include <algorithm>
 
-namespace {
-PlatformLoop* current = nullptr;
-}
+#include "runtime/core/session.h"
 
-PlatformLoop::PlatformLoop() : main_thread_id_(std::this_thread::get_id()), previous_(current) { current = this; }
+PlatformLoop::PlatformLoop() : main_thread_id_(std::this_thread::get_id()), previous_(SessionCurrent<PlatformLoop>::Enter(this)) {}
 
-PlatformLoop::~PlatformLoop() {
-  if (current == this) current = previous_;
-}
+PlatformLoop::~PlatformLoop() { SessionCurrent<PlatformLoop>::Leave(this, previous_); }
 
-PlatformLoop* PlatformLoop::Current() { return current; }
+PlatformLoop* PlatformLoop::Current() { return SessionCurrent<PlatformLoop>::Get(); }
 
 double PlatformLoop::time() const {
   std::lock_guard lock(mutex_);

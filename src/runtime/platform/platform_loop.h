@@ -1,8 +1,8 @@
 // The main loop as the platform layer sees it: a clock of its own that runs on in every frame,
 // also while the game is paused under a full-screen advertisement; steps that run on that clock
 // after a delay; and the main-thread queue that hands other threads' work to the main thread.
-// The scene runtime owns one, makes it current and advances it every frame; platform code reaches
-// it through PlatformLoop::Current() and needs nothing of the scene.
+// The scene runtime owns one, makes it the current session's and advances it every frame; platform
+// code reaches it through PlatformLoop::Current() and needs nothing of the scene.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,8 @@
 
 class PlatformLoop {
 public:
-  // Becomes the current loop until it is destroyed (the one current before comes back then).
+  // Becomes the current session's loop until it is destroyed (the one current before comes back
+  // then).
   PlatformLoop();
   ~PlatformLoop();
   PlatformLoop(const PlatformLoop&) = delete;

@@ -3,29 +3,33 @@
 
 #include <atomic>
 
+#include "runtime/core/session.h"
+
 namespace {
-std::atomic<int> set_width{0}, set_height{0};
-std::atomic<int> reference_width{0}, reference_height{0};
+// The current session's sizes; the ad service on the platform's thread may ask.
+struct Sizes {
+  std::atomic<int> set_width{0}, set_height{0};
+  std::atomic<int> reference_width{0}, reference_height{0};
+};
+Sizes& sizes() { return Session::Get<Sizes>(); }
 }  // namespace
 
 int Screen::width() {
-  if (int w = set_width.load()) return w;
-  return reference_width.load();
+  if (int w = sizes().set_width.load()) return w;
+  return sizes().reference_width.load();
 }
 
 int Screen::height() {
-  if (int h = set_height.load()) return h;
-  return reference_height.load();
+  if (int h = sizes().set_height.load()) return h;
+  return sizes().reference_height.load();
 }
 
 void Screen::SetSize(int width, int height) {
-  set_width = width;
-  set_height = height;
+  sizes().set_width = width;
+  sizes().set_height = height;
 }
 
-void Screen::Reset() { SetSize(0, 0); }
-
 void Screen::SetReferenceSize(int width, int height) {
-  reference_width = width;
-  reference_height = height;
+  sizes().reference_width = width;
+  sizes().reference_height = height;
 }

@@ -4,29 +4,29 @@
 #include <mutex>
 
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 #include "runtime/platform/files/regular_file.h"
 #include "runtime/resources/resources.h"
 
 namespace {
-std::mutex& folder_mutex() {
-  static std::mutex m;
-  return m;
-}
-std::filesystem::path& folder_setting() {
-  static std::filesystem::path p;
-  return p;
-}
+// The folder set for the current session.
+struct Setting {
+  std::mutex mutex;
+  std::filesystem::path folder;
+};
 }  // namespace
 
 void StreamingAssets::SetFolder(std::filesystem::path folder) {
-  std::lock_guard lock(folder_mutex());
-  folder_setting() = std::move(folder);
+  Setting& s = Session::Get<Setting>();
+  std::lock_guard lock(s.mutex);
+  s.folder = std::move(folder);
 }
 
 std::filesystem::path StreamingAssets::Folder() {
-  std::lock_guard lock(folder_mutex());
-  if (folder_setting().empty()) return Resources::Root() / "StreamingAssets";
-  return folder_setting();
+  Setting& s = Session::Get<Setting>();
+  std::lock_guard lock(s.mutex);
+  if (s.folder.empty()) return Resources::Root() / "StreamingAssets";
+  return s.folder;
 }
 
 std::optional<std::string> StreamingAssets::LoadText(std::string_view relative_path) {

@@ -10,8 +10,8 @@
 
 class StreamingAssets {
 public:
-  // Sets the folder; an empty path goes back to the default, the "StreamingAssets" folder below
-  // the resources' root (followed whenever that root changes).
+  // Sets the folder for the current session; an empty path goes back to the default, the
+  // "StreamingAssets" folder below the resources' root (followed whenever that root changes).
   static void SetFolder(std::filesystem::path folder);
   static std::filesystem::path Folder();
 

@@ -5,18 +5,17 @@
 #include <map>
 
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 #include "runtime/platform/files/regular_file.h"
 
 namespace {
+// The current session's root and what was decoded under it.
 struct Store {
   std::filesystem::path root = ".";
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
 };
-Store& store() {
-  static Store s;
-  return s;
-}
+Store& store() { return Session::Get<Store>(); }
 }  // namespace
 
 void Resources::SetRoot(std::filesystem::path root) {

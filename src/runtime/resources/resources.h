@@ -1,6 +1,8 @@
 // Resources by path without extension under one assets root: text ("Tables/simple_chapter" is
-// Tables/simple_chapter.json), sprites (PNG) and audio clips (WAV, or Ogg Opus). A path that would leave the
-// root (a ".." piece, an absolute path, a backslash) finds nothing.
+// Tables/simple_chapter.json), sprites (PNG) and audio clips (WAV, or Ogg Opus). A path that
+// would leave the root (a ".." piece, an absolute path, a backslash) finds nothing. The root, and
+// the sprites and clips decoded under it, are the current session's (runtime/core/session.h);
+// until it sets one, the root is the working directory.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +33,8 @@ public:
   // nothing and an error line naming it; the size is checked before anything is allocated.
   static std::optional<std::string> LoadText(std::string_view path, size_t max_bytes = kMaxTextBytes);
 
-  // Sprites and clips are decoded once and kept for the run; the pointers stay valid until the
-  // root changes. Nothing (nullptr) when missing or unreadable, with an error line in the log.
+  // Sprites and clips are decoded once and kept for the session; the pointers stay valid until the
+  // root changes or the session ends. Nothing (nullptr) when missing or unreadable, with an error line in the log.
   static const Sprite* LoadSprite(std::string_view path);
   static const AudioClip* LoadClip(std::string_view path);
 };

@@ -4,13 +4,14 @@
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
   wait = Wait::Frame;
-  wait_frame = RoutineScheduler::current_frame;
+  wait_frame = RoutineScheduler::CurrentClock().frame;
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+  const RoutineScheduler::Clock& clock = RoutineScheduler::CurrentClock();
   wait = Wait::Seconds;
-  wait_frame = RoutineScheduler::current_frame;
-  wait_until = RoutineScheduler::current_time + double(w.seconds);
+  wait_frame = clock.frame;
+  wait_until = clock.time + double(w.seconds);
   return {};
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 
-uint64_t RoutineScheduler::current_frame = 0;
-double RoutineScheduler::current_time = 0;
+RoutineScheduler::Clock& RoutineScheduler::CurrentClock() { return Session::Get<Clock>(); }
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : entries_)

@@ -25,13 +25,14 @@ public:
   // Resumes the routines whose wait has ended, given the frame number and the game time.
   void Tick(uint64_t frame, double time);
 
-  // The clock the awaiters read (set by the runtime before any routine runs).
-  static void SetClock(uint64_t frame, double time) {
-    current_frame = frame;
-    current_time = time;
-  }
-  static uint64_t current_frame;
-  static double current_time;
+  // The clock the awaiters read: the current session's frame number and game time (set by the
+  // runtime before any routine runs).
+  struct Clock {
+    uint64_t frame = 0;
+    double time = 0;
+  };
+  static void SetClock(uint64_t frame, double time) { CurrentClock() = {frame, time}; }
+  static Clock& CurrentClock();
 
 private:
   struct Entry {

@@ -4,23 +4,20 @@
 #include <iterator>
 #include <utility>
 
+#include "runtime/core/session.h"
 #include "runtime/scene/behaviour.h"
 
-namespace {
-Stage* current = nullptr;
-}
-
-Stage::Stage(Vector2 size) : root_(std::make_unique<SceneObject>("")), previous_(current) {
+Stage::Stage(Vector2 size) : root_(std::make_unique<SceneObject>("")) {
   root_->transform().size = size;
-  current = this;
+  previous_ = SessionCurrent<Stage>::Enter(this);
 }
 
 Stage::~Stage() {
   DestroyScene();
-  current = previous_;
+  SessionCurrent<Stage>::Leave(this, previous_);
 }
 
-Stage* Stage::Current() { return current; }
+Stage* Stage::Current() { return SessionCurrent<Stage>::Get(); }
 
 void Stage::Create(Behaviour& b) {
   b.created_ = true;

@@ -1,7 +1,7 @@
 // The stage: the scene's root and what its components need of whoever runs them, namely their
 // creation (held back while a scene file is being built), the routines they start and where
-// their sounds go (and whether the device has taken the sound from them). One is current at a
-// time (Stage::Current()); the game runtime (runtime/loop/runtime.h) is one. Components reach it
+// their sounds go (and whether the device has taken the sound from them). One is current in a
+// session at a time (Stage::Current()); the game runtime (runtime/loop/runtime.h) is one. Components reach it
 // here because the frame loop's layer sits above theirs.
 #pragma once
 
