@@ -12,7 +12,6 @@
 GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
   Resources::SetRoot(options_.assets);
   if (options_.seed) Random::Seed(*options_.seed);
-  ResetGameState();
   ConfigureGamePlatform(options_.data_dir);
   RegisterGameComponents();
   runtime_ = std::make_unique<Runtime>();
@@ -24,7 +23,6 @@ GameSession::~GameSession() {
   // The overlay stops listening to the platform before the scene it draws in goes.
   ad_overlay_.reset();
   runtime_.reset();
-  ResetGameState();
 }
 
 std::function<void()> GameSession::GameKey(std::function<void()> key) {

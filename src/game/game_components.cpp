@@ -2,10 +2,7 @@
 
 #include "game/ads/ads_components.h"
 #include "game/board/path_feedback.h"
-#include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
-#include "game/persistence/save_date.h"
-#include "game/ui/audio_mgr.h"
 #include "game/ui/text_spacing.h"
 #include "runtime/platform/data_directory.h"
 #include "runtime/scene/component_registry.h"
@@ -19,13 +16,6 @@ void RegisterGameComponents() {
 }
 
 void ConfigureGamePlatform(const std::string& data_dir) { DataDirectory::Set(data_dir); }
-
-void ResetGameState() {
-  PlayerData::ResetInstance();
-  SaveDate::ResetInstance();
-  AudioMgr::ResetInstance();
-  ResetTipsAndAdsState();
-}
 
 bool GameStarted(SceneObject& root) {
   // A scene without a controller (the runtime's own test scenes) has no game to start.

@@ -1,6 +1,7 @@
 // What the app needs to know of the game to start it: the scene-file names of the game's
-// components, the platform settings, the reset of the single-instance state between runs, and
-// where the game controller sits.
+// components, the platform settings, and where the game controller sits. The game's state (its
+// single instances, the ad platform, the settings) is the current session's
+// (runtime/core/session.h) and goes with it: a new session starts a game from nothing.
 #pragma once
 
 #include <string>
@@ -9,11 +10,8 @@ class SceneObject;
 
 // Registers every game component that a scene file can name ("GameMgr", "TipsMgr", ...).
 void RegisterGameComponents();
-// The private data directory for the save ("" for the platform default).
+// The private data directory for the save ("" for the platform default), in the current session.
 void ConfigureGamePlatform(const std::string& data_dir);
-// Drops the single instances (player record, save service, sound service) so a new session
-// starts fresh in the same process.
-void ResetGameState();
 // The object carrying the game controller, if the scene has one.
 SceneObject* FindGameController(SceneObject& root);
 // False when the scene's game controller could not start (its scene contract incomplete).

@@ -307,7 +307,6 @@ TEST_F(Service, ADownloadInProgressShowsInTheStatus) {
 TEST(AdServiceStatusText, ASceneRootPathIsFoundAtCreationAndAMissingOneIsSaid) {
   Debug::SetEcho(false);
   RegisterTipsAndAdsComponents();
-  ResetTipsAndAdsState();
   LogCapture log;
   Runtime rt;
   // The status text lives in a hidden panel outside the service's own object.
@@ -328,5 +327,4 @@ TEST(AdServiceStatusText, ASceneRootPathIsFoundAtCreationAndAMissingOneIsSaid) {
   bool said = false;
   for (auto& l : log.Take()) said = said || (l.level == LogLevel::Error && l.text == "ADMgr: no status text at \"/Canvas/Nowhere\"");
   EXPECT_TRUE(said);
-  ResetTipsAndAdsState();
 }

@@ -1,6 +1,6 @@
 // Test fixture: the small ads scene of tests/data/scenes/ads (the tips object with the tips
 // service, the ad facade and the ad service, the dialog, the tip template, the status text, and
-// the hidden ad test panel) in a fresh runtime, with the platform and the static state reset.
+// the hidden ad test panel) in a fresh runtime, in the test's own session (a fresh platform).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@ protected:
   void SetUp() override {
     Debug::SetEcho(false);
     RegisterTipsAndAdsComponents();
-    ResetTipsAndAdsState();
     Resources::SetRoot(Root());
     runtime = std::make_unique<Runtime>();
     SceneLoadResult r = LoadSceneFile(Root() + "/scene.json", runtime->root());
@@ -39,10 +38,7 @@ protected:
     Frames(1);  // first frame: the service initialises the platform
     startup = Lines();
   }
-  void TearDown() override {
-    runtime.reset();
-    ResetTipsAndAdsState();
-  }
+  void TearDown() override { runtime.reset(); }
 
   static std::string Root() { return std::string(NUMPATH_TEST_DATA) + "/scenes/ads"; }
   AdPlatform& platform() { return AdPlatform::Instance(); }

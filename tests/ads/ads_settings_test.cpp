@@ -75,7 +75,6 @@ TEST(AdsSettingsFile, WithoutTheFileAdvertisingIsOffAndTheGameGoesOn) {
   fs::copy_file(std::string(NUMPATH_TEST_DATA) + "/scenes/ads/scene.json", dir / "scene.json", fs::copy_options::overwrite_existing);
   Debug::SetEcho(false);
   RegisterTipsAndAdsComponents();
-  ResetTipsAndAdsState();
   Resources::SetRoot(dir.string());
   LogCapture log;
   {
@@ -92,7 +91,6 @@ TEST(AdsSettingsFile, WithoutTheFileAdvertisingIsOffAndTheGameGoesOn) {
     EXPECT_FALSE(AdPlatform::Instance().initialised());
     EXPECT_EQ(answers, 0);
   }
-  ResetTipsAndAdsState();
   fs::remove_all(dir);
 }
 

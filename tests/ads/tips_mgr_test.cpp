@@ -4,6 +4,7 @@
 
 #include "ads_scene.h"
 #include "game/ui/my_button.h"
+#include "runtime/core/session.h"
 #include "runtime/scene/animator.h"
 #include "runtime/scene/image.h"
 
@@ -170,23 +171,27 @@ TEST(TipsWithoutDialog, ARequestBeforeTheDialogIsSetShowsNothingAndDropsTheCallb
   EXPECT_FALSE(t.hasPendingAction());
   t.OnClickConfirm();
   EXPECT_EQ(runs, 0);
-  TipsMgr::ResetInstance();
 }
 
 TEST(MonoSingletonHolder, FindsTheSceneComponentOrMakesOne) {
-  Runtime rt;
-  TipsMgr::ResetInstance();
-  SceneObject& o = rt.root().AddChild("Tips");
-  TipsMgr& t = o.AddComponent<TipsMgr>();  // replaces the holder's creation handling
-  EXPECT_EQ(TipsMgr::Instance(), &t);     // found by the scene search
-  TipsMgr::ResetInstance();
-  o.SetActive(false);  // an inactive one is not found: a new object is made
-  TipsMgr* made = TipsMgr::Instance();
-  ASSERT_NE(made, &t);
-  EXPECT_EQ(made->gameObject().name(), "TipsMgr<Singleton>");
-  EXPECT_EQ(made->gameObject().parent(), &rt.root());
-  EXPECT_EQ(TipsMgr::Instance(), made);  // held from now on
-  TipsMgr::ResetInstance();
+  for (bool active : {true, false}) {
+    SCOPED_TRACE(active ? "an active one in the scene" : "an inactive one in the scene");
+    Session game;  // a game of its own, whose holder holds nothing yet
+    Runtime rt;
+    SceneObject& o = rt.root().AddChild("Tips");
+    TipsMgr& t = o.AddComponent<TipsMgr>();  // replaces the holder's creation handling
+    o.SetActive(active);
+    TipsMgr* held = TipsMgr::Instance();
+    if (active) {
+      EXPECT_EQ(held, &t);  // found by the scene search
+    } else {
+      // An inactive one is not found: a new object is made.
+      ASSERT_NE(held, &t);
+      EXPECT_EQ(held->gameObject().name(), "TipsMgr<Singleton>");
+      EXPECT_EQ(held->gameObject().parent(), &rt.root());
+    }
+    EXPECT_EQ(TipsMgr::Instance(), held);  // held from now on
+  }
 }
 
 TEST(MonoSingletonHolder, TheHoldersOwnCreationHandlingRegisters) {
@@ -200,7 +205,6 @@ TEST(MonoSingletonHolder, TheHoldersOwnCreationHandlingRegisters) {
     o.SetActive(false);  // registered at creation, so found even now
     EXPECT_EQ(Plain::Instance(), &p);
   }
-  Plain::ResetInstance();
 }
 
 }  // namespace

@@ -120,8 +120,6 @@ TEST(NodeMarker, ShownAndHidden) {
 
 TEST(NodePointer, EnterAndClickReachThePathRules) {
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
-  PlayerData::ResetInstance();
-  AudioMgr::ResetInstance();
   Runtime rt;
   AudioMgr::Instance().InitAudioMgr(&rt.root());
   Element& start = MakeNode(rt.root(), "start");
@@ -135,8 +133,6 @@ TEST(NodePointer, EnterAndClickReachThePathRules) {
   PointerInput::DeliverClick(start.gameObject());
   PointerInput::DeliverEnter(a.gameObject());
   EXPECT_EQ(PlayerData::Instance().Nodes(), (std::vector<SceneObject*>{&start.gameObject(), &a.gameObject()}));
-  PlayerData::ResetInstance();
-  AudioMgr::ResetInstance();
 }
 
 }  // namespace

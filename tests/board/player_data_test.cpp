@@ -10,6 +10,7 @@
 #include "game/ui/audio_mgr.h"
 #include "node_fixture.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 #include "runtime/resources/resources.h"
 #include "runtime/loop/runtime.h"
 
@@ -20,14 +21,13 @@ using test_board::MarkerShown;
 namespace {
 
 // S (start) - A (+) - B (x) - C (-); A - E (end) - X (÷); U (+) linked to nothing.
-// Each board is a fresh game: a fresh player record and sound service over a fresh scene.
+// Each board is a fresh game: a session of its own (a fresh player record and sound service) under
+// a fresh scene.
 class Board {
 public:
   Board() {
     Debug::SetEcho(false);
     Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
-    PlayerData::ResetInstance();
-    AudioMgr::ResetInstance();
     AudioMgr::Instance().InitAudioMgr(&rt.root());
     // Each node with its kind and its link list (node numbers in this order).
     const struct {
@@ -53,11 +53,6 @@ public:
       path_at_callback = Path();
     });
   }
-  ~Board() {
-    PlayerData::ResetInstance();
-    AudioMgr::ResetInstance();
-  }
-
   Element& N(char name) { return *nodes.at(name); }
 
   // Steps written as "cS" (a press on S) and "eA" (the pointer enters A), separated by blanks.
@@ -96,6 +91,7 @@ public:
     for (auto& [name, e] : nodes) test_board::RestClips(*e);
   }
 
+  Session session;
   Runtime rt;
   std::map<char, Element*> nodes;
   int callbacks = 0;
@@ -214,8 +210,6 @@ TEST_F(PathBuilding, LoadingProgressEmptiesThePathAndReplacesTheCallback) {
 
 TEST(PathBuildingWithoutCallback, ARecordNeverLoadedDoesNotCrash) {
   Debug::SetEcho(false);
-  PlayerData::ResetInstance();
-  AudioMgr::ResetInstance();
   Runtime rt;
   Element& s = MakeNode(rt.root(), "S");
   s.InitMes(MakeDetail(ElementType::起点, 1), 100, 0, 0);
@@ -234,8 +228,6 @@ TEST(PathBuildingWithoutCallback, ARecordNeverLoadedDoesNotCrash) {
   PlayerData::Instance().AddNodeElementsWithTouck(&stray.gameObject());
   EXPECT_EQ(PlayerData::Instance().Nodes().size(), 1u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "AddNodeElementsWithTouck: the object is not a board node"));
-  PlayerData::ResetInstance();
-  AudioMgr::ResetInstance();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/game_session.h"
 #include "game/board/player_data.h"
 #include "game/persistence/save_date.h"
+#include "runtime/core/session.h"
 #include "runtime/platform/data_directory.h"
 
 namespace fs = std::filesystem;
@@ -68,10 +69,9 @@ std::vector<int32_t> Numbers(const std::string& list) {
   return out;
 }
 
-// "easy=1,2,3 medium= hard= record=4", saved the way the game saves.
+// "easy=1,2,3 medium= hard= record=4", saved the way the game saves, by a game of its own.
 void WriteProgress(const std::string& text, const fs::path& dir) {
-  PlayerData::ResetInstance();
-  SaveDate::ResetInstance();
+  Session game;
   PlayerData& p = PlayerData::Instance();
   std::istringstream in(text);
   std::string field;
@@ -85,9 +85,6 @@ void WriteProgress(const std::string& text, const fs::path& dir) {
   }
   DataDirectory::Set(dir);
   SaveDate::Instance().SavePlayerDate();
-  DataDirectory::Set({});
-  PlayerData::ResetInstance();
-  SaveDate::ResetInstance();
 }
 
 // The progress in the save file of a data directory, as the game reads it back at its next

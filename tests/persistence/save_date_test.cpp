@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -23,6 +24,7 @@
 #include "game/persistence/save_date.h"
 #include "game/persistence/save_file.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 #include "runtime/platform/data_directory.h"
 #include "save_bytes.h"
 
@@ -40,22 +42,22 @@ protected:
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
     dir_ = root_ / "share" / "numpath";
-    DataDirectory::Set(dir_);
     Restart();
   }
   void TearDown() override {
-    DataDirectory::Set({});
+    game_.reset();
     std::error_code ec;
     fs::permissions(dir_, fs::perms::owner_all, ec);
     fs::remove_all(root_, ec);
-    Restart();
     Debug::SetEcho(true);
   }
 
-  // A new process: new single instances, the files stay.
-  static void Restart() {
-    PlayerData::ResetInstance();
-    SaveDate::ResetInstance();
+  // A new process: a game of its own (new single instances) on the same data directory; the
+  // files stay.
+  void Restart() {
+    game_.reset();
+    game_ = std::make_unique<Session>();
+    DataDirectory::Set(dir_);
   }
   static void Load() { SaveDate::Instance().LoadDate([] {}); }
 
@@ -76,6 +78,7 @@ protected:
   }
 
   fs::path root_, dir_;
+  std::unique_ptr<Session> game_;
   LogCapture log_;
 };
 

@@ -15,7 +15,6 @@ protected:
   void SetUp() override {
     Debug::SetEcho(false);
     Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
-    AudioMgr::ResetInstance();
     // The carrier already holds the background music source, as the game's root object does.
     music = &carrier.AddComponent<AudioSource>();
     music->clip = Resources::LoadClip("Audios/背景音乐");
@@ -24,7 +23,6 @@ protected:
     rt.TakeStartedClips();
     AudioMgr::Instance().InitAudioMgr(&carrier);
   }
-  void TearDown() override { AudioMgr::ResetInstance(); }
 
   AudioMgr& mgr() { return AudioMgr::Instance(); }
 
@@ -104,14 +102,12 @@ TEST_F(Sounds, TheRecordOfStartedClipsKeepsTheLatestOnly) {
 TEST(SoundsWithoutCarrier, NothingPlaysAndTheGameGoesOn) {
   Debug::SetEcho(false);
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
-  AudioMgr::ResetInstance();
   Runtime rt;
   LogCapture log;
   AudioMgr::Instance().PlayEffect(AudioType::OnClick);
   EXPECT_TRUE(rt.TakeStartedClips().empty());
   EXPECT_TRUE(AudioMgr::Instance().Audios().empty());
   EXPECT_EQ(log.Take().size(), 1u);
-  AudioMgr::ResetInstance();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/ui/audio_mgr.h"
 #include "game/ui/my_button.h"
 #include "runtime/core/debug.h"
+#include "runtime/core/session.h"
 #include "runtime/input/pointer_input.h"
 #include "runtime/resources/resources.h"
 #include "runtime/loop/runtime.h"
@@ -13,12 +14,12 @@ namespace {
 
 TEST(ClickSoundButton, PlaysTheClickThenTheStandardHandling) {
   Debug::SetEcho(false);
-  Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
   struct Case { const char* what; bool interactable; bool active; int calls; };
   const Case cases[] = {{"clickable", true, true, 1}, {"not interactable", false, true, 0}, {"hidden", true, false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AudioMgr::ResetInstance();
+    Session game;  // a fresh sound service for each case
+    Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
     Runtime rt;
     AudioMgr::Instance().InitAudioMgr(&rt.root());
     SceneObject& go = rt.root().AddChild("Answer");
@@ -39,13 +40,11 @@ TEST(ClickSoundButton, PlaysTheClickThenTheStandardHandling) {
       EXPECT_EQ(rt.TakeStartedClips(), (std::vector<std::string>{"Audios/点击"}));
     }
   }
-  AudioMgr::ResetInstance();
 }
 
 TEST(ClickSoundButton, AClonedButtonStillClicksWithSound) {
   Debug::SetEcho(false);
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
-  AudioMgr::ResetInstance();
   Runtime rt;
   AudioMgr::Instance().InitAudioMgr(&rt.root());
   SceneObject& original = rt.root().AddChild("Level");
@@ -57,7 +56,6 @@ TEST(ClickSoundButton, AClonedButtonStillClicksWithSound) {
   EXPECT_EQ(button->ListenerCount(), 0u);
   PointerInput::DeliverClick(copy);
   EXPECT_EQ(rt.TakeStartedClips(), (std::vector<std::string>{"Audios/点击"}));
-  AudioMgr::ResetInstance();
 }
 
 }  // namespace

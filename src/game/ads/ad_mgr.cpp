@@ -121,11 +121,6 @@ void ADMgr::RunOnMainThread(std::function<void()> work) {
   });
 }
 
-void ADMgr::ResetStatics() {
-  callbackOnMainThread = true;
-  mainThreadId = std::thread::id();
-}
-
 std::string ADMgr::SlotId(std::string_view kind) const { return settings_ ? settings_->Slot(kind) : std::string(); }
 
 AdSlot ADMgr::SlotRequest(std::string_view kind, int imageWidth, int imageHeight) const {

@@ -5,7 +5,6 @@
 // reports that matter to the ad facade. The test panel's controls call the other ad formats.
 #pragma once
 
-#include <atomic>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 
 #include "game/ads/ads_settings.h"
 #include "game/ads/guarded.h"
+#include "runtime/core/session.h"
 #include "runtime/scene/behaviour.h"
 #include "sdk/ad_platform.h"
 #include "sdk/java_bridge.h"
@@ -49,11 +49,13 @@ public:
   Guarded<std::shared_ptr<ExpressAd>> mExpressFeedad;
   Guarded<std::shared_ptr<ExpressAd>> mExpressBannerAd;
   Guarded<std::shared_ptr<ExpressAd>> mExpressInterstitialAd;
-  static inline std::atomic<std::thread::id> mainThreadId{};
+  // The main thread's id and the delivery flag of every request are the current game's: each
+  // session has its own, the flag starting true.
+  static inline SessionValue<std::thread::id> mainThreadId{std::thread::id()};
   ADController* adController = nullptr;
   bool showDownloadConfirmDialog = false;
   bool splashClickByDownloadBar = false;
-  static inline std::atomic<bool> callbackOnMainThread{true};
+  static inline SessionValue<bool> callbackOnMainThread{true};
 
   // --- Life cycle ---
   void OnCreate() override;
@@ -147,9 +149,6 @@ public:
   static int ParseInt32(const std::string& text, bool& ok);
   static double ParsePrice(const std::string& text);
   static int ExpressBannerHeight(int screen_width) { return (screen_width / 600) * 90; }
-
-  // Drops the static state a new session must not inherit.
-  static void ResetStatics();
 
 private:
   std::string SlotId(std::string_view kind) const;

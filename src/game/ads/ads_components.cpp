@@ -1,4 +1,4 @@
-// Scene-file names and session reset of the tips and ad components; see ads_components.h.
+// Scene-file names of the tips and ad components; see ads_components.h.
 #include "game/ads/ads_components.h"
 
 #include <nlohmann/json.hpp>
@@ -80,9 +80,4 @@ void RegisterTipsAndAdsComponents() {
     return {};
   });
   ComponentRegistry::RegisterPlain<AdTestPanel>("AdTestPanel");
-}
-
-void ResetTipsAndAdsState() {
-  TipsMgr::ResetInstance();
-  ADMgr::ResetStatics();
 }
