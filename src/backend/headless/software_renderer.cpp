@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "backend/headless/software_fonts.h"
+#include "runtime/core/session.h"
 #include "runtime/core/saturating_cast.h"
 #include "runtime/resources/sprite.h"
 #include "runtime/scene/scene_object.h"
@@ -687,13 +688,16 @@ const SoftwareRenderer::TurnedCopy& SoftwareRenderer::Turned(const TurnedKey& ke
 }
 
 namespace {
-// Texts are laid out with the same fonts the glyphs are drawn with; the first screenshot installs
-// that layout for the rest of the run.
+// Texts are laid out with the same fonts the glyphs are drawn with; a game's first screenshot
+// installs that layout for the rest of the game (its session).
+struct LayouterInstalled {
+  bool done = false;
+};
 void InstallLayouterOnce(SceneObject& root) {
-  static bool layouter_installed = false;
-  if (!layouter_installed) {
+  bool& installed = Session::Get<LayouterInstalled>().done;
+  if (!installed) {
     InstallSoftwareTextLayouter(&root);
-    layouter_installed = true;
+    installed = true;
   }
 }
 }  // namespace

@@ -1,9 +1,9 @@
 // The state of one game, kept for as long as the game runs. Whatever the runtime and the game
 // keep from one call to the next (the random source, the resources' root and what was decoded
-// under it, the platform's settings, the runtime now running, the simulated advertising
-// platform, the game's single instances) lives in a session: each part keeps its own in an
-// object of a type of its own, which the session makes at its first use and destroys when it
-// ends, the latest made first. Nothing of it outlives the session, so the next game in the same
+// under it, the platform's settings, the runtime now running, how texts are laid out, the
+// simulated advertising platform, the game's single instances) lives in a session: each part
+// keeps its own in an object of a type of its own, which the session makes at its first use and
+// destroys when it ends, the latest made first. Nothing of it outlives the session, so the next game in the same
 // process, or the next test, starts from nothing, and no list of what to reset is kept anywhere.
 //
 // Each front end's entry holds one (in its GameSession); a test, a tool or a benchmark makes its
@@ -15,8 +15,7 @@
 // step waits for the reports it asked for), as they do by default.
 //
 // What the program wires once stays outside, being the program's and no game's: the component
-// names a scene file may use, the driver's commands, the backend's text layout, the log's
-// listeners.
+// names a scene file may use, the driver's commands, the log's listeners.
 #pragma once
 
 #include <array>

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "runtime/core/session.h"
 #include "runtime/scene/scene_object.h"
 
 namespace {
-TextLayouter& layouter() {
-  static TextLayouter l = &Text::DefaultLayout;
-  return l;
-}
+// How the current session lays texts out: the default until a backend installs its own.
+struct Layout {
+  TextLayouter layouter = &Text::DefaultLayout;
+};
+TextLayouter& layouter() { return Session::Get<Layout>().layouter; }
 }  // namespace
 
 std::unique_ptr<Component> Text::Clone() const {

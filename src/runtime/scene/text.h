@@ -32,8 +32,9 @@ public:
   virtual void ModifyMesh(TextMesh& mesh) = 0;
 };
 
-// Lays out a text into a mesh; backends with real fonts install their own, the default uses
-// fixed advances (half the font size for ASCII, the full size for everything else).
+// Lays out a text into a mesh; backends with real fonts install their own for the current session
+// (the game they draw), the default uses fixed advances (half the font size for ASCII, the full
+// size for everything else).
 using TextLayouter = std::function<void(const class Text&, TextMesh&)>;
 
 class Text final : public Component {
