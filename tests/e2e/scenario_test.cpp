@@ -1,5 +1,7 @@
 // Runs every scenario script under tests/scenarios through the headless driver program
-// (numpath-headless) and checks what it prints. A scenario is a driver script whose comments carry its expectations:
+// (numpath-headless) and checks what it prints; and runs them in this process too, games one
+// after another and side by side, each printing what a process of its own prints. A scenario is
+// a driver script whose comments carry its expectations:
 //   #! assets DIR      assets root, relative to the source tree (default: assets)
 //   #! seed N          seed of the random source (default 1, so every run draws alike)
 //   #! status N        the exit status the run must end with (default 0)
@@ -19,11 +21,15 @@
 #include <filesystem>
 #include <iostream>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "app/game_session.h"
+#include "app/headless_driver.h"
 #include "game/board/player_data.h"
 #include "game/persistence/save_date.h"
+#include "runtime/core/debug.h"
 #include "runtime/core/session.h"
 #include "runtime/platform/data_directory.h"
 
@@ -104,65 +110,161 @@ std::string ReadProgress(SessionOptions options) {
   return line;
 }
 
-class Scenario : public testing::TestWithParam<std::string> {};
-
-TEST_P(Scenario, PrintsWhatItExpects) {
-  fs::path file = fs::path(NUMPATH_SOURCE_DIR) / "tests/scenarios" / (GetParam() + ".np");
-  std::ifstream in(file);
-  ASSERT_TRUE(in) << file;
-  std::stringstream script;
-  script << in.rdbuf();
-
+// A scenario's script and what its directives say, with a fresh, empty data directory (holding
+// the progress the script starts from, when it names one).
+struct Script {
+  fs::path file;
+  std::string text;
   SessionOptions options;
-  options.assets = (fs::path(NUMPATH_SOURCE_DIR) / "assets").string();
-  options.seed = 1;
   int expected_status = 0;
   std::string progress, saved;
   std::vector<std::string> expected;
+};
+
+Script Read(const std::string& name) {
+  Script s;
+  s.file = fs::path(NUMPATH_SOURCE_DIR) / "tests/scenarios" / (name + ".np");
+  std::ifstream in(s.file);
+  EXPECT_TRUE(in) << s.file;
+  std::stringstream text;
+  text << in.rdbuf();
+  s.text = text.str();
+  s.options.assets = (fs::path(NUMPATH_SOURCE_DIR) / "assets").string();
+  s.options.seed = 1;
   std::string line;
-  std::istringstream lines(script.str());
+  std::istringstream lines(s.text);
   while (std::getline(lines, line)) {
     if (line.rfind("#! ", 0) == 0) {
       std::istringstream directive(line.substr(3));
       std::string key, value;
       directive >> key >> value;
-      if (key == "assets") options.assets = (fs::path(NUMPATH_SOURCE_DIR) / value).string();
-      else if (key == "seed") options.seed = std::stoull(value);
-      else if (key == "status") expected_status = std::stoi(value);
-      else if (key == "progress") progress = line.substr(3 + 9);
-      else if (key == "saved") saved = line.substr(3 + 6);
-      else FAIL() << "unknown directive " << key;
+      if (key == "assets") s.options.assets = (fs::path(NUMPATH_SOURCE_DIR) / value).string();
+      else if (key == "seed") s.options.seed = std::stoull(value);
+      else if (key == "status") s.expected_status = std::stoi(value);
+      else if (key == "progress") s.progress = line.substr(3 + 9);
+      else if (key == "saved") s.saved = line.substr(3 + 6);
+      else ADD_FAILURE() << "unknown directive " << key;
     } else if (line.rfind("#> ", 0) == 0) {
-      expected.push_back(line.substr(3));
+      s.expected.push_back(line.substr(3));
     }
   }
-  fs::path data = fs::temp_directory_path() / ("numpath-scenario-" + GetParam() + "-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  fs::create_directories(data);
-  options.data_dir = data.string();
-  if (!progress.empty()) WriteProgress(progress, data);
+  s.options.data_dir = (fs::temp_directory_path() / ("numpath-scenario-" + name + "-" + std::to_string(::getpid()))).string();
+  return s;
+}
 
-  options.echo = std::getenv("NUMPATH_SCENARIO_PRINT") != nullptr;
+// Empties the script's data directory and writes the progress it starts from.
+void FreshData(const Script& s) {
+  fs::remove_all(s.options.data_dir);
+  fs::create_directories(s.options.data_dir);
+  if (!s.progress.empty()) WriteProgress(s.progress, s.options.data_dir);
+}
+
+// The bytes of the save file in the data directory, or "no save file".
+std::string SaveBytes(const SessionOptions& options) {
+  std::ifstream in(fs::path(options.data_dir) / "PlayerData.data", std::ios::binary);
+  return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string("no save file");
+}
+
+class Scenario : public testing::TestWithParam<std::string> {};
+
+TEST_P(Scenario, PrintsWhatItExpects) {
+  Script s = Read(GetParam());
+  FreshData(s);
+  s.options.echo = std::getenv("NUMPATH_SCENARIO_PRINT") != nullptr;
   std::string output;
-  int status = RunProgram(options, file, output);
+  int status = RunProgram(s.options, s.file, output);
   // NUMPATH_SCENARIO_PRINT=1 shows what a scenario printed, for writing its expectations.
   if (std::getenv("NUMPATH_SCENARIO_PRINT")) std::cout << output << std::flush;
-  std::string on_disk = saved.empty() ? "" : ReadProgress(options);
-  fs::remove_all(data);
-  if (!saved.empty()) {
-    EXPECT_EQ(on_disk, saved) << "the save file after the run";
+  std::string on_disk = s.saved.empty() ? "" : ReadProgress(s.options);
+  fs::remove_all(s.options.data_dir);
+  if (!s.saved.empty()) {
+    EXPECT_EQ(on_disk, s.saved) << "the save file after the run";
   }
 
   std::vector<std::string> printed;
   std::istringstream out(output);
+  std::string line;
   while (std::getline(out, line)) printed.push_back(line);
   size_t at = 0;
-  for (const std::string& want : expected) {
+  for (const std::string& want : s.expected) {
     while (at < printed.size() && printed[at] != want) ++at;
     ASSERT_LT(at, printed.size()) << "expected, in order: " << want << "\n--- printed ---\n" << output;
     ++at;
   }
-  EXPECT_EQ(status, expected_status) << output;
+  EXPECT_EQ(status, s.expected_status) << output;
+}
+
+// Games one after another in this process: the scenario run twice here, each time a game of its
+// own on a fresh data directory, the second after a game that touched every kind of state it
+// touches, prints exactly what the program prints in a process of its own, and leaves the same
+// save file.
+TEST_P(Scenario, AGameAfterAnotherInOneProcessPrintsWhatAProcessOfItsOwnPrints) {
+  Script s = Read(GetParam());
+  s.options.echo = true;
+  FreshData(s);
+  std::string alone;
+  const int alone_status = RunProgram(s.options, s.file, alone);
+  const std::string alone_save = SaveBytes(s.options);
+  for (int game = 1; game <= 2; ++game) {
+    SCOPED_TRACE("game " + std::to_string(game) + " of this process");
+    FreshData(s);
+    std::istringstream in(s.text);
+    std::ostringstream out;
+    EXPECT_EQ(RunHeadless(s.options, in, out), alone_status);
+    EXPECT_EQ(out.str(), alone);
+    EXPECT_EQ(SaveBytes(s.options), alone_save);
+  }
+  fs::remove_all(s.options.data_dir);
+}
+
+// Two games side by side in this process, a line of one and then a line of the other, each with
+// its own session current while it runs: each prints what it prints in a process of its own, and
+// leaves the same save file.
+TEST(GamesSideBySide, EachPrintsWhatAProcessOfItsOwnPrints) {
+  struct Game {
+    Game(const Script& s, LogCapture& log)
+        : script(s), session(s.options), started(session.Start()), frames(session.runtime()), driver(session, out, log) {}
+    Script script;
+    GameSession session;
+    bool started;
+    FixedStepFrames frames;
+    std::ostringstream out;
+    Driver driver;
+  };
+  RegisterHeadlessDriverCommands();
+  // A challenge run on a seed of its own, and a rewarded video that pauses its game.
+  const char* names[] = {"game_challenge", "game_answer_video"};
+  std::vector<std::string> alone, alone_saves;
+  LogCapture log;  // neither script asks for the log, which is the process's
+  std::vector<std::unique_ptr<Game>> games;
+  for (const char* name : names) {
+    Script s = Read(name);
+    s.options.echo = true;
+    FreshData(s);
+    RunProgram(s.options, s.file, alone.emplace_back());
+    alone_saves.push_back(SaveBytes(s.options));
+    FreshData(s);
+    games.push_back(std::make_unique<Game>(s, log));
+    ASSERT_TRUE(games.back()->started) << name;
+  }
+  std::vector<std::vector<std::string>> lines(games.size());
+  for (size_t g = 0; g < games.size(); ++g) {
+    std::istringstream in(games[g]->script.text);
+    for (std::string line; std::getline(in, line);) lines[g].push_back(line);
+  }
+  for (size_t i = 0; i < std::max(lines[0].size(), lines[1].size()); ++i)
+    for (size_t g = 0; g < games.size(); ++g) {
+      if (i >= lines[g].size()) continue;
+      Session::Use current(games[g]->session.state());
+      games[g]->driver.RunLine(lines[g][i], games[g]->frames);
+    }
+  for (size_t g = 0; g < games.size(); ++g) {
+    SCOPED_TRACE(names[g]);
+    EXPECT_EQ(games[g]->out.str(), alone[g]);
+    EXPECT_EQ(SaveBytes(games[g]->script.options), alone_saves[g]);
+    fs::remove_all(games[g]->script.options.data_dir);
+  }
+  games.clear();  // the first ends while the second is current
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario, testing::ValuesIn(Scenarios()),
