@@ -146,7 +146,10 @@ public:
 
   // The panel's paths and the screen-size rule of the native and interstitial sizes.
   static constexpr const char* kPanel = "Canvas/Container/";
-  static int ParseInt32(const std::string& text, bool& ok);
+  // A panel field's text as a 32-bit decimal integer (blanks around it allowed); nothing when it
+  // is none.
+  static std::optional<int> ParseInt32(const std::string& text);
+  // A price, NaN when the text is no number.
   static double ParsePrice(const std::string& text);
   static int ExpressBannerHeight(int screen_width) { return (screen_width / 600) * 90; }
 

@@ -38,26 +38,24 @@ AdSlot SplashSlot(const ADMgr& m, std::string code) {
 }
 }  // namespace
 
-int ADMgr::ParseInt32(const std::string& text, bool& ok) {
+std::optional<int> ADMgr::ParseInt32(const std::string& text) {
   std::string_view s = Trim(text);
-  ok = false;
-  if (s.empty()) return 0;
+  if (s.empty()) return std::nullopt;
   size_t i = 0;
   bool negative = false;
   if (s[0] == '+' || s[0] == '-') {
     negative = s[0] == '-';
     i = 1;
   }
-  if (i == s.size()) return 0;
+  if (i == s.size()) return std::nullopt;
   long long v = 0;
   for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return 0;
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
     v = v * 10 + (s[i] - '0');
-    if (v > 2147483648LL) return 0;
+    if (v > 2147483648LL) return std::nullopt;
   }
   if (negative) v = -v;
-  if (v > INT_MAX || v < INT_MIN) return 0;
-  ok = true;
+  if (v > INT_MAX || v < INT_MIN) return std::nullopt;
   return int(v);
 }
 
@@ -87,9 +85,9 @@ bool ADMgr::FindSizeFields() {
 }
 
 void ADMgr::SizesFromPanel(int& w, int& h, int per, int ratio) {
-  bool ok;
-  w = ParseInt32(width->text(), ok);
-  h = ParseInt32(height->text(), ok);
+  // A field that holds no number counts as 0, as an empty one does.
+  w = ParseInt32(width->text()).value_or(0);
+  h = ParseInt32(height->text()).value_or(0);
   if (w == 0) w = Screen::width();
   // Integer division first: a width below `per` gives a height of 0.
   if (h == 0) h = (w / per) * ratio;
@@ -280,13 +278,12 @@ void ADMgr::OnCallbackThreadChange(Toggle& toggle) {
 void ADMgr::fetchSlotIdClicked() {
   InputField* field = PanelField("ABSlotPannel/codeGroup");
   if (!field) return;
-  bool ok;
-  int id = ParseInt32(field->text(), ok);
-  if (!ok) {
+  const std::optional<int> id = ParseInt32(field->text());
+  if (!id) {
     SetStatus("请输入正确的code group id");
     return;
   }
-  AdPlatform::Instance().FetchSlotByCodeGroup(int64_t(id), std::make_shared<SlotGroupListener>());
+  AdPlatform::Instance().FetchSlotByCodeGroup(int64_t(*id), std::make_shared<SlotGroupListener>());
 }
 
 ADMgr::Prices ADMgr::getPrice() {
