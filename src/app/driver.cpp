@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <algorithm>
 #include <map>
 #include <ostream>
+#include <vector>
 
 #include "app/driver_ads.h"
 #include "runtime/core/excerpt.h"
@@ -16,11 +18,42 @@ std::map<std::string, DriverCommand, std::less<>>& commands() {
   return c;
 }
 
+// What `help` lists, in the order the commands were registered (each part's together).
+struct HelpEntry {
+  std::string name;
+  DriverCommandHelp help;
+};
+std::vector<HelpEntry>& helps() {
+  static std::vector<HelpEntry> h;
+  return h;
+}
+
 // The blanks between a command's words; a script written with CRLF line ends reads the same.
 constexpr std::string_view kCommandBlanks = " \t\r";
 }  // namespace
 
-void RegisterDriverTask(std::string name, DriverCommand command) { commands()[std::move(name)] = std::move(command); }
+void RegisterDriverTask(std::string name, DriverCommand command, DriverCommandHelp help) {
+  auto& entries = helps();
+  auto at = std::find_if(entries.begin(), entries.end(), [&](const HelpEntry& e) { return e.name == name; });
+  if (at == entries.end()) entries.push_back({name, std::move(help)});
+  else at->help = std::move(help);
+  commands()[std::move(name)] = std::move(command);
+}
+
+namespace {
+// `help` lists every command, one a line: how it is written, then what it does; `help NAME` the
+// one command.
+void Help(Driver& d, std::string_view args) {
+  const std::string_view name = NextWord(args);
+  bool found = name.empty();
+  for (const HelpEntry& e : helps()) {
+    if (!name.empty() && e.name != name) continue;
+    d.out() << "help " << e.help.usage << " -- " << e.help.what << "\n";
+    found = true;
+  }
+  if (!found) d.Error("no command " + std::string(name));
+}
+}  // namespace
 
 std::string DriverFloat(double v) {
   float f = float(v);
@@ -189,4 +222,7 @@ void RegisterDriverCommands() {
   RegisterRuntimeDriverCommands();
   RegisterGameDriverCommands();
   RegisterAdsDriverCommands();
+  // quit is the reading loop's own: a help entry with a command that is never reached.
+  RegisterDriverCommand("quit", [](Driver&, std::string_view) {}, {"quit", "end the run (the end of the script does too)"});
+  RegisterDriverCommand("help", Help, {"help [COMMAND]", "every command of the driver, or one, with what it does"});
 }

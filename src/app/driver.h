@@ -90,22 +90,32 @@ private:
   DriverTask task_;
 };
 
+// What `help` says of a command: how it is written and what it does, one line each.
+struct DriverCommandHelp {
+  std::string usage;  // "frames N"
+  std::string what;   // "run N frames, each 1/60 s of game time"
+};
+
 // Registers a command by name: a function (Driver&, std::string_view args) that either returns
-// nothing (it answers or acts at once) or returns a DriverTask (it runs frames as it goes).
+// nothing (it answers or acts at once) or returns a DriverTask (it runs frames as it goes), with
+// what `help` says of it.
 using DriverCommand = std::function<DriverTask(Driver&, std::string_view args)>;
-void RegisterDriverTask(std::string name, DriverCommand command);
+void RegisterDriverTask(std::string name, DriverCommand command, DriverCommandHelp help);
 template <class F>
-void RegisterDriverCommand(std::string name, F command) {
+void RegisterDriverCommand(std::string name, F command, DriverCommandHelp help) {
   using Result = std::invoke_result_t<F&, Driver&, std::string_view>;
   if constexpr (std::is_same_v<Result, DriverTask>) {
-    RegisterDriverTask(std::move(name), DriverCommand(std::move(command)));
+    RegisterDriverTask(std::move(name), DriverCommand(std::move(command)), std::move(help));
   } else {
     static_assert(std::is_void_v<Result>, "a driver command returns nothing or a DriverTask");
     // One way to run every command: a plain one is a task that ends in its first step.
-    RegisterDriverTask(std::move(name), [command = std::move(command)](Driver& d, std::string_view args) -> DriverTask {
-      command(d, args);
-      co_return;
-    });
+    RegisterDriverTask(
+        std::move(name),
+        [command = std::move(command)](Driver& d, std::string_view args) -> DriverTask {
+          command(d, args);
+          co_return;
+        },
+        std::move(help));
   }
 }
 

@@ -86,9 +86,11 @@ void Dialog(Driver& d, std::string_view) {
 }  // namespace
 
 void RegisterAdsDriverCommands() {
-  RegisterDriverCommand("net", Net);
-  RegisterDriverCommand("ads", Ads);
-  RegisterDriverCommand("ads-delay", AdsDelay);
-  RegisterDriverCommand("tips", Tips);
-  RegisterDriverCommand("dialog", Dialog);
+  RegisterDriverCommand("net", Net, {"net on|off", "the device's network reachability (default on)"});
+  RegisterDriverCommand("ads", Ads,
+                        {"ads [fill|error|silent|close|dislike|download STAGE|panel on|off]",
+                         "how the simulated advertising platform answers later loads, the player closing the ad now showing, a banner's dislike, a download's stage, the ad test panel; alone: ads showing=... loads=N"});
+  RegisterDriverCommand("ads-delay", AdsDelay, {"ads-delay S", "the simulated platform's load time in seconds of game time (default 0.5)"});
+  RegisterDriverCommand("tips", Tips, {"tips", "every tip shown since the previous tips: tip \"text\""});
+  RegisterDriverCommand("dialog", Dialog, {"dialog", "the confirmation dialog: dialog active=0/1 title=\"...\" des=\"...\""});
 }

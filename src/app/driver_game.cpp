@@ -253,19 +253,19 @@ void Progress(Driver& d, std::string_view) {
 }  // namespace
 
 void RegisterGameDriverCommands() {
-  RegisterDriverCommand("level", Level);
-  RegisterDriverCommand("drag", Drag);
-  RegisterDriverCommand("enter", Enter);
-  RegisterDriverCommand("press", Press);
-  RegisterDriverCommand("node", Node);
-  RegisterDriverCommand("where", Where);
-  RegisterDriverCommand("line", LineQuery);
-  RegisterDriverCommand("board", Board);
-  RegisterDriverCommand("levels", Levels);
-  RegisterDriverCommand("path", Path);
-  RegisterDriverCommand("lit", Lit);
-  RegisterDriverCommand("marks", Marks);
-  RegisterDriverCommand("state", State);
-  RegisterDriverCommand("progress", Progress);
-  RegisterDriverCommand("screen", Screen);
+  RegisterDriverCommand("level", Level, {"level K", "click the K-th button of the level list now shown"});
+  RegisterDriverCommand("drag", Drag, {"drag N1 ... Nk", "the pointer down on node N1, through the others a frame each, up over Nk"});
+  RegisterDriverCommand("enter", Enter, {"enter N", "the pointer entering node N alone, straight to its handler; one frame"});
+  RegisterDriverCommand("press", Press, {"press N", "a press on node N alone, without a release; one frame"});
+  RegisterDriverCommand("node", Node, {"node N", "node N: active, count, name, icon, marker, color, pos, scale, links"});
+  RegisterDriverCommand("where", Where, {"where PATH | where node N", "the centre in pixels of the 720 x 1280 reference screen"});
+  RegisterDriverCommand("line", LineQuery, {"line K", "line K: active, from, to, alpha, rot, length, scale"});
+  RegisterDriverCommand("board", Board, {"board", "board nodes=N lines=M pool_nodes=P pool_lines=Q"});
+  RegisterDriverCommand("levels", Levels, {"levels", "each button of the level list shown: K:pass, K:open or K:lock, then pool=P"});
+  RegisterDriverCommand("path", Path, {"path", "the nodes of the player's path"});
+  RegisterDriverCommand("lit", Lit, {"lit", "the lit lines, as drawn, in line order"});
+  RegisterDriverCommand("marks", Marks, {"marks", "the nodes whose marker is shown"});
+  RegisterDriverCommand("state", State, {"state", "state tier=T level=L hard_now=H timer=S playing=0/1 answer=0/1 music=0/1"});
+  RegisterDriverCommand("progress", Progress, {"progress", "progress easy=... medium=... hard=... record=R, the record in memory"});
+  RegisterDriverCommand("screen", Screen, {"screen", "what the screen shows, in words, as a screen reader is told"});
 }

@@ -116,14 +116,14 @@ DriverTask Release(Driver& d, std::string_view) {
 }  // namespace
 
 void RegisterRuntimeDriverCommands() {
-  RegisterDriverCommand("frames", Frames);
-  RegisterDriverCommand("wait", Wait);
-  RegisterDriverCommand("click", Click);
-  RegisterDriverCommand("get", Get);
-  RegisterDriverCommand("log", Log);
-  RegisterDriverCommand("sounds", Sounds);
-  RegisterDriverCommand("type", Type);
-  RegisterDriverCommand("toggle", ToggleCommand);
-  RegisterDriverCommand("release", Release);
-  RegisterDriverCommand("pointer", Pointer);
+  RegisterDriverCommand("frames", Frames, {"frames N", "run N frames, each 1/60 s of game time"});
+  RegisterDriverCommand("wait", Wait, {"wait S", "run frames until S seconds of game time have passed"});
+  RegisterDriverCommand("click", Click, {"click PATH", "a tap at the object's centre, down and up in one frame, through the input system"});
+  RegisterDriverCommand("get", Get, {"get PATH", "the object: active, visible, and its text, interactable, alpha, sprite, pos, scale, size"});
+  RegisterDriverCommand("log", Log, {"log", "every log line since the previous log: log I text or log E text"});
+  RegisterDriverCommand("sounds", Sounds, {"sounds", "the clips started since the previous sounds"});
+  RegisterDriverCommand("type", Type, {"type PATH TEXT", "set the text of the input field at PATH"});
+  RegisterDriverCommand("toggle", ToggleCommand, {"toggle PATH on|off", "set the toggle at PATH and fire its change"});
+  RegisterDriverCommand("release", Release, {"release", "the release of the primary pointer alone, in the next frame"});
+  RegisterDriverCommand("pointer", Pointer, {"pointer down|move|up X Y", "the primary pointer at a point of the reference screen, one frame"});
 }

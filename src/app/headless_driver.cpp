@@ -49,7 +49,7 @@ void Shot(Driver& d, std::string_view args) {
 
 void RegisterHeadlessDriverCommands() {
   RegisterDriverCommands();
-  RegisterDriverCommand("shot", Shot);
+  RegisterDriverCommand("shot", Shot, {"shot FILE [W H]", "a PNG of the screen as the window shows it, or as a window of W x H pixels"});
 }
 
 int RunHeadless(const SessionOptions& options, std::istream& in, std::ostream& out) {

@@ -10,6 +10,9 @@
 //                      before the run
 //   #! saved easy=1,2 medium= hard= record=N
 //                      what the save file must hold after the run, as the game reads it back
+//   #! without PATH    the assets with the object at PATH (from the scene's root, "/Canvas/...")
+//                      left out of their scene: a scene that lacks part of the game's contract,
+//                      made from the one the game ships so that it cannot drift from it
 //   #> LINE            LINE must be printed, after the line matched by the previous "#>"
 // Each scenario gets a fresh, empty data directory.
 #include <gtest/gtest.h>
@@ -24,6 +27,8 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
 #include "app/headless_driver.h"
@@ -110,6 +115,59 @@ std::string ReadProgress(SessionOptions options) {
   return line;
 }
 
+// A folder removed with everything in it when the last holder lets it go.
+struct TempFolder {
+  explicit TempFolder(fs::path p) : path(std::move(p)) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+// The assets at `assets` with the objects at `paths` left out of their scene: every other file
+// the same (linked), the scene written without them. Fails the test naming a path it cannot find.
+std::shared_ptr<TempFolder> AssetsWithout(const fs::path& assets, const std::vector<std::string>& paths,
+                                          const std::string& name) {
+  auto folder = std::make_shared<TempFolder>(fs::temp_directory_path() /
+                                             ("numpath-scenario-" + name + "-" + std::to_string(::getpid()) + "-assets"));
+  for (const auto& entry : fs::directory_iterator(assets))
+    if (entry.path().filename() != "scene.json") fs::create_symlink(fs::absolute(entry.path()), folder->path / entry.path().filename());
+  std::ifstream in(assets / "scene.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  for (const std::string& path : paths) {
+    // The path's first piece names the scene file's own top object.
+    nlohmann::json* parent = nullptr;
+    nlohmann::json* at = nullptr;
+    size_t index = 0;
+    std::istringstream pieces(path.substr(path.rfind("/", 0) == 0 ? 1 : 0));
+    std::string top;
+    if (std::getline(pieces, top, '/') && scene.value("name", "") == top) at = &scene;
+    for (std::string piece; at && std::getline(pieces, piece, '/');) {
+      nlohmann::json* found = nullptr;
+      if (at->contains("children"))
+        for (size_t k = 0; k < (*at)["children"].size(); ++k)
+          if ((*at)["children"][k].value("name", "") == piece) {
+            found = &(*at)["children"][k];
+            index = k;
+            break;
+          }
+      parent = at;
+      at = found;
+    }
+    if (!at || !parent) {
+      ADD_FAILURE() << "the shipped scene has no object at " << path;
+      continue;
+    }
+    (*parent)["children"].erase(index);
+  }
+  std::ofstream(folder->path / "scene.json") << scene.dump(1);
+  return folder;
+}
+
 // A scenario's script and what its directives say, with a fresh, empty data directory (holding
 // the progress the script starts from, when it names one).
 struct Script {
@@ -119,6 +177,7 @@ struct Script {
   int expected_status = 0;
   std::string progress, saved;
   std::vector<std::string> expected;
+  std::shared_ptr<TempFolder> edited_assets;  // where a `without` directive made them
 };
 
 Script Read(const std::string& name) {
@@ -131,6 +190,7 @@ Script Read(const std::string& name) {
   s.text = text.str();
   s.options.assets = (fs::path(NUMPATH_SOURCE_DIR) / "assets").string();
   s.options.seed = 1;
+  std::vector<std::string> without;
   std::string line;
   std::istringstream lines(s.text);
   while (std::getline(lines, line)) {
@@ -143,10 +203,15 @@ Script Read(const std::string& name) {
       else if (key == "status") s.expected_status = std::stoi(value);
       else if (key == "progress") s.progress = line.substr(3 + 9);
       else if (key == "saved") s.saved = line.substr(3 + 6);
+      else if (key == "without") without.push_back(line.substr(3 + 8));
       else ADD_FAILURE() << "unknown directive " << key;
     } else if (line.rfind("#> ", 0) == 0) {
       s.expected.push_back(line.substr(3));
     }
+  }
+  if (!without.empty()) {
+    s.edited_assets = AssetsWithout(s.options.assets, without, name);
+    s.options.assets = s.edited_assets->path.string();
   }
   s.options.data_dir = (fs::temp_directory_path() / ("numpath-scenario-" + name + "-" + std::to_string(::getpid()))).string();
   return s;
