@@ -17,10 +17,12 @@ namespace {
 
 // The document route: the whole text parsed first (with the same bounds), then from_json.
 Result<Details> ThroughDocument(const std::string& text) {
-  auto json = BoundedJson::Parse(text, ReadeData::kMaxTableBytes);
+  auto json = BoundedJson::Read(text, ReadeData::kMaxTableBytes);
   if (!json) return Failure{json.error()};
   try {
-    return json->get<Details>();
+    Details table;
+    from_json(json->root(), table);
+    return table;
   } catch (const std::exception& e) {
     return Failure{e.what()};
   }

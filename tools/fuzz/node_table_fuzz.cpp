@@ -1,6 +1,7 @@
 // Fuzz target for the node table reader, which maps the table while it parses: whatever the text,
 // it must give exactly the records or the error that parsing the whole document and mapping it
-// gives, and the records must build a board whose lines join linked nodes.
+// gives, and the records must build a board whose lines join linked nodes. The document is the
+// flat one the game reads; it must hold what the library's own document of the text holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,10 +19,12 @@ auto Fields(const Detail& d) { return std::tie(d.id, d.name, d.pos_x, d.pos_y, d
 
 // The document route: the whole text parsed first (with the same bounds), then from_json.
 Result<Details> ThroughDocument(std::string_view text) {
-  auto json = BoundedJson::Parse(text, ReadeData::kMaxTableBytes);
+  auto json = BoundedJson::Read(text, ReadeData::kMaxTableBytes);
   if (!json) return Failure{json.error()};
   try {
-    return json->get<Details>();
+    Details table;
+    from_json(json->root(), table);
+    return table;
   } catch (const std::exception& e) {
     return Failure{e.what()};
   }
@@ -36,6 +39,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  BoundedJson::Limits limits;
+  limits.max_bytes = ReadeData::kMaxTableBytes;
+  auto flat = BoundedJson::Read(text, limits);
+  auto tree = BoundedJson::Parse(text, limits);
+  if (bool(flat) != bool(tree) || flat.error() != tree.error()) std::abort();
+  if (flat && JsonDocument::Dump(flat->root()) != tree->dump()) std::abort();
   auto streamed = ReadeData::Parse<Details>(text);
   auto document = ThroughDocument(text);
   if (bool(streamed) != bool(document)) std::abort();

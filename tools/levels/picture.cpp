@@ -54,7 +54,9 @@ Result<BoardPainter> BoardPainter::Load(const std::filesystem::path& assets) {
   const std::filesystem::path file = assets / "scene.json";
   const FileRead read = ReadRegularFile(file, kMaxSceneBytes);
   if (!read.bytes) return Failure{"cannot read the scene file " + file.string() + ": " + read.bytes.error()};
-  Result<nlohmann::json> parsed = BoundedJson::Parse(*read.bytes, kMaxSceneBytes);
+  BoundedJson::Limits limits;
+  limits.max_bytes = kMaxSceneBytes;
+  Result<nlohmann::json> parsed = BoundedJson::Parse(*read.bytes, limits);
   if (!parsed) return Failure{"cannot read the scene file " + file.string() + ": " + parsed.error()};
   const nlohmann::json& scene = *parsed;
   // The scene file holds one object or a list of them.

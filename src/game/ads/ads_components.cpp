@@ -1,8 +1,6 @@
 // Scene-file names of the tips and ad components; see ads_components.h.
 #include "game/ads/ads_components.h"
 
-#include <nlohmann/json.hpp>
-
 #include "game/ads/ad_controller.h"
 #include "game/ads/ad_mgr.h"
 #include "game/ads/ad_test_panel.h"
@@ -15,7 +13,7 @@
 namespace {
 // An object named by a path below the component's object; an absent field is no object, a path
 // that finds nothing rejects the entry.
-bool PathField(SceneObject& o, const nlohmann::json& fields, const char* key, SceneObject*& out, std::string& error) {
+bool PathField(SceneObject& o, const JsonValue& fields, const char* key, SceneObject*& out, std::string& error) {
   out = nullptr;
   if (!fields.contains(key)) return true;
   if (!fields[key].is_string()) {
@@ -32,11 +30,11 @@ bool PathField(SceneObject& o, const nlohmann::json& fields, const char* key, Sc
 }
 // A field the component does not know is most likely a misspelt one; it is ignored, and said
 // (the first few by name, so a damaged file cannot flood the log).
-void WarnUnknownFields(const SceneObject& o, const nlohmann::json& fields, const char* type, std::initializer_list<const char*> known) {
+void WarnUnknownFields(const SceneObject& o, const JsonValue& fields, const char* type, std::initializer_list<const char*> known) {
   constexpr int kNamed = 3;
   int unknown = 0;
   const std::string on = std::string("scene: ") + type + " on \"" + Excerpt(o.name()) + "\": ";
-  for (auto& [key, value] : fields.items()) {
+  for (const auto& [key, value] : fields.items()) {
     if (key == "type") continue;
     bool ok = false;
     for (const char* k : known) ok = ok || key == k;
@@ -49,7 +47,7 @@ void WarnUnknownFields(const SceneObject& o, const nlohmann::json& fields, const
 
 void RegisterTipsAndAdsComponents() {
   TipsMgr::SetFacadeLookup([](SceneObject& o) { return o.GetComponent<ADController>(); });
-  ComponentRegistry::Register("TipsMgr", [](SceneObject& o, const nlohmann::json& fields) -> Result<> {
+  ComponentRegistry::Register("TipsMgr", [](SceneObject& o, const JsonValue& fields) -> Result<> {
     WarnUnknownFields(o, fields, "TipsMgr", {"tips_prefab", "tips_trf"});
     SceneObject *prefab, *parent;
     std::string error;
@@ -60,7 +58,7 @@ void RegisterTipsAndAdsComponents() {
     return {};
   });
   ComponentRegistry::RegisterPlain<ADController>("ADController");
-  ComponentRegistry::Register("ADMgr", [](SceneObject& o, const nlohmann::json& fields) -> Result<> {
+  ComponentRegistry::Register("ADMgr", [](SceneObject& o, const JsonValue& fields) -> Result<> {
     WarnUnknownFields(o, fields, "ADMgr", {"information"});
     // A path from the scene root (the test panel's own status line) is looked up by the service
     // at its creation: while the scene is read, the objects outside this one are not there yet.

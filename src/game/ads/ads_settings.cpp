@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 
 #include "runtime/core/bounded_json.h"
 #include "runtime/core/debug.h"
@@ -15,7 +14,7 @@ constexpr const char* kSlotKinds[] = {"reward_video",        "full_screen_video"
                                       "express_splash",      "native_banner",        "native_interstitial",  "express_interstitial",
                                       "express_reward_video", "express_full_screen_video"};
 
-bool NineDigits(const std::string& s) {
+bool NineDigits(std::string_view s) {
   if (s.size() != 9) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
@@ -36,20 +35,19 @@ std::string AdsSettings::Slot(std::string_view kind) const {
 }
 
 Result<AdsSettings> AdsSettings::Parse(std::string_view text) {
-  using json = nlohmann::json;
   // The settings' values sit at most three deep (code_groups, a group, its slot); a deeper array
   // or object is refused by its kind alone.
-  Result<json> parsed = BoundedJson::Parse(text, kMaxBytes, BoundedJson::kMaxDepth, 3);
+  Result<JsonDocument> parsed = BoundedJson::Read(text, kMaxBytes, BoundedJson::kMaxDepth, 3);
   if (!parsed) return Failure{parsed.error()};
-  const json& doc = *parsed;
+  const JsonValue doc = parsed->root();
   if (!doc.is_object()) return Failure{"not a JSON object"};
   auto fail = [](std::string why) { return Failure{std::move(why)}; };
   AdsSettings s;
   auto app_it = doc.find("app");
   if (app_it == doc.end() || !app_it->is_object()) return fail("app: expected the application settings");
-  const json& app = *app_it;
+  const JsonValue app = *app_it;
   auto app_id = app.find("app_id");
-  if (app_id == app.end() || !app_id->is_string() || app_id->get_ref<const std::string&>().empty())
+  if (app_id == app.end() || !app_id->is_string() || app_id->string().empty())
     return fail("app/app_id: expected the application id issued by the platform");
   s.app.appId = app_id->get<std::string>();
   // The other application settings are optional; one that is there must be of its kind.
@@ -74,23 +72,23 @@ Result<AdsSettings> AdsSettings::Parse(std::string_view text) {
 
   auto slots_it = doc.find("slots");
   if (slots_it == doc.end() || !slots_it->is_object()) return fail("slots: expected an object of slot ids");
-  const json& slots = *slots_it;
+  const JsonValue slots = *slots_it;
   for (const char* kind : kSlotKinds) {
     auto it = slots.find(kind);
-    if (it == slots.end() || !it->is_string() || !NineDigits(it->get_ref<const std::string&>()))
+    if (it == slots.end() || !it->is_string() || !NineDigits(it->string()))
       return fail(std::string("slots/") + kind + ": expected a nine-digit slot id");
     s.slots[kind] = it->get<std::string>();
   }
   if (auto groups = doc.find("code_groups"); groups != doc.end()) {
     if (!groups->is_object()) return fail("code_groups: expected an object");
-    for (auto& [id, g] : groups->items()) {
+    for (const auto& [id, g] : groups->items()) {
       const std::string where = "code_groups/" + Excerpt(id);
       int64_t n = 0;
       auto [end_at, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
       if (ec != std::errc() || end_at != id.data() + id.size() || id.empty())
         return fail(where + ": expected a whole number as the code group id");
       auto slot = g.is_object() ? g.find("slot") : g.end();
-      if (!g.is_object() || slot == g.end() || !slot->is_string() || !NineDigits(slot->get_ref<const std::string&>()))
+      if (!g.is_object() || slot == g.end() || !slot->is_string() || !NineDigits(slot->string()))
         return fail(where + "/slot: expected a nine-digit slot id");
       auto type = g.find("type");
       if (type != g.end() && !type->is_string()) return fail(where + "/type: expected the name of a slot type");

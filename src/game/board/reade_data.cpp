@@ -282,9 +282,9 @@ std::optional<std::string> ReadeData::LoadStreamingFile(std::string_view name) {
   return text;
 }
 
-Result<nlohmann::json> ReadeData::ParseJson(std::string_view text, int value_depth) {
+Result<JsonDocument> ReadeData::ParseJson(std::string_view text, int value_depth) {
   if (text.size() > kMaxTableBytes) return Failure{TooLong(text.size())};
-  return BoundedJson::Parse(text, kMaxTableBytes, BoundedJson::kMaxDepth, value_depth);
+  return BoundedJson::Read(text, kMaxTableBytes, BoundedJson::kMaxDepth, value_depth);
 }
 
 std::string ReadeData::TooLong(size_t bytes) {

@@ -13,9 +13,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
-
 #include "game/board/detail.h"
+#include "runtime/core/json_document.h"
 #include "runtime/core/result.h"
 
 class ReadeData {
@@ -66,10 +65,12 @@ public:
 private:
   template <typename T>
   static Result<T> ParseDocument(std::string_view text) {
-    Result<nlohmann::json> json = ParseJson(text, T::kValueDepth);
+    Result<JsonDocument> json = ParseJson(text, T::kValueDepth);
     if (!json) return Failure{json.error()};
     try {
-      return json->template get<T>();
+      T record;
+      from_json(json->root(), record);
+      return record;
     } catch (const std::exception& e) {
       // The members' own errors are short; a library error is cut like any other.
       return Failure{ShortReason(e.what())};
@@ -79,7 +80,7 @@ private:
   static Result<Details> ParseNodeTable(std::string_view text);
   static std::optional<std::string> LoadTable(std::string_view name);
   static std::optional<std::string> LoadStreamingFile(std::string_view name);
-  static Result<nlohmann::json> ParseJson(std::string_view text, int value_depth);
+  static Result<JsonDocument> ParseJson(std::string_view text, int value_depth);
   static void LogParseError(const std::string& error);
   static std::string TooLong(size_t bytes);
   static std::string ShortReason(std::string_view what);

@@ -13,7 +13,7 @@
 #include "runtime/core/excerpt.h"
 
 namespace {
-using Json = nlohmann::json;
+using Json = JsonValue;
 
 // A field of the wrong kind, thrown inside Read and returned as its reason.
 struct ShapeError {
@@ -82,9 +82,9 @@ std::string PlayerDataJson::Write(const PlayerData& data) {
 Result<> PlayerDataJson::Read(std::string_view text, PlayerData& out) {
   // The file's size is bounded before its text gets here. The record's values sit in the root
   // object and its lists, two deep: a deeper array or object is refused by its kind alone.
-  Result<Json> parsed = BoundedJson::Parse(text, std::numeric_limits<size_t>::max(), BoundedJson::kMaxDepth, 2);
+  Result<JsonDocument> parsed = BoundedJson::Read(text, std::numeric_limits<size_t>::max(), BoundedJson::kMaxDepth, 2);
   if (!parsed) return Failure{parsed.error()};
-  const Json& j = *parsed;
+  const Json j = parsed->root();
   if (!j.is_object()) return Failure{std::string("not the progress record: a JSON ") + j.type_name() + ", not an object"};
   try {
     ReadBool(j, "isTouch", out.isTouch);
@@ -95,7 +95,7 @@ Result<> PlayerDataJson::Read(std::string_view text, PlayerData& out) {
     ReadInt(j, "max_chaper_hard_count", out.max_chaper_hard_count);
   } catch (const ShapeError& e) {
     return Failure{"not the progress record: " + e.why};
-  } catch (const Json::exception& e) {
+  } catch (const JsonKindError& e) {
     // Not reached by the checks above; kept so no reader error can ever leave Read.
     return Failure{"not the progress record: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};
   }

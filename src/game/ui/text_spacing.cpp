@@ -129,7 +129,7 @@ void TextSpacing::ModifyMesh(TextMesh& mesh) {
 }
 
 void RegisterTextSpacing() {
-  ComponentRegistry::Register("UI/Effects/TextSpacing", [](SceneObject& o, const nlohmann::json& fields) -> Result<> {
+  ComponentRegistry::Register("UI/Effects/TextSpacing", [](SceneObject& o, const JsonValue& fields) -> Result<> {
     float spacing = 1.0f;
     if (fields.contains("spacing")) {
       Result<float> read = SceneFloat(fields["spacing"]);

@@ -9,29 +9,31 @@
 namespace {
 using json = nlohmann::json;
 
-// Builds the document as the parser reads the text, one event at a time, counting the arrays and
-// objects open around it so that nesting too deep stops the parser at its first level too many.
+// Keeps the bounds as the parser reads the text, one event at a time, and hands the values on to
+// a builder: it counts the arrays and objects open around the parser, so that nesting too deep
+// stops the parser at its first level too many, and those in the whole text; what opens inside
+// the kept depth goes to the builder kept empty, its contents read and checked but not handed on.
 // Each value goes straight to its place, so the cost is linear in the text (the library's own
 // callback parser goes back over a container's members whenever one of them closes).
-class DocumentBuilder {
+template <class Builder>
+class Bounded {
 public:
-  DocumentBuilder(json& root, const BoundedJson::Limits& limits) : root_(root), limits_(limits) {}
+  Bounded(Builder& builder, const BoundedJson::Limits& limits) : builder_(builder), limits_(limits) {}
 
-  bool null() { return Value(nullptr); }
-  bool boolean(bool v) { return Value(v); }
-  bool number_integer(json::number_integer_t v) { return Value(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return Value(v); }
-  bool number_float(json::number_float_t v, const json::string_t&) { return Value(v); }
-  bool string(json::string_t& v) { return Value(std::move(v)); }
-  bool binary(json::binary_t& v) { return Value(json::binary(std::move(v))); }
-  bool start_object(std::size_t) { return Open(json::value_t::object); }
-  bool start_array(std::size_t) { return Open(json::value_t::array); }
+  bool null() { return Value([&] { builder_.Null(); }); }
+  bool boolean(bool v) { return Value([&] { builder_.Boolean(v); }); }
+  bool number_integer(json::number_integer_t v) { return Value([&] { builder_.Integer(v); }); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value([&] { builder_.Unsigned(v); }); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return Value([&] { builder_.Float(v); }); }
+  bool string(json::string_t& v) { return Value([&] { builder_.String(v); }); }
+  // JSON text has none.
+  bool binary(json::binary_t&) { return Value([&] { builder_.Null(); }); }
+  bool start_object(std::size_t) { return Open(true); }
+  bool start_array(std::size_t) { return Open(false); }
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
-  // A key names the member the next value becomes; a repeated key's last value stands.
   bool key(json::string_t& name) {
-    if (skipped_ > 0) return true;
-    member_ = &(*open_.back())[name];
+    if (skipped_ == 0) builder_.Key(name);
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const json::exception& e) {
@@ -42,20 +44,13 @@ public:
   const std::string& error() const { return error_; }
 
 private:
-  template <class V>
-  bool Value(V&& value) {
-    if (skipped_ == 0) Put(std::forward<V>(value));
+  template <class Put>
+  bool Value(Put put) {
+    if (skipped_ == 0) put();
     return true;
   }
-  // The value at its place: the root, the next entry of the array open, or the member just named.
-  template <class V>
-  json& Put(V&& value) {
-    if (open_.empty()) return root_ = json(std::forward<V>(value));
-    if (open_.back()->is_array()) return open_.back()->get_ref<json::array_t&>().emplace_back(std::forward<V>(value));
-    return *member_ = json(std::forward<V>(value));
-  }
-  bool Open(json::value_t kind) {
-    const int depth = int(open_.size()) + skipped_;
+  bool Open(bool object) {
+    const int depth = open_ + skipped_;
     if (depth >= limits_.max_depth) {
       error_ = BoundedJson::TooDeepReason(limits_.max_depth);
       return false;
@@ -68,28 +63,85 @@ private:
       ++skipped_;
     } else if (depth >= limits_.kept_depth) {
       // Kept as an empty one of its kind; what is inside is read but not kept.
-      Put(kind);
+      builder_.Open(object, true);
       skipped_ = 1;
     } else {
-      // An entry of an array never moves while it is open: its array grows only once it closes.
-      open_.push_back(&Put(kind));
+      builder_.Open(object);
+      ++open_;
     }
     return true;
   }
   bool Close() {
-    if (skipped_ > 0) --skipped_;
-    else open_.pop_back();
+    if (skipped_ > 0) {
+      --skipped_;
+    } else {
+      builder_.Close();
+      --open_;
+    }
     return true;
   }
 
-  json& root_;
+  Builder& builder_;
   const BoundedJson::Limits& limits_;
-  size_t containers_ = 0;    // arrays and objects opened so far
-  int skipped_ = 0;          // arrays and objects open inside one that is kept empty
-  std::vector<json*> open_;  // the arrays and objects open, outermost first
-  json* member_ = nullptr;
+  size_t containers_ = 0;  // arrays and objects opened so far
+  int open_ = 0;           // arrays and objects open and kept
+  int skipped_ = 0;        // arrays and objects open inside one that is kept empty
   std::string error_;
 };
+
+// The library's own document, for the tools that change a document and write it again.
+class TreeBuilder {
+public:
+  explicit TreeBuilder(json& root) : root_(root) {}
+  void Null() { Put(nullptr); }
+  void Boolean(bool v) { Put(v); }
+  void Integer(int64_t v) { Put(v); }
+  void Unsigned(uint64_t v) { Put(v); }
+  void Float(double v) { Put(v); }
+  void String(std::string& v) { Put(std::move(v)); }
+  // A key names the member the next value becomes; a repeated key's last value stands.
+  void Key(const std::string& name) { member_ = &(*open_.back())[name]; }
+  void Open(bool object, bool empty = false) {
+    json& made = Put(object ? json::value_t::object : json::value_t::array);
+    // An entry of an array never moves while it is open: its array grows only once it closes.
+    if (!empty) open_.push_back(&made);
+  }
+  void Close() { open_.pop_back(); }
+
+private:
+  // The value at its place: the root, the next entry of the array open, or the member just named.
+  template <class V>
+  json& Put(V&& value) {
+    if (open_.empty()) return root_ = json(std::forward<V>(value));
+    if (open_.back()->is_array()) return open_.back()->get_ref<json::array_t&>().emplace_back(std::forward<V>(value));
+    return *member_ = json(std::forward<V>(value));
+  }
+  json& root_;
+  std::vector<json*> open_;  // the arrays and objects open, outermost first
+  json* member_ = nullptr;
+};
+
+// The text checked before the parser sees it: its size, and a NUL byte only as its last.
+Result<std::string_view> Checked(std::string_view text, size_t max_bytes) {
+  if (text.size() > max_bytes)
+    return Failure{"the text is " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(max_bytes) +
+                   " it may have"};
+  return BoundedJson::WholeText(text);
+}
+
+// Runs the parser over the checked text into the builder; empty on success, else why not.
+template <class Builder>
+std::string Build(std::string_view text, const BoundedJson::Limits& limits, Builder& builder) {
+  Bounded<Builder> bounded(builder, limits);
+  try {
+    if (!json::sax_parse(text.begin(), text.end(), &bounded)) return bounded.error();
+  } catch (const json::exception& e) {
+    return BoundedJson::Reason(e);
+  } catch (const std::exception& e) {
+    return "cannot be read: " + Excerpt(e.what(), BoundedJson::kReasonBytes);
+  }
+  return {};
+}
 }  // namespace
 
 Result<std::string_view> BoundedJson::WholeText(std::string_view text) {
@@ -101,30 +153,29 @@ Result<std::string_view> BoundedJson::WholeText(std::string_view text) {
                  ", before the end of the text"};
 }
 
-Result<nlohmann::json> BoundedJson::Parse(std::string_view text, size_t max_bytes, int max_depth, int kept_depth) {
+Result<nlohmann::json> BoundedJson::Parse(std::string_view text, const Limits& limits) {
+  Result<std::string_view> checked = Checked(text, limits.max_bytes);
+  if (!checked) return Failure{checked.error()};
+  json document;
+  TreeBuilder builder(document);
+  if (std::string why = Build(*checked, limits, builder); !why.empty()) return Failure{std::move(why)};
+  return document;
+}
+
+Result<JsonDocument> BoundedJson::Read(std::string_view text, const Limits& limits) {
+  Result<std::string_view> checked = Checked(text, limits.max_bytes);
+  if (!checked) return Failure{checked.error()};
+  JsonDocument::Builder builder(checked->size());
+  if (std::string why = Build(*checked, limits, builder); !why.empty()) return Failure{std::move(why)};
+  return builder.Take();
+}
+
+Result<JsonDocument> BoundedJson::Read(std::string_view text, size_t max_bytes, int max_depth, int kept_depth) {
   Limits limits;
   limits.max_bytes = max_bytes;
   limits.max_depth = max_depth;
   limits.kept_depth = kept_depth;
-  return Parse(text, limits);
-}
-
-Result<nlohmann::json> BoundedJson::Parse(std::string_view text, const Limits& limits) {
-  if (text.size() > limits.max_bytes)
-    return Failure{"the text is " + std::to_string(text.size()) + " bytes, more than the " +
-                   std::to_string(limits.max_bytes) + " it may have"};
-  Result<std::string_view> whole = WholeText(text);
-  if (!whole) return Failure{whole.error()};
-  json document;
-  DocumentBuilder builder(document, limits);
-  try {
-    if (!json::sax_parse(whole->begin(), whole->end(), &builder)) return Failure{builder.error()};
-  } catch (const json::exception& e) {
-    return Failure{Reason(e)};
-  } catch (const std::exception& e) {
-    return Failure{"cannot be read: " + Excerpt(e.what(), kReasonBytes)};
-  }
-  return document;
+  return Read(text, limits);
 }
 
 std::string BoundedJson::Reason(const nlohmann::json::exception& e) {
@@ -138,13 +189,12 @@ std::string BoundedJson::TooDeepReason(int max_depth) {
   return "nested deeper than " + std::to_string(max_depth) + " arrays and objects";
 }
 
-std::string BoundedJson::Brief(const nlohmann::json& value) {
+std::string BoundedJson::Brief(const JsonValue& value) {
   if (value.is_array() || value.is_object()) return value.type_name();
   if (value.is_string()) {
     // Only the quoted piece is escaped, so a long string costs nothing here.
-    const std::string& s = value.get_ref<const std::string&>();
-    nlohmann::json piece = Excerpt(s, kExcerptBytes - 2);
+    nlohmann::json piece = Excerpt(value.string(), kExcerptBytes - 2);
     return piece.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
-  return Excerpt(value.dump(), kExcerptBytes);
+  return Excerpt(JsonDocument::Dump(value), kExcerptBytes);
 }

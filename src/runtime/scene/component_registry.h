@@ -4,10 +4,10 @@
 #pragma once
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
+#include "runtime/core/json_document.h"
 #include "runtime/core/result.h"
 #include "runtime/scene/scene_object.h"
 
@@ -17,7 +17,7 @@ class SceneObject;
 class ComponentRegistry {
 public:
   // Adds the component to the object from its scene-file fields; a failure rejects the entry.
-  using Factory = std::function<Result<>(SceneObject&, const nlohmann::json& fields)>;
+  using Factory = std::function<Result<>(SceneObject&, const JsonValue& fields)>;
 
   static void Register(std::string type, Factory factory);
   static const Factory* Find(std::string_view type);
@@ -25,7 +25,7 @@ public:
   // The common case: a component with no fields of its own.
   template <typename T>
   static void RegisterPlain(std::string type) {
-    Register(std::move(type), [](SceneObject& o, const nlohmann::json&) -> Result<> {
+    Register(std::move(type), [](SceneObject& o, const JsonValue&) -> Result<> {
       o.AddComponent<T>();
       return {};
     });

@@ -3,7 +3,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "runtime/core/bounded_json.h"
 #include "runtime/core/debug.h"
@@ -21,18 +20,32 @@
 #include "runtime/scene/text.h"
 #include "runtime/scene/toggle.h"
 
-using nlohmann::json;
-
 namespace {
 
 constexpr const char* kAnchors[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                                     "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
 
+// Where an entry is in the file: the chain of members and list positions from the root, made
+// into its JSON path ("/children/2/components/0") only when a line says it.
+struct Where {
+  const Where* up = nullptr;
+  const char* member = nullptr;  // a member's name, or nullptr for a list position
+  size_t index = 0;
+
+  Where operator/(const char* name) const { return {this, name, 0}; }
+  Where operator/(size_t i) const { return {this, nullptr, i}; }
+  std::string Path() const {
+    std::string path = up ? up->Path() : std::string();
+    if (!up) return path;
+    return path + "/" + (member ? std::string(member) : std::to_string(index));
+  }
+};
+
 struct Bad {
   std::string where, what;
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Bad{where, what}; }
+[[noreturn]] void Fail(const Where& where, const std::string& what) { throw Bad{where.Path(), what}; }
 
 // Objects and components together: a few hundred make the game's scene, and each costs memory
 // the file itself does not show.
@@ -41,100 +54,110 @@ constexpr int kMaxSceneContainersPerEntry = 8;
 
 struct Budget {
   int entries = 0;
-  void Take(const std::string& where) {
+  void Take(const Where& where) {
     if (++entries > kMaxEntries) Fail(where, "more than " + std::to_string(kMaxEntries) + " objects and components");
   }
 };
 
-float Number(const json& j, const std::string& where) {
+float Number(const JsonValue& j, const Where& where) {
   Result<float> v = SceneFloat(j);
   if (!v) Fail(where, v.error());
   return *v;
 }
 
 // A whole number from `min` to `max`, for fields that become integers.
-int WholeNumber(const json& fields, const char* key, int fallback, int min, int max, const std::string& where) {
-  if (!fields.contains(key)) return fallback;
-  const json& j = fields[key];
-  const std::string range = "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
-  if (!j.is_number()) Fail(where + "/" + key, range);
+int WholeNumber(const JsonValue& fields, const char* key, int fallback, int min, int max, const Where& where) {
+  const JsonValue j = fields[key];
+  if (j.absent()) return fallback;
+  auto range = [&] { return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max); };
+  if (!j.is_number()) Fail(where / key, range());
   const double v = j.get<double>();
   // Compared as a double before any conversion, so 1e30 or NaN never becomes an int.
-  if (!(v >= min && v <= max) || v != std::floor(v)) Fail(where + "/" + key, range);
+  if (!(v >= min && v <= max) || v != std::floor(v)) Fail(where / key, range());
   return int(v);
 }
 
 // A text as an error line quotes it.
-std::string Quoted(const std::string& text) { return "\"" + Excerpt(text) + "\""; }
+std::string Quoted(std::string_view text) { return "\"" + Excerpt(text) + "\""; }
 
-bool Boolean(const json& fields, const char* key, bool fallback, const std::string& where) {
-  if (!fields.contains(key)) return fallback;
-  if (!fields[key].is_boolean()) Fail(where + "/" + key, "expected true or false");
-  return fields[key].get<bool>();
+bool Boolean(const JsonValue& fields, const char* key, bool fallback, const Where& where) {
+  const JsonValue j = fields[key];
+  if (j.absent()) return fallback;
+  if (!j.is_boolean()) Fail(where / key, "expected true or false");
+  return j.get<bool>();
 }
 
-std::string String(const json& fields, const char* key, std::string fallback, const std::string& where) {
-  if (!fields.contains(key)) return fallback;
-  if (!fields[key].is_string()) Fail(where + "/" + key, "expected a text");
-  return fields[key].get<std::string>();
+std::string_view String(const JsonValue& fields, const char* key, std::string_view fallback, const Where& where) {
+  const JsonValue j = fields[key];
+  if (j.absent()) return fallback;
+  if (!j.is_string()) Fail(where / key, "expected a text");
+  return j.string();
 }
 
-float Float(const json& fields, const char* key, float fallback, const std::string& where) {
-  if (!fields.contains(key)) return fallback;
-  return Number(fields[key], where + "/" + key);
+float Float(const JsonValue& fields, const char* key, float fallback, const Where& where) {
+  const JsonValue j = fields[key];
+  if (j.absent()) return fallback;
+  return Number(j, where / key);
 }
 
-std::vector<float> Numbers(const json& j, size_t min, size_t max, const std::string& where) {
+// A list of `min` to `max` numbers (at most five), with how many there are.
+struct Floats {
+  float v[5] = {0, 0, 0, 0, 0};
+  size_t size = 0;
+  float operator[](size_t i) const { return v[i]; }
+};
+Floats Numbers(const JsonValue& j, size_t min, size_t max, const Where& where) {
   if (!j.is_array() || j.size() < min || j.size() > max)
     Fail(where, "expected a list of " + std::to_string(min) + " to " + std::to_string(max) + " numbers");
-  std::vector<float> v;
-  for (size_t i = 0; i < j.size(); ++i) v.push_back(Number(j[i], where + "/" + std::to_string(i)));
+  Floats v;
+  for (size_t i = 0; i < j.size(); ++i) v.v[v.size++] = Number(j[i], where / i);
   return v;
 }
 
-Color ColorField(const json& fields, const char* key, Color fallback, const std::string& where) {
-  if (!fields.contains(key)) return fallback;
-  const json& j = fields[key];
+Color ColorField(const JsonValue& fields, const char* key, Color fallback, const Where& where) {
+  const JsonValue j = fields[key];
+  if (j.absent()) return fallback;
   if (j.is_string())
-    if (auto c = Color::FromHtml(j.get<std::string>())) return *c;
-  Fail(where + "/" + key, "expected a colour text \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (auto c = Color::FromHtml(j.string())) return *c;
+  Fail(where / key, "expected a colour text \"#RRGGBB\" or \"#RRGGBBAA\"");
 }
 
-const Sprite* SpriteField(const json& fields, const std::string& where) {
-  std::string path = String(fields, "sprite", "", where);
+const Sprite* SpriteField(const JsonValue& fields, const Where& where) {
+  std::string_view path = String(fields, "sprite", "", where);
   if (path.empty()) return nullptr;
   const Sprite* s = Resources::LoadSprite(path);
   // A missing picture is the author's slip, not a reason to refuse the scene: the image is
   // drawn as a plain rectangle and the log says which.
-  if (!s) Debug::LogError("scene: " + where + "/sprite: no sprite " + Quoted(path));
+  if (!s) Debug::LogError("scene: " + where.Path() + "/sprite: no sprite " + Quoted(path));
   return s;
 }
 
-void ReadRect(RectTransform& rt, const json& r, const std::string& where) {
+void ReadRect(RectTransform& rt, const JsonValue& r, const Where& where) {
   if (!r.is_object()) Fail(where, "expected an object");
-  if (r.contains("pos")) {
-    auto v = Numbers(r["pos"], 2, 3, where + "/pos");
-    rt.localPosition = {v[0], v[1], v.size() > 2 ? v[2] : 0};
+  if (const JsonValue j = r["pos"]; !j.absent()) {
+    auto v = Numbers(j, 2, 3, where / "pos");
+    rt.localPosition = {v[0], v[1], v.size > 2 ? v[2] : 0};
   }
-  if (r.contains("size")) {
-    auto v = Numbers(r["size"], 2, 2, where + "/size");
+  if (const JsonValue j = r["size"]; !j.absent()) {
+    auto v = Numbers(j, 2, 2, where / "size");
     rt.size = {v[0], v[1]};
   }
-  if (r.contains("scale")) {
-    auto v = Numbers(r["scale"], 1, 3, where + "/scale");
-    rt.localScale = v.size() == 1 ? Vector3{v[0], v[0], v[0]} : Vector3{v[0], v[1], v.size() > 2 ? v[2] : 1};
+  if (const JsonValue j = r["scale"]; !j.absent()) {
+    auto v = Numbers(j, 1, 3, where / "scale");
+    rt.localScale = v.size == 1 ? Vector3{v[0], v[0], v[0]} : Vector3{v[0], v[1], v.size > 2 ? v[2] : 1};
   }
-  if (r.contains("rot")) rt.localRotation = Number(r["rot"], where + "/rot");
-  if (r.contains("pivot")) {
-    auto v = Numbers(r["pivot"], 2, 2, where + "/pivot");
+  if (const JsonValue j = r["rot"]; !j.absent()) rt.localRotation = Number(j, where / "rot");
+  if (const JsonValue j = r["pivot"]; !j.absent()) {
+    auto v = Numbers(j, 2, 2, where / "pivot");
     rt.pivot = {v[0], v[1]};
   }
 }
 
-void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
+void ReadComponent(SceneObject& o, const JsonValue& c, const Where& where) {
   if (!c.is_object()) Fail(where, "expected an object");
-  if (!c.contains("type") || !c["type"].is_string()) Fail(where + "/type", "expected the component's type name");
-  const std::string type = c["type"].get<std::string>();
+  const JsonValue type_field = c["type"];
+  if (!type_field.is_string()) Fail(where / "type", "expected the component's type name");
+  const std::string_view type = type_field.string();
   if (type == "Image") {
     auto& img = o.AddComponent<Image>();
     img.sprite = SpriteField(c, where);
@@ -143,16 +166,16 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
     img.slice = Float(c, "slice", 0, where);
   } else if (type == "Text") {
     auto& t = o.AddComponent<Text>();
-    t.SetText(String(c, "text", "", where));
+    t.SetText(std::string(String(c, "text", "", where)));
     t.SetFontSize(WholeNumber(c, "size", 32, 1, kMaxFontSize, where));
     t.bestFit = Boolean(c, "bestFit", false, where);
     t.minSize = WholeNumber(c, "minSize", t.minSize, 1, kMaxFontSize, where);
     t.color = ColorField(c, "color", t.color, where);
     t.raycastTarget = Boolean(c, "raycast", false, where);
     t.lineSpacing = Float(c, "lineSpacing", 1, where);
-    std::string align = String(c, "align", "MiddleCenter", where);
+    std::string_view align = String(c, "align", "MiddleCenter", where);
     int anchor;
-    if (!ParseTextAnchor(align, anchor)) Fail(where + "/align", "unknown alignment " + Quoted(align));
+    if (!ParseTextAnchor(align, anchor)) Fail(where / "align", "unknown alignment " + Quoted(align));
     t.SetAlignment(TextAnchor(anchor));
   } else if (type == "Button") {
     auto& b = o.AddComponent<Button>();
@@ -160,34 +183,34 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
   } else if (type == "Animator") {
     auto& a = o.AddComponent<Animator>();
     a.length = Float(c, "length", 1, where);
-    a.clip = String(c, "clip", "", where);
+    a.clip = std::string(String(c, "clip", "", where));
     a.SetPlayOnActive(Boolean(c, "playOnActive", true, where));
-    if (c.contains("keys")) {
-      const json& keys = c["keys"];
-      if (!keys.is_array()) Fail(where + "/keys", "expected a list of [time, alpha, offset_y, scale, offset_x]");
+    if (const JsonValue keys = c["keys"]; !keys.absent()) {
+      if (!keys.is_array()) Fail(where / "keys", "expected a list of [time, alpha, offset_y, scale, offset_x]");
+      const Where at = where / "keys";
       for (size_t i = 0; i < keys.size(); ++i) {
-        auto v = Numbers(keys[i], 2, 5, where + "/keys/" + std::to_string(i));
-        a.keys.push_back({v[0], v[1], v.size() > 2 ? v[2] : 0, v.size() > 3 ? v[3] : 1, v.size() > 4 ? v[4] : 0});
+        auto v = Numbers(keys[i], 2, 5, at / i);
+        a.keys.push_back({v[0], v[1], v.size > 2 ? v[2] : 0, v.size > 3 ? v[3] : 1, v.size > 4 ? v[4] : 0});
       }
     }
   } else if (type == "AudioSource") {
     auto& s = o.AddComponent<AudioSource>();
-    std::string clip = String(c, "clip", "", where);
+    std::string_view clip = String(c, "clip", "", where);
     if (!clip.empty()) {
       s.clip = Resources::LoadClip(clip);
-      if (!s.clip) Debug::LogError("scene: " + where + "/clip: no clip " + Quoted(clip));
+      if (!s.clip) Debug::LogError("scene: " + where.Path() + "/clip: no clip " + Quoted(clip));
     }
     s.loop = Boolean(c, "loop", false, where);
     s.playOnAwake = Boolean(c, "playOnAwake", false, where);
     s.volume = Float(c, "volume", 1, where);
   } else if (type == "GridLayout") {
     auto& g = o.AddComponent<GridLayout>();
-    if (c.contains("cell")) {
-      auto v = Numbers(c["cell"], 2, 2, where + "/cell");
+    if (const JsonValue j = c["cell"]; !j.absent()) {
+      auto v = Numbers(j, 2, 2, where / "cell");
       g.cellSize = {v[0], v[1]};
     }
-    if (c.contains("spacing")) {
-      auto v = Numbers(c["spacing"], 2, 2, where + "/spacing");
+    if (const JsonValue j = c["spacing"]; !j.absent()) {
+      auto v = Numbers(j, 2, 2, where / "spacing");
       g.spacing = {v[0], v[1]};
     }
     g.columns = WholeNumber(c, "columns", 5, 1, kMaxColumns, where);
@@ -195,41 +218,41 @@ void ReadComponent(SceneObject& o, const json& c, const std::string& where) {
     g.centerLastRow = Boolean(c, "centerLastRow", false, where);
   } else if (type == "InputField") {
     auto& f = o.AddComponent<InputField>();
-    f.textObject = String(c, "textObject", "Text", where);
-    f.SetText(String(c, "text", "", where));
+    f.textObject = std::string(String(c, "textObject", "Text", where));
+    f.SetText(std::string(String(c, "text", "", where)));
   } else if (type == "Toggle") {
     auto& t = o.AddComponent<Toggle>();
-    t.graphic = String(c, "graphic", "Checkmark", where);
+    t.graphic = std::string(String(c, "graphic", "Checkmark", where));
     t.interactable = Boolean(c, "interactable", true, where);
     t.SetInitial(Boolean(c, "isOn", false, where));
   } else if (const auto* factory = ComponentRegistry::Find(type)) {
     if (Result<> added = (*factory)(o, c); !added) Fail(where, Excerpt(added.error(), 200));
   } else {
-    Fail(where + "/type", "unknown component type " + Quoted(type));
+    Fail(where / "type", "unknown component type " + Quoted(type));
   }
 }
 
 // Recursion follows the file's nesting, which the parser has already bounded.
-std::unique_ptr<SceneObject> ReadObject(const json& j, const std::string& where, Budget& budget) {
+std::unique_ptr<SceneObject> ReadObject(const JsonValue& j, const Where& where, Budget& budget) {
   budget.Take(where);
   if (!j.is_object()) Fail(where, "expected an object");
-  if (!j.contains("name") || !j["name"].is_string()) Fail(where + "/name", "expected the object's name");
-  auto o = std::make_unique<SceneObject>(j["name"].get<std::string>());
+  const JsonValue name = j["name"];
+  if (!name.is_string()) Fail(where / "name", "expected the object's name");
+  auto o = std::make_unique<SceneObject>(std::string(name.string()));
   o->SetActive(Boolean(j, "active", true, where));
-  if (j.contains("rect")) ReadRect(o->transform(), j["rect"], where + "/rect");
-  if (j.contains("children")) {
-    const json& children = j["children"];
-    if (!children.is_array()) Fail(where + "/children", "expected a list of objects");
-    for (size_t i = 0; i < children.size(); ++i)
-      o->AdoptChild(ReadObject(children[i], where + "/children/" + std::to_string(i), budget));
+  if (const JsonValue rect = j["rect"]; !rect.absent()) ReadRect(o->transform(), rect, where / "rect");
+  if (const JsonValue children = j["children"]; !children.absent()) {
+    const Where at = where / "children";
+    if (!children.is_array()) Fail(at, "expected a list of objects");
+    for (size_t i = 0; i < children.size(); ++i) o->AdoptChild(ReadObject(children[i], at / i, budget));
   }
   // Components come after the children, so a component that looks below its object at load
   // (a toggle's check mark) finds it.
-  if (j.contains("components")) {
-    const json& comps = j["components"];
-    if (!comps.is_array()) Fail(where + "/components", "expected a list of components");
+  if (const JsonValue comps = j["components"]; !comps.absent()) {
+    const Where list = where / "components";
+    if (!comps.is_array()) Fail(list, "expected a list of components");
     for (size_t i = 0; i < comps.size(); ++i) {
-      const std::string at = where + "/components/" + std::to_string(i);
+      const Where at = list / i;
       budget.Take(at);
       ReadComponent(*o, comps[i], at);
     }
@@ -248,7 +271,7 @@ bool ParseTextAnchor(std::string_view name, int& anchor) {
   return false;
 }
 
-Result<float> SceneFloat(const json& j) {
+Result<float> SceneFloat(const JsonValue& j) {
   if (!j.is_number()) return Failure{"expected a number"};
   const double v = j.get<double>();
   // A double beyond the float range has no float to become.
@@ -264,22 +287,24 @@ SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
   BoundedJson::Limits limits;
   limits.max_bytes = kMaxSceneBytes;
   limits.max_containers = size_t(kMaxSceneContainersPerEntry) * size_t(kMaxEntries);
-  Result<json> doc = BoundedJson::Parse(text, limits);
+  Result<JsonDocument> doc = BoundedJson::Read(text, limits);
   if (!doc) return Failure{doc.error()};
+  const JsonValue top = doc->root();
   Stage* rt = Stage::Current();
   if (rt) rt->BeginLoad();
   std::vector<std::unique_ptr<SceneObject>> built;
   SceneLoadResult result;
   Budget budget;
   try {
-    if (doc->is_array()) {
-      for (size_t i = 0; i < doc->size(); ++i) built.push_back(ReadObject((*doc)[i], "/" + std::to_string(i), budget));
+    const Where root;
+    if (top.is_array()) {
+      for (size_t i = 0; i < top.size(); ++i) built.push_back(ReadObject(top[i], root / i, budget));
     } else {
-      built.push_back(ReadObject(*doc, "", budget));
+      built.push_back(ReadObject(top, root, budget));
     }
   } catch (const Bad& bad) {
     result = Failure{(bad.where.empty() ? "/" : bad.where) + ": " + bad.what};
-  } catch (const json::exception& e) {
+  } catch (const JsonKindError& e) {
     result = Failure{"bad value: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};
   } catch (const std::exception& e) {
     result = Failure{"cannot be built: " + Excerpt(e.what(), BoundedJson::kReasonBytes)};

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
 
+#include "runtime/core/json_document.h"
 #include "runtime/core/result.h"
 
 class SceneObject;
@@ -37,7 +37,7 @@ SceneLoadResult LoadSceneFile(const std::string& path, SceneObject& parent);
 
 // A number field as a float: false, with the reason, when it is no number or beyond the float
 // range. Component factories read their number fields through it.
-Result<float> SceneFloat(const nlohmann::json& value);
+Result<float> SceneFloat(const JsonValue& value);
 
 // Text anchor names used by scene files ("MiddleCenter", ...).
 bool ParseTextAnchor(std::string_view name, int& anchor);
