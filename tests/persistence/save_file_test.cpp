@@ -51,6 +51,10 @@ TEST(SaveFileLayout, ReferenceRecordsAreWrittenByteForByte) {
     EXPECT_EQ(file[27], 0x7B);
     EXPECT_EQ(file[28], 0x00);
   }
+  // Every field set: the record as compact JSON, in declaration order.
+  EXPECT_EQ(PlayerDataJson::Write(Record(true, -5, {1}, {-2147483647 - 1, 7}, {8, 9, 10}, 2147483647)),
+            R"({"isTouch":true,"lock_chaper_id":-5,"chaper_easy":[1],"chaper_medium":[-2147483648,7],)"
+            R"("chaper_hard":[8,9,10],"max_chaper_hard_count":2147483647})");
   // The bytes the layout gives for the start and the end of the fresh file, verbatim.
   const Bytes head = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                       0x0F, 0x01, 0x00, 0x00, 0x00, 0xE6, 0x00, 0x00, 0x00, 0x02, 0x7B, 0x00, 0x22, 0x00, 0x69, 0x00};

@@ -6,8 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "game/board/player_data.h"
 #include "runtime/core/bounded_json.h"
 #include "runtime/core/excerpt.h"
@@ -68,15 +66,27 @@ void ReadList(const Json& j, const char* key, std::vector<int32_t>& out) {
 }  // namespace
 
 std::string PlayerDataJson::Write(const PlayerData& data) {
-  // An ordered object keeps the declaration order; dump() without indent is the compact form.
-  nlohmann::ordered_json j;
-  j["isTouch"] = data.isTouch;
-  j["lock_chaper_id"] = data.lock_chaper_id;
-  j["chaper_easy"] = data.chaper_easy;
-  j["chaper_medium"] = data.chaper_medium;
-  j["chaper_hard"] = data.chaper_hard;
-  j["max_chaper_hard_count"] = data.max_chaper_hard_count;
-  return j.dump();
+  // The compact JSON the library writes for the record (numbers in decimal, no spaces), written
+  // here directly: the save is written at the first start, where the library's writer would be
+  // code to load for one small object.
+  std::string out = "{\"isTouch\":";
+  out += data.isTouch ? "true" : "false";
+  out += ",\"lock_chaper_id\":" + std::to_string(data.lock_chaper_id);
+  auto list = [&out](const char* key, const std::vector<int32_t>& values) {
+    out += ",\"";
+    out += key;
+    out += "\":[";
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) out += ',';
+      out += std::to_string(values[i]);
+    }
+    out += ']';
+  };
+  list("chaper_easy", data.chaper_easy);
+  list("chaper_medium", data.chaper_medium);
+  list("chaper_hard", data.chaper_hard);
+  out += ",\"max_chaper_hard_count\":" + std::to_string(data.max_chaper_hard_count) + "}";
+  return out;
 }
 
 Result<> PlayerDataJson::Read(std::string_view text, PlayerData& out) {
