@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
+#include "runtime/platform/files/regular_file.h"
 #include "runtime/resources/audio_clip.h"
 
 namespace {
@@ -32,15 +32,19 @@ namespace Opus {
 
 Result<float> Length(const std::filesystem::path& file) {
   auto fail = [](const char* why) { return Failure{why}; };
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  Result<RegularFileReader> in = RegularFileReader::Open(file);
   if (!in) return fail("cannot open");
-  const std::streamoff size = in.tellg();
-  if (size < std::streamoff(kPageHeader)) return fail("not an Ogg file");
+  const uint64_t size = in->size();
+  if (size < kPageHeader) return fail("not an Ogg file");
+  // Whether the whole buffer was read from `at` on.
+  auto read = [&](uint64_t at, std::vector<unsigned char>& out) {
+    Result<size_t> got = in->ReadAt(at, out.data(), out.size());
+    return got && *got == out.size();
+  };
 
   // The first page holds the Opus header alone: "OpusHead", version, channels, pre-skip.
-  std::vector<unsigned char> head(size_t(std::min<std::streamoff>(size, std::streamoff(kLargestPage))));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()))) return fail("cannot read");
+  std::vector<unsigned char> head(size_t(std::min<uint64_t>(size, kLargestPage)));
+  if (!read(0, head)) return fail("cannot read");
   const unsigned char* first = head.data();
   if (!WholePage(first, first + head.size())) return fail("not an Ogg file");
   const size_t body = kPageHeader + first[26];
@@ -50,9 +54,8 @@ Result<float> Length(const std::filesystem::path& file) {
   const unsigned pre_skip = unsigned(first[body + 10]) | unsigned(first[body + 11]) << 8;
 
   // The last whole page of the same stream, found from the end.
-  std::vector<unsigned char> tail(size_t(std::min<std::streamoff>(size, std::streamoff(kLargestPage))));
-  in.seekg(size - std::streamoff(tail.size()));
-  if (!in.read(reinterpret_cast<char*>(tail.data()), std::streamsize(tail.size()))) return fail("cannot read");
+  std::vector<unsigned char> tail(size_t(std::min<uint64_t>(size, kLargestPage)));
+  if (!read(size - tail.size(), tail)) return fail("cannot read");
   const unsigned char* end = tail.data() + tail.size();
   for (const unsigned char* p = end - kPageHeader; p >= tail.data(); --p) {
     if (!WholePage(p, end) || Le32(p + 14) != serial) continue;

@@ -4,19 +4,19 @@
 // would refuse it.
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
+#include "runtime/platform/files/regular_file.h"
 #include "runtime/resources/sprite.h"
 
 namespace Png {
 
 Result<Sprite> Read(const std::filesystem::path& file) {
   auto fail = [](const char* why) { return Failure{why}; };
-  std::ifstream in(file, std::ios::binary);
+  Result<RegularFileReader> in = RegularFileReader::Open(file);
   if (!in) return fail("cannot open the file");
   // The signature, then the IHDR chunk: length 13, "IHDR", width and height big-endian.
   unsigned char head[24];
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return fail("too short for a PNG image");
+  if (Result<size_t> got = in->ReadAt(0, head, sizeof head); !got || *got != sizeof head) return fail("too short for a PNG image");
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (std::memcmp(head, kSignature, 8) != 0) return fail("not a PNG image");
   if (std::memcmp(head + 12, "IHDR", 4) != 0) return fail("no image header");

@@ -1,34 +1,41 @@
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
+#include "runtime/platform/files/regular_file.h"
 #include "runtime/resources/audio_clip.h"
 
 namespace Wav {
 
 Result<float> Length(const std::filesystem::path& file) {
   auto fail = [](const char* why) { return Failure{why}; };
-  std::ifstream in(file, std::ios::binary);
+  Result<RegularFileReader> in = RegularFileReader::Open(file);
   if (!in) return fail("cannot open");
+  // Whether `n` bytes at `at` were read; `at` moves past them.
+  uint64_t at = 0;
+  auto read = [&](void* out, size_t n) {
+    Result<size_t> got = in->ReadAt(at, out, n);
+    at += n;
+    return got && *got == n;
+  };
   char riff[12];
-  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+  if (!read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
     return fail("not a RIFF WAVE file");
   uint32_t byte_rate = 0;
   auto le32 = [](const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
   for (;;) {
     unsigned char header[8];
-    if (!in.read(reinterpret_cast<char*>(header), 8)) return fail("no data chunk");
+    if (!read(header, 8)) return fail("no data chunk");
     uint32_t size = le32(header + 4);
     if (std::memcmp(header, "fmt ", 4) == 0) {
       unsigned char fmt[16];
-      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return fail("short fmt chunk");
+      if (size < 16 || !read(fmt, 16)) return fail("short fmt chunk");
       byte_rate = le32(fmt + 8);
-      in.seekg(std::streamoff(size - 16 + (size & 1)), std::ios::cur);
+      at += uint64_t(size) - 16 + (size & 1);
     } else if (std::memcmp(header, "data", 4) == 0) {
       if (byte_rate == 0) return fail("data before fmt");
       return float(double(size) / double(byte_rate));
     } else {
-      in.seekg(std::streamoff(size + (size & 1)), std::ios::cur);
+      at += uint64_t(size) + (size & 1);
     }
   }
 }

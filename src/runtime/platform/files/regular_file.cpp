@@ -69,3 +69,24 @@ FileRead ReadRegularFile(const std::filesystem::path& path, size_t max_bytes) {
   r.bytes = std::move(bytes);
   return r;
 }
+
+Result<RegularFileReader> RegularFileReader::Open(const std::filesystem::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return Failure{SystemError("cannot open it")};
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Failure{SystemError("cannot stat it")};
+  if (!S_ISREG(st.st_mode)) return Failure{"it is not a regular file"};
+  return RegularFileReader(std::move(fd), uint64_t(st.st_size));
+}
+
+Result<size_t> RegularFileReader::ReadAt(uint64_t offset, void* out, size_t n) const {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd_.get(), static_cast<char*>(out) + got, n - got, off_t(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return Failure{SystemError("cannot read it")};
+    if (r == 0) break;
+    got += size_t(r);
+  }
+  return got;
+}
