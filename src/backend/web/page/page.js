@@ -124,11 +124,17 @@
       return { path: path, data: data, head: entry[2] === 1 };
     });
   }
+  // The folders below /assets made so far, so that each is made once.
+  var folders = new Set();
   function write(entry) {
     var FS = Module.FS;
-    var slash = entry.path.lastIndexOf('/');
     try {
-      if (slash > 0) FS.createPath('/assets', entry.path.slice(0, slash), true, true);
+      for (var slash = entry.path.indexOf('/'); slash > 0; slash = entry.path.indexOf('/', slash + 1)) {
+        var folder = entry.path.slice(0, slash);
+        if (folders.has(folder)) continue;
+        FS.mkdir('/assets/' + folder);
+        folders.add(folder);
+      }
       FS.writeFile('/assets/' + entry.path, entry.data);
     } catch (e) {
       throw new Error('cannot unpack ' + entry.path + ': ' + (e.message || e));
@@ -628,7 +634,11 @@
     page: page,
     instantiateWasm: instantiate,
     arguments: seed !== null && /^\d+$/.test(seed) ? ['--seed', seed] : [],
-    preRun: [function () {
+    // As soon as the program's script is read, before its wasm has come: the first pack is
+    // unpacked once it is here and the save folder read, each in tasks of its own, while the
+    // wasm is still on its way. (The program's memory is made with its script for this, see
+    // web/CMakeLists.txt.)
+    preInit: [function () {
       Module.addRunDependency('assets');
       // The game starts in a task of its own after the unpacking, so neither holds the page long.
       pack.then(unpack).then(function () { return new Promise(function (go) { setTimeout(go, 0); }); })
