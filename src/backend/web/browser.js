@@ -138,7 +138,7 @@ mergeInto(LibraryManager.library, {
     // The sprite's picture with the tint multiplied into its colour (its alpha kept), made once
     // per sprite and tint; the picture itself for white.
     picture: function (id, r, g, b) {
-      var image = Module.page.images.get(NumpathCanvas.sprites[id]);
+      var image = Module.page.picture(NumpathCanvas.sprites[id]);
       if (!image || (r >= 1 && g >= 1 && b >= 1)) return image;
       var key = id + ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255);
       if (!NumpathCanvas.tinted) NumpathCanvas.tinted = new Map();

@@ -1,10 +1,10 @@
 // The page around the game: it loads the program (its script and wasm) and the first asset pack
-// (unpacked into the program's file system, its PNG sprites decoded by the browser) behind a
-// loading screen with a bar of the bytes come, then the sounds after the first frame; it keeps
-// the save folder /data in IndexedDB, drives the frames with requestAnimationFrame, feeds
-// pointer events and keys to the game, says what the screen shows in a live region for screen
-// readers, and offers the driver's commands as window.numpath. Anything that stops the game
-// shows one message instead of a blank canvas.
+// (unpacked into the program's file system, its PNG sprites decoded by the browser when a frame
+// first draws them) behind a loading screen with a bar of the bytes come, then the sounds after
+// the first frame; it keeps the save folder /data in IndexedDB, drives the frames with
+// requestAnimationFrame, feeds pointer events and keys to the game, says what the screen shows
+// in a live region for screen readers, and offers the driver's commands as window.numpath.
+// Anything that stops the game shows one message instead of a blank canvas.
 (function () {
   'use strict';
   var canvas = document.getElementById('screen');
@@ -14,7 +14,7 @@
   var files = document.currentScript.dataset;
 
   var page = {
-    images: new Map(),   // resource path ("Elements/1000"): the decoded picture
+    images: new Map(),   // resource path ("Elements/1000"): the picture, its size read (see picture)
     storageKept: false,  // whether /data is kept in IndexedDB
     failed: false,
     started: false,
@@ -141,8 +141,39 @@
     }
   }
 
+  // A sprite's picture, read for its size alone: its pixels are decoded the first time a frame
+  // draws it (page.picture), as on the desktop, so a sprite no frame has shown costs no decoding.
+  function picture(entry) {
+    return new Promise(function (resolve, reject) {
+      var image = new Image();
+      var address = URL.createObjectURL(new Blob([entry.data], { type: 'image/png' }));
+      image.onload = function () { URL.revokeObjectURL(address); resolve(image); };
+      image.onerror = function () { URL.revokeObjectURL(address); reject(new Error('the picture ' + entry.path + ' cannot be decoded')); };
+      image.src = address;
+    });
+  }
+  // The decoded picture of a sprite (by its resource path), decoded now if no frame drew it yet:
+  // drawn whole onto a bitmap of its own size, so every later drawing starts from its pixels as
+  // a decoded picture (a picture the browser decodes as it draws is filtered otherwise when it
+  // is shrunk). Undefined for a sprite the pack has no picture for.
+  var decoded = new Map();
+  page.picture = function (name) {
+    var made = decoded.get(name);
+    if (made) return made;
+    var image = page.images.get(name);
+    if (!image) return undefined;
+    var w = image.naturalWidth, h = image.naturalHeight;
+    var canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+    canvas.width = w;
+    canvas.height = h;
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    made = canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas;
+    decoded.set(name, made);
+    return made;
+  };
+
   function unpack(buffer) {
-    var decodes = [];
+    var pictures = [];
     Module.FS.mkdir('/assets');
     entries(buffer, 'the first asset pack').forEach(function (entry) {
       write(entry);
@@ -155,14 +186,10 @@
       }
       if (/\.png$/.test(path)) {
         var name = path.slice(0, -4);
-        decodes.push(createImageBitmap(new Blob([entry.data], { type: 'image/png' })).then(function (picture) {
-          page.images.set(name, picture);
-        }, function () {
-          throw new Error('the picture ' + path + ' cannot be decoded');
-        }));
+        pictures.push(picture(entry).then(function (image) { page.images.set(name, image); }));
       }
     });
-    return Promise.all(decodes);
+    return Promise.all(pictures);
   }
 
   // Resolves once the file (below /assets) is whole in the file system: at once for a file of
