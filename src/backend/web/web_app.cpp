@@ -55,10 +55,7 @@ void WebApp::Resize(int width, int height) {
   redraw_ = true;
 }
 
-void WebApp::Frame(double dt) {
-  // A stalled page (a hidden tab, a debugger) counts as one long frame of at most 0.1 s rather
-  // than a jump that skips the game ahead.
-  dt = std::clamp(dt, 0.0, 0.1);
+void WebApp::Step(double dt) {
   runtime_.Frame(dt);
   ++frames_run_;
   if (corner_press_ && (corner_held_ += dt) >= kLongPressSeconds) {
@@ -66,6 +63,26 @@ void WebApp::Frame(double dt) {
     if (options_.on_debug_key) options_.on_debug_key();
   }
   list_->Build(runtime_.root());
+}
+
+// A stalled page (a hidden tab, a debugger) counts as one long frame of at most 0.1 s rather
+// than a jump that skips the game ahead.
+void WebApp::Prepare(double dt) {
+  if (prepared_) return;
+  dt = std::clamp(dt, 0.0, 0.1);
+  Step(dt);
+  prepared_ = dt;
+}
+
+void WebApp::Frame(double dt) {
+  if (prepared_) {
+    // The game's part of this frame ran already, with its own time step.
+    dt = *prepared_;
+    prepared_.reset();
+  } else {
+    dt = std::clamp(dt, 0.0, 0.1);
+    Step(dt);
+  }
   if (redraw_ || !list_->SameAs(*shown_)) {
     Draw();
     std::swap(list_, shown_);
@@ -146,6 +163,9 @@ void WebApp::Key(std::string_view key) {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void numpath_web_frame(double dt) {
   if (WebApp* app = WebApp::Current()) app->Frame(dt);
+}
+EMSCRIPTEN_KEEPALIVE void numpath_web_prepare(double dt) {
+  if (WebApp* app = WebApp::Current()) app->Prepare(dt);
 }
 EMSCRIPTEN_KEEPALIVE void numpath_web_resize(int width, int height) {
   if (WebApp* app = WebApp::Current()) app->Resize(width, height);

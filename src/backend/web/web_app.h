@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ public:
 
   // One frame of `dt` seconds of real time: the game, then the canvas when its picture changed.
   void Frame(double dt);
+  // Runs the game's part of the next frame now, with `dt` seconds, and lays out what it shows
+  // (the texts measured in the page's fonts), so that the next Frame only draws it: the page
+  // runs the first frame so, in two tasks, neither of which holds the page as long as one would.
+  void Prepare(double dt);
   // The canvas is now width x height device pixels.
   void Resize(int width, int height);
   // A pointer event at canvas pixel (x, y): phase 0 down, 1 move, 2 up (or cancelled).
@@ -88,6 +93,8 @@ public:
   int lastQuads() const;
 
 private:
+  // The game's part of a frame: the runtime's frame and the list of what it shows.
+  void Step(double dt);
   void Draw();
   int Slot(int id, bool primary, bool down);
 
@@ -100,6 +107,8 @@ private:
   std::unique_ptr<DrawList> list_, shown_;
   int width_ = 0, height_ = 0;
   bool redraw_ = true;
+  // The time step of a frame whose game part Prepare has run, while it waits to be drawn.
+  std::optional<double> prepared_;
   uint64_t frames_run_ = 0, frames_drawn_ = 0;
   double last_draw_ms_ = 0, max_draw_ms_ = 0;
   // Browser pointer ids by runtime pointer slot (-1: free); the primary pointer is slot 0.

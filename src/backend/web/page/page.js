@@ -422,6 +422,7 @@
   // --- Frames, the canvas' size, input ---
 
   var last = 0;
+  var kFirstFrameSeconds = 1 / 60;  // the game time of the first frame, which has no frame before it
   var size = { width: 0, height: 0 };
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
@@ -433,10 +434,11 @@
     Module._numpath_web_resize(width, height);
   }
 
-  function frame(now) {
-    if (page.failed) return;
-    requestAnimationFrame(frame);
-    var dt = last ? (now - last) / 1000 : 1 / 60;
+  // A frame at `now` (0 for one that starts no clock: the first, whose game part ran already):
+  // the game's frame, drawn when its picture changed, the driver's scripts and the save after it.
+  // False when it did not finish.
+  function runFrame(now) {
+    var dt = last ? (now - last) / 1000 : kFirstFrameSeconds;
     last = now;
     fitCanvas();
     try {
@@ -449,7 +451,7 @@
     } catch (e) {
       // The frame did not finish: the game's state cannot be trusted to go on from here.
       page.fail(kStopped, String(e && e.stack || e));
-      return;
+      return false;
     }
     page.frames++;
     if (!page.firstFrameMs && Module._numpath_web_stat(1) > 0) {
@@ -464,6 +466,28 @@
       goOn();
     });
     persist();
+    return true;
+  }
+  function frame(now) {
+    if (page.failed) return;
+    requestAnimationFrame(frame);
+    runFrame(now);
+  }
+  // The first frame in tasks of its own after the game's start, none of which holds the page
+  // long: its game part (its texts measured and laid out), then its drawing; the browser shows it
+  // with the animation frame after, where the frames go on.
+  function startFrames() {
+    setTimeout(function () {
+      try {
+        Module._numpath_web_prepare(kFirstFrameSeconds);
+      } catch (e) {
+        page.fail(kStopped, String(e && e.stack || e));
+        return;
+      }
+      setTimeout(function () {
+        if (!page.failed && runFrame(0)) requestAnimationFrame(frame);
+      }, 0);
+    }, 0);
   }
 
   function canvasPoint(e) {
@@ -667,8 +691,10 @@
     // web/CMakeLists.txt.)
     preInit: [function () {
       Module.addRunDependency('assets');
-      // The game starts in a task of its own after the unpacking, so neither holds the page long.
-      pack.then(unpack).then(function () { return new Promise(function (go) { setTimeout(go, 0); }); })
+      // The unpacking is a task of its own, and so is the game's start after it, so that none of
+      // them holds the page long (the pack may well be here before the program's script is).
+      var nextTask = function (value) { return new Promise(function (go) { setTimeout(function () { go(value); }, 0); }); };
+      pack.then(nextTask).then(unpack).then(nextTask)
         .then(function () { Module.removeRunDependency('assets'); })
         .catch(function (e) { page.fail(kLoadFailed, String(e && e.message || e)); });
       Module.addRunDependency('data');
@@ -686,7 +712,7 @@
       storageErrors.forEach(function (e) { Module.ccall('numpath_web_storage_error', null, ['string'], [e]); });
       storageErrors = [];
       online();
-      requestAnimationFrame(frame);
+      startFrames();
     }],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
