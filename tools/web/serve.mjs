@@ -26,11 +26,11 @@ const types = {
 
 // What the page needs and nothing more: its own scripts, the program's WebAssembly (compiled
 // from the fetched file, hence wasm-unsafe-eval), its packs and the sounds fetched from its own
-// site, whatever their hashed names, its pictures as blobs, its own style sheet (the loading
+// site, whatever their hashed names, its pictures as data: addresses, its own style sheet (the loading
 // screen's too), its service worker and manifest.
 const kContentSecurityPolicy = [
   "default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self'",
-  "img-src 'self' blob: data:", "connect-src 'self'", "worker-src 'self'", "manifest-src 'self'",
+  "img-src 'self' data:", "connect-src 'self'", "worker-src 'self'", "manifest-src 'self'",
   "object-src 'none'", "base-uri 'none'", "frame-ancestors 'none'", "form-action 'none'",
 ].join('; ');
 const kHeaders = {

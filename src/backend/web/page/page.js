@@ -143,13 +143,16 @@
 
   // A sprite's picture, read for its size alone: its pixels are decoded the first time a frame
   // draws it (page.picture), as on the desktop, so a sprite no frame has shown costs no decoding.
+  // The picture comes from a data: address of its bytes: a Blob for each would cost the page a
+  // round trip to the browser's blob registry, many times what the encoding costs.
   function picture(entry) {
+    var text = '';
+    for (var at = 0; at < entry.data.length; at += 8192) text += String.fromCharCode.apply(null, entry.data.subarray(at, at + 8192));
     return new Promise(function (resolve, reject) {
       var image = new Image();
-      var address = URL.createObjectURL(new Blob([entry.data], { type: 'image/png' }));
-      image.onload = function () { URL.revokeObjectURL(address); resolve(image); };
-      image.onerror = function () { URL.revokeObjectURL(address); reject(new Error('the picture ' + entry.path + ' cannot be decoded')); };
-      image.src = address;
+      image.onload = function () { resolve(image); };
+      image.onerror = function () { reject(new Error('the picture ' + entry.path + ' cannot be decoded')); };
+      image.src = 'data:image/png;base64,' + btoa(text);
     });
   }
   // The decoded picture of a sprite (by its resource path), decoded now if no frame drew it yet:
