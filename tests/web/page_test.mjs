@@ -239,6 +239,9 @@ class Game {
 }
 
 const ready = (page) => within(60000, 'the first frame', page.eval('window.numpath.ready'));
+// The page's figures once its first frame is on the screen: the long tasks counted take in the
+// one that showed it (a task's entry comes to the page after the task).
+const shownStats = (page) => page.eval('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 0)))).then(() => window.numpath.stats())');
 // A new page of the served site at the viewport, its first frame drawn, and the game on it.
 async function play(viewport, options = {}) {
   const page = await browser.open(server.url, { ...viewport, ...options });
@@ -324,9 +327,9 @@ try {
   const phone = { width: 390, height: 844, ratio: 3, mobile: true };
   let page = await browser.open(server.url, { ...phone, before: watchPolicy });
   const first = await ready(page);
-  const start = await page.eval('window.numpath.stats()');
+  const start = await shownStats(page);
   console.log(`figure: navigation to the first drawn frame ${first.firstFrameMs.toFixed(0)} ms (budget 1000 ms); main() ${start.mainMs.toFixed(1)} ms ` +
-              `(budget 40 ms); tasks over 50 ms before it: ${start.longTasks.length ? start.longTasks.join(', ') + ' ms' : 'none'}`);
+              `(budget 40 ms); tasks over 50 ms up to its showing: ${start.longTasks.length ? start.longTasks.join(', ') + ' ms' : 'none'}`);
   let game = new Game(page, phone.width, phone.height);
   const stats = await page.eval('window.numpath.stats()');
   check(stats.canvas[0] === 1170 && stats.canvas[1] === 2532, 'the canvas has the device\'s pixels (390 x 844 at 3)', JSON.stringify(stats));
@@ -751,7 +754,7 @@ try {
   };
   const gameReady = 'window.numpath ? window.numpath.ready : null', floorReady = 'window.hello || null';
   const cold = await throttledStart(server.url, gameReady);
-  const coldStats = await cold.page.eval('window.numpath.stats()');
+  const coldStats = await shownStats(cold.page);
   await within(60000, 'the service worker on slow 4G', cold.page.eval(
     'navigator.serviceWorker.ready.then(() => new Promise((r) => navigator.serviceWorker.controller ? r(true) : navigator.serviceWorker.addEventListener("controllerchange", () => r(true))))'));
   const warm = await warmAgain(cold.page, gameReady);

@@ -44,6 +44,18 @@ std::string UtcStamp() {
   return text;
 }
 
+// The fields of a record that its save file holds, as reading that file gives them back.
+PlayerData PersistedFields(const PlayerData& data) {
+  PlayerData copy;
+  copy.isTouch = data.isTouch;
+  copy.lock_chaper_id = data.lock_chaper_id;
+  copy.chaper_easy = data.chaper_easy;
+  copy.chaper_medium = data.chaper_medium;
+  copy.chaper_hard = data.chaper_hard;
+  copy.max_chaper_hard_count = data.max_chaper_hard_count;
+  return copy;
+}
+
 // A fresh record and the callback: what the game plays with when no saved progress can be had.
 // The callback is installed in every case, since the game's line refresh depends on it.
 void StartFresh(CallBack updateLine) {
@@ -66,26 +78,29 @@ void SaveDate::Init() {
   Debug::Log("创建文件夹：" + filePath);
 }
 
-void SaveDate::SavePlayerDate() {
+bool SaveDate::SavePlayerDate() {
   PlayerData& data = PlayerData::Instance();
   Init();
   if (filePath.empty()) {
     Debug::Log("存档失败:无设备");
-    return;
+    return false;
   }
   const std::string path = filePath + fileName;
   if (path == blocked_path_) {
     Debug::LogError("save failed: " + path + " could not be read nor moved aside, so it is not replaced");
-    return;
+    return false;
   }
   const std::vector<uint8_t> bytes = SaveFile::Encode(data);
   // A file the next start would refuse and move aside must never replace one it reads.
   if (std::string why = SaveFile::TooLarge(bytes.size()); !why.empty()) {
     Debug::LogError("save failed, the previous save is kept: the progress would make a file of " + why);
-    return;
+    return false;
   }
-  if (Result<> saved = AtomicFile::Replace(path, bytes); !saved)
+  if (Result<> saved = AtomicFile::Replace(path, bytes); !saved) {
     Debug::LogError("save failed, the previous save is kept: " + saved.error());
+    return false;
+  }
+  return true;
 }
 
 void SaveDate::LoadDate(CallBack updateLine) {
@@ -99,11 +114,16 @@ void SaveDate::LoadDate(CallBack updateLine) {
   // Temporary files of a save that a crash interrupted; the save file itself is whole.
   AtomicFile::RemoveLeftovers(path);
 
-  if (!AtomicFile::AnythingAt(path)) SavePlayerDate();
-
   SaveRead file = ReadSave(path);
   if (file.missing) {
-    // The first save could not be written and has said why; play on with fresh progress.
+    // Nothing at the path: the current record is saved, and taken as that file gives it back
+    // (its persisted fields), without reading it again. A first save that could not be written
+    // has said why; play goes on with fresh progress.
+    if (!AtomicFile::AnythingAt(path) && SavePlayerDate()) {
+      PlayerData written = PersistedFields(PlayerData::Instance());
+      PlayerData::Instance().InitPlayerData(written, std::move(updateLine));
+      return;
+    }
     StartFresh(std::move(updateLine));
     return;
   }

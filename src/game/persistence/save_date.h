@@ -22,11 +22,11 @@ public:
   // Writes the single PlayerData record. The file is replaced atomically: after a crash at any
   // moment it holds the previous save or this one. A save that cannot be written logs an error
   // and leaves the previous file as it was; the progress stays in memory. So does a record whose
-  // file would be larger than the reader takes.
-  void SavePlayerDate();
+  // file would be larger than the reader takes. Whether the record was written.
+  bool SavePlayerDate();
 
-  // Reads the file (writing the current record first when there is none) and hands the record
-  // and `updateLine` to PlayerData::InitPlayerData. A file that cannot be read is moved aside,
+  // Reads the file (writing the current record when there is none, and taking it as written)
+  // and hands the record and `updateLine` to PlayerData::InitPlayerData. A file that cannot be read is moved aside,
   // never overwritten, and the game starts with fresh progress, saved as on a first start.
   void LoadDate(CallBack updateLine);
 
