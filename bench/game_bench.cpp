@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "app/game_session.h"
-#include "game/board/board.h"
+#include "game/model/board.h"
 #include "game/board/element.h"
-#include "game/board/number_list.h"
+#include "game/model/number_list.h"
 #include "runtime/resources/resources.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"

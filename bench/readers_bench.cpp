@@ -9,8 +9,8 @@
 #include <string>
 
 #include "game/ads/ads_settings.h"
-#include "game/board/chaper.h"
-#include "game/board/detail.h"
+#include "game/model/chaper.h"
+#include "game/model/detail.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
 #include "game/persistence/byte_array_stream.h"

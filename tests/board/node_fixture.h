@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 #include "game/board/element.h"
 #include "game/board/player_data.h"
 #include "runtime/scene/animator.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/board/chaper.h"
-#include "game/board/detail.h"
+#include "game/model/chaper.h"
+#include "game/model/detail.h"
 #include "game/board/reade_data.h"
 #include "runtime/core/bounded_json.h"
 

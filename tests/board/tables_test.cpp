@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "game/board/chaper.h"
-#include "game/board/detail.h"
+#include "game/model/chaper.h"
+#include "game/model/detail.h"
 #include "game/board/reade_data.h"
 #include "runtime/core/debug.h"
 #include "runtime/platform/streaming_assets.h"

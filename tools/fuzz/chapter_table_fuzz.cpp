@@ -6,7 +6,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "game/board/chaper.h"
+#include "game/model/chaper.h"
 #include "game/board/reade_data.h"
 #include "input_limit.h"
 

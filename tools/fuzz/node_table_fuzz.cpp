@@ -8,8 +8,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "game/board/board.h"
-#include "game/board/detail.h"
+#include "game/model/board.h"
+#include "game/model/detail.h"
 #include "game/board/reade_data.h"
 #include "runtime/core/bounded_json.h"
 #include "input_limit.h"

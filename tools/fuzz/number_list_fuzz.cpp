@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/board/number_list.h"
+#include "game/model/number_list.h"
 #include "game/board/reade_data.h"
 #include "input_limit.h"
 

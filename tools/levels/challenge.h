@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/board/chaper.h"
+#include "game/model/chaper.h"
 
 namespace levels {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "game/board/board_area.h"
-#include "game/board/number_list.h"
+#include "game/model/board_area.h"
+#include "game/model/number_list.h"
 #include "game/board/reade_data.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"

@@ -12,9 +12,9 @@
 
 #include "challenge.h"
 #include "family.h"
-#include "game/board/board.h"
-#include "game/board/chaper.h"
-#include "game/board/detail.h"
+#include "game/model/board.h"
+#include "game/model/chaper.h"
+#include "game/model/detail.h"
 #include "grading.h"
 #include "player.h"
 #include "runtime/core/result.h"

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "checker.h"
-#include "game/board/board.h"
-#include "game/board/number_list.h"
+#include "game/model/board.h"
+#include "game/model/number_list.h"
 #include "game/board/reade_data.h"
 #include "generator.h"
 #include "picture.h"

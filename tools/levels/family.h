@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 #include "solver.h"
 
 namespace levels {

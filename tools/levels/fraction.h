@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/board/detail.h"
+#include "game/model/detail.h"
 
 namespace levels {
 

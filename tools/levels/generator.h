@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/board/chaper.h"
-#include "game/board/detail.h"
+#include "game/model/chaper.h"
+#include "game/model/detail.h"
 #include "runtime/core/result.h"
 
 namespace levels {

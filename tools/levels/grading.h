@@ -14,7 +14,7 @@
 #include "challenge.h"
 #include "consensus.h"
 #include "family.h"
-#include "game/board/chaper.h"
+#include "game/model/chaper.h"
 #include "strategies.h"
 
 namespace levels {

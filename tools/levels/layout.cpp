@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "checker.h"
-#include "game/board/board_area.h"
+#include "game/model/board_area.h"
 
 namespace levels {
 namespace {

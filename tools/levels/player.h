@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 
 namespace levels {
 

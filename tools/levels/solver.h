@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fraction.h"
-#include "game/board/board.h"
+#include "game/model/board.h"
 
 namespace levels {
 

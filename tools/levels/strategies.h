@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "family.h"
-#include "game/board/board.h"
+#include "game/model/board.h"
 #include "search_tree.h"
 
 namespace levels {

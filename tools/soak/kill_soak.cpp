@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/board/board.h"
-#include "game/board/chaper.h"
+#include "game/model/board.h"
+#include "game/model/chaper.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
 #include "runtime/core/session.h"

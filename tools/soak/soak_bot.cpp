@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/board/detail.h"
-#include "game/board/number_list.h"
+#include "game/model/detail.h"
+#include "game/model/number_list.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
 #include "game/persistence/save_file.h"

@@ -22,8 +22,8 @@
 #include "app/driver.h"
 #include "app/game_session.h"
 #include "app/headless_driver.h"
-#include "game/board/board.h"
-#include "game/board/chaper.h"
+#include "game/model/board.h"
+#include "game/model/chaper.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/result.h"
 

@@ -14,7 +14,7 @@
 
 #include "app/game_session.h"
 #include "game_window.h"
-#include "game/board/number_list.h"
+#include "game/model/number_list.h"
 #include "game/board/reade_data.h"
 #include "game/flow/game_mgr.h"
 #include "runtime/core/debug.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 #include "game/board/player_data.h"
 #include "game/board/tools.h"
 #include "runtime/core/debug.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/board/detail.h"
+#include "game/model/detail.h"
 #include "runtime/scene/behaviour.h"
 
 class Image;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/board/path_texts.h"
+#include "game/model/path_texts.h"
 #include "game/board/player_data.h"
 #include "game/board/tools.h"
 #include "runtime/core/debug.h"

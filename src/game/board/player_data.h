@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 #include "game/common/callback.h"
 #include "game/common/singleton.h"
 

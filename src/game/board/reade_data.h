@@ -13,7 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "game/board/detail.h"
+#include "game/model/detail.h"
 #include "runtime/core/json_document.h"
 #include "runtime/core/result.h"
 

@@ -1,7 +1,7 @@
 // Board helpers; see tools.h.
 #include "game/board/tools.h"
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 
 float Tools::GetElementCount(float count, const Detail& detail) { return puzzle::Step(count, detail); }
 

@@ -3,8 +3,8 @@
 // The judging step is the puzzle model's own (board.h); nodes, lines and judging call it here.
 #pragma once
 
-#include "game/board/detail.h"
-#include "game/board/element_type.h"
+#include "game/model/detail.h"
+#include "game/model/element_type.h"
 #include "runtime/core/math.h"
 
 class Tools {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/chaper.h"
+#include "game/model/chaper.h"
 #include "runtime/core/math.h"
 #include "runtime/scene/behaviour.h"
 

@@ -1,8 +1,8 @@
 // Board loading: a level's node table becomes the puzzle model's board, laid out on pooled node
 // and line objects, linked both ways with one dim line per link, with the full-screen ad asked
 // for before every fifth level from level 6 on.
-#include "game/board/board.h"
-#include "game/board/detail.h"
+#include "game/model/board.h"
+#include "game/model/detail.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
 #include "game/board/player_data.h"

@@ -1,7 +1,7 @@
 // Answers and in-level navigation: the answer for a rewarded video, next level, retry, leaving a
 // level (with confirmation while it is in play), the change of tier, help and the music switch.
 #include "game/ads/ad_controller.h"
-#include "game/board/number_list.h"
+#include "game/model/number_list.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/common/mono_singleton.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/board/chaper.h"
+#include "game/model/chaper.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/flow/level_info.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "family.h"
-#include "game/board/board.h"
+#include "game/model/board.h"
 
 namespace levels {
 namespace {

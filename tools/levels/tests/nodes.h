@@ -2,7 +2,7 @@
 // its defaults.
 #pragma once
 
-#include "game/board/detail.h"
+#include "game/model/detail.h"
 
 namespace levels::test {
 

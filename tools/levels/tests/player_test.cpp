@@ -2,7 +2,7 @@
 // tempting step that is wrong, ties, nodes it never enters, and when it gives up.
 #include <gtest/gtest.h>
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 #include "nodes.h"
 #include "player.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 #include "nodes.h"
 #include "solver.h"
 

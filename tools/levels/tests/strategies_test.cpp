@@ -8,7 +8,7 @@
 #include <random>
 
 #include "consensus.h"
-#include "game/board/board.h"
+#include "game/model/board.h"
 #include "nodes.h"
 #include "search_tree.h"
 #include "solver.h"

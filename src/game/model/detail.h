@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/element_type.h"
-#include "game/board/table_json.h"
+#include "game/model/element_type.h"
+#include "game/model/table_json.h"
 
 struct Detail {
   int32_t id = 0;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/board/detail.h"
+#include "game/model/detail.h"
 
 namespace puzzle {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 
 namespace {
 

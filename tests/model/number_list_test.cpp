@@ -2,7 +2,7 @@
 // users (board links, the answer display) walk a list.
 #include <gtest/gtest.h>
 
-#include "game/board/number_list.h"
+#include "game/model/number_list.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The puzzle as plain values; see board.h.
-#include "game/board/board.h"
+#include "game/model/board.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "game/board/number_list.h"
+#include "game/model/number_list.h"
 
 namespace puzzle {
 

@@ -1,5 +1,5 @@
 // Number lists of the level tables; see number_list.h for the rules.
-#include "game/board/number_list.h"
+#include "game/model/number_list.h"
 
 #include <limits>
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "game/board/path_texts.h"
+#include "game/model/path_texts.h"
 
 namespace {
 

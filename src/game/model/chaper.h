@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/table_json.h"
+#include "game/model/table_json.h"
 
 struct Chaper {
   int32_t id = 0;

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "game/board/board.h"
+#include "game/model/board.h"
 
 namespace puzzle {
 

@@ -1,5 +1,5 @@
 // The words and numbers said about a path; see path_texts.h.
-#include "game/board/path_texts.h"
+#include "game/model/path_texts.h"
 
 #include <charconv>
 #include <cmath>
