@@ -5,7 +5,6 @@
 #include "game/board/element.h"
 #include "game/board/player_data.h"
 #include "game/board/tools.h"
-#include "game/ui/audio_mgr.h"
 #include "node_fixture.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/image.h"
@@ -121,7 +120,6 @@ TEST(NodeMarker, ShownAndHidden) {
 TEST(NodePointer, EnterAndClickReachThePathRules) {
   Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
   Runtime rt;
-  AudioMgr::Instance().InitAudioMgr(&rt.root());
   Element& start = MakeNode(rt.root(), "start");
   Element& a = MakeNode(rt.root(), "a");
   Detail from_start = MakeDetail(ElementType::起点, 1);

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "game/board/player_data.h"
-#include "game/ui/audio_mgr.h"
 #include "node_fixture.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/session.h"
@@ -21,14 +20,14 @@ using test_board::MarkerShown;
 namespace {
 
 // S (start) - A (+) - B (x) - C (-); A - E (end) - X (÷); U (+) linked to nothing.
-// Each board is a fresh game: a session of its own (a fresh player record and sound service) under
-// a fresh scene.
+// Each board is a fresh game: a session of its own (a fresh player record) under a fresh
+// scene, its connection sound counted.
 class Board {
 public:
   Board() {
     Debug::SetEcho(false);
     Resources::SetRoot(NUMPATH_SOURCE_DIR "/assets");
-    AudioMgr::Instance().InitAudioMgr(&rt.root());
+    PlayerData::Instance().SetOnLine([this] { ++sounds; });
     // Each node with its kind and its link list (node numbers in this order).
     const struct {
       char name;
@@ -95,6 +94,7 @@ public:
   Runtime rt;
   std::map<char, Element*> nodes;
   int callbacks = 0;
+  int sounds = 0;
   std::string path_at_callback;
 };
 
@@ -138,7 +138,7 @@ TEST(PathRules, Requests) {
     b.Do(c.before);
     if (c.hide_marks) b.HideMarks();
     b.callbacks = 0;
-    b.rt.TakeStartedClips();
+    b.sounds = 0;
     b.RestClips();
     b.Do(c.request);
     EXPECT_EQ(b.Path(), c.path);
@@ -146,9 +146,7 @@ TEST(PathRules, Requests) {
     if (c.callbacks > 0) {
       EXPECT_EQ(b.path_at_callback, c.path);  // called after the change
     }
-    auto clips = b.rt.TakeStartedClips();
-    EXPECT_EQ(static_cast<int>(clips.size()), c.sounds);
-    for (const auto& clip : clips) EXPECT_EQ(clip.rfind("Audios/连线声音_", 0), 0u) << clip;
+    EXPECT_EQ(b.sounds, c.sounds);
     EXPECT_EQ(b.Marks(), c.marks);
     EXPECT_EQ(b.Playing("Pop"), c.pops);
     EXPECT_EQ(b.Playing("Shake"), c.shakes);
@@ -171,15 +169,6 @@ TEST_F(PathBuilding, RefusalsGoToTheLogOnly) {
   // A node that is not linked is simply not appended: no line at all.
   Do("eC cU");
   EXPECT_TRUE(log.Take().empty());
-}
-
-TEST_F(PathBuilding, ConnectionSoundsTakeTurnsAcrossPaths) {
-  Do("cS eA eB");
-  PlayerData::Instance().SetNodes({});  // the path is dropped, the count goes on
-  Do("cS eA");
-  EXPECT_EQ(rt.TakeStartedClips(),
-            (std::vector<std::string>{"Audios/连线声音_1", "Audios/连线声音_2", "Audios/连线声音_3",
-                                      "Audios/连线声音_4", "Audios/连线声音_1"}));
 }
 
 TEST_F(PathBuilding, AddNodeAppendsWithoutKindOrDuplicateChecksAndNoCallback) {
@@ -215,7 +204,7 @@ TEST(PathBuildingWithoutCallback, ARecordNeverLoadedDoesNotCrash) {
   s.InitMes(MakeDetail(ElementType::起点, 1), 100, 0, 0);
   test_board::PlayOn({&s});
   LogCapture log;
-  // No callback registered and no carrier for sounds: the path still grows.
+  // No callback registered and no sound wired: the path still grows.
   PlayerData::Instance().AddNodeElementsWithClick(&s.gameObject());
   EXPECT_EQ(PlayerData::Instance().Nodes().size(), 1u);
   // An object that is not a node is refused with a line.

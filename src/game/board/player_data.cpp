@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "game/board/element.h"
-#include "game/ui/audio_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/scene_object.h"
 
@@ -73,7 +72,7 @@ void PlayerData::Follow(const puzzle::Change& change, SceneObject* element_go, b
   nodes.resize(kept);
   if (change.appended) {
     nodes.push_back(element_go);
-    AudioMgr::Instance().PlayEffect(AudioType::OnLine);
+    if (onLine) onLine();
   }
   // Every append that was tried, whether or not the node joined, shows the whole path's markers.
   const bool append_tried =

@@ -2,9 +2,11 @@
 // file), the path the player is drawing on the board in play, the path-change callback and the
 // tier being played. The path's rules are the puzzle model's; the record turns what each touch
 // did into the game's answer to it: markers, the connection sound, log lines and the callback.
+// The sound is the game's to play: the record says when, through what the game wires in.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "game/model/board.h"
@@ -25,6 +27,8 @@ public:
 
   // Takes over the progress of a freshly loaded record and sets the path-change callback.
   void InitPlayerData(PlayerData& loaded, CallBack updateLine);
+  // What a node joining the path plays: the game gives its sound service's connection sound.
+  void SetOnLine(CallBack play) { onLine = std::move(play); }
 
   // The board the path is drawn on, with the object that shows each of its nodes (node n is
   // entry n - 1, as in the controller's element_gos_used). Board loading sets it; the path is
@@ -56,6 +60,7 @@ private:
 
   std::vector<SceneObject*> nodes;  // the path's objects, in step with path_
   CallBack updateLine;
+  CallBack onLine;
   int32_t chaper_type = 0;
   puzzle::Board board_;
   std::vector<SceneObject*> node_objects_;

@@ -103,8 +103,10 @@ void GameMgr::OnCreate() {
   SetAnswerInteractable(false);
   HookButton(&self, "BG/Music", [this] { OnClickMusicSetting(); });
 
-  // 8, 9. The shared services get their objects.
+  // 8, 9. The shared services get their objects, and a node joining the path plays the
+  // connection sound.
   AudioMgr::Instance().InitAudioMgr(&self);
+  PlayerData::Instance().SetOnLine([] { AudioMgr::Instance().PlayEffect(AudioType::OnLine); });
   if (SceneObject* hint = self.Find("Tips/Hint")) MonoSingleton<TipsMgr>::Instance()->InitTipsMgrHint(hint);
 
   // 10. The chapter table.
