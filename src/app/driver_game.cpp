@@ -167,9 +167,9 @@ void LineQuery(Driver& d, std::string_view args) {
   SceneObject* o = mgr->line_gos_used[size_t(k - 1)];
   auto* line = o->GetComponent<Line>();
   size_t from = 0, to = 0;
-  if (line && line->elements.size() >= 2) {
-    from = NodeNumber(*mgr, &line->elements[0]->gameObject());
-    to = NodeNumber(*mgr, &line->elements[1]->gameObject());
+  if (const auto [a, b] = line ? line->Ends() : std::pair<Element*, Element*>(); a && b) {
+    from = NodeNumber(*mgr, &a->gameObject());
+    to = NodeNumber(*mgr, &b->gameObject());
   }
   auto* img = o->GetComponent<Image>();
   const RectTransform& t = o->transform();
@@ -212,9 +212,10 @@ void Lit(Driver& d, std::string_view) {
   for (SceneObject* o : mgr->line_gos_used) {
     auto* img = o->GetComponent<Image>();
     auto* line = o->GetComponent<Line>();
-    if (!img || !line || img->color.a != 1.0f || line->elements.size() < 2) continue;
-    d.out() << " " << NodeNumber(*mgr, &line->elements[0]->gameObject()) << "-"
-            << NodeNumber(*mgr, &line->elements[1]->gameObject());
+    if (!img || !line || img->color.a != 1.0f) continue;
+    const auto [from, to] = line->Ends();
+    if (!from || !to) continue;
+    d.out() << " " << NodeNumber(*mgr, &from->gameObject()) << "-" << NodeNumber(*mgr, &to->gameObject());
   }
   d.out() << "\n";
 }

@@ -4,6 +4,7 @@
 
 #include "game/board/element.h"
 #include "game/board/player_data.h"
+#include "game/board/shown_board.h"
 #include "game/board/tools.h"
 #include "node_fixture.h"
 #include "runtime/resources/resources.h"
@@ -91,19 +92,24 @@ TEST(NodeLooks, PositionScaleAndVisibility) {
   EXPECT_EQ(trf.localPosition.x, -2147483648.0f);
 }
 
-TEST(NodeLinks, AddedOnceInOrderAndForgottenByReset) {
+TEST(NodeLinks, TheShowingBoardsInLinkOrderUntilReset) {
   Runtime rt;
   Element& a = MakeNode(rt.root(), "a");
   Element& b = MakeNode(rt.root(), "b");
   Element& c = MakeNode(rt.root(), "c");
-  a.InitMes(MakeDetail(ElementType::加法, 5), 100, 0, 0);
-  EXPECT_TRUE(a.AddElementLink(&c));
-  EXPECT_TRUE(a.AddElementLink(&b));
-  EXPECT_FALSE(a.AddElementLink(&c));
-  EXPECT_TRUE(a.AddElementLink(&a));  // a link to itself is not refused
-  EXPECT_EQ(a.GetElements(), (std::vector<Element*>{&c, &b, &a}));
+  EXPECT_TRUE(a.GetElements().empty());  // no board shows it yet
+  Detail listing = MakeDetail(ElementType::加法, 5);
+  listing.link_ids = "3,2,3,1";  // c, b, c again, and a itself
+  a.InitMes(listing, 100, 0, 0);
+  b.InitMes(MakeDetail(ElementType::乘法, 2), 100, 0, 0);
+  c.InitMes(MakeDetail(ElementType::减法, 1), 100, 0, 0);
+  ShownBoard shown;
+  shown.Show(puzzle::Board::Build(std::vector<Detail>{a.GetDetail(), b.GetDetail(), c.GetDetail()}), {&a, &b, &c}, {}, nullptr);
+  EXPECT_EQ(a.GetElements(), (std::vector<Element*>{&c, &b, &a}));  // once each, a link to itself kept
+  EXPECT_EQ(b.GetElements(), (std::vector<Element*>{&a}));          // both ways
   a.Reset();
   EXPECT_TRUE(a.GetElements().empty());
+  EXPECT_EQ(b.GetElements(), (std::vector<Element*>{&a}));
   EXPECT_EQ(a.GetDetail().count, 5);  // the record stays
   EXPECT_EQ(TextOf(a, "Count"), "+5");
 }
@@ -131,6 +137,14 @@ TEST(NodePointer, EnterAndClickReachThePathRules) {
   PointerInput::DeliverClick(start.gameObject());
   PointerInput::DeliverEnter(a.gameObject());
   EXPECT_EQ(PlayerData::Instance().Nodes(), (std::vector<SceneObject*>{&start.gameObject(), &a.gameObject()}));
+  // Nodes shown on a board that takes no touches (a picture), or on none, pass them nowhere.
+  PlayerData::Instance().SetNodes({});
+  ShownBoard picture;
+  picture.Show(puzzle::Board::Build(std::vector<Detail>{start.GetDetail(), a.GetDetail()}), {&start, &a}, {}, nullptr);
+  PointerInput::DeliverClick(start.gameObject());
+  a.Reset();
+  PointerInput::DeliverClick(a.gameObject());
+  EXPECT_TRUE(PlayerData::Instance().path().empty());
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "game/board/line.h"
+#include "game/board/shown_board.h"
 #include "node_fixture.h"
 #include "runtime/scene/image.h"
 #include "runtime/loop/runtime.h"
 
+using test_board::MakeDetail;
 using test_board::MakeNode;
 
 namespace {
@@ -69,7 +71,6 @@ TEST(LinePlacement, PointsAtTheSecondNodeAndSpansTheDistance) {
     const Vector3 far = board.FarEnd();
     EXPECT_NEAR(far.x, end.x, 1e-2);
     EXPECT_NEAR(far.y, end.y, 1e-2);
-    EXPECT_EQ(board.line->elements, (std::vector<Element*>{board.a, board.b}));
     EXPECT_TRUE(board.line->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(board.line->gameObject().GetComponent<Image>()->color.a, Line::kDimAlpha);
   }
@@ -95,7 +96,6 @@ TEST(LinePlacement, ASelfLinkHasNoLengthAndTurns360) {
   board.line->SetLineShowPos(board.a->gameObject().transform(), board.a->gameObject().transform(), 100);
   EXPECT_FLOAT_EQ(board.trf().rotation(), 360);
   EXPECT_EQ(board.trf().size.y, 0);
-  EXPECT_EQ(board.line->elements, (std::vector<Element*>{board.a, board.a}));
   // Two nodes on one spot: the same.
   board.Place({5, 5, 0}, {5, 5, 0}, 100);
   EXPECT_FLOAT_EQ(board.trf().rotation(), 360);
@@ -119,10 +119,21 @@ TEST(LineLighting, AlphaOnlyChanges) {
   EXPECT_EQ(image.color, (Color{0.2f, 0.4f, 0.6f, 0.2f}));
 }
 
-TEST(LineLinks, IsHaveThisLineInEitherOrder) {
+// The line of a board whose node b lists node a: drawn from b, pointing at a.
+TEST(LineLinks, TheShowingBoardsEndsInEitherOrderUntilReset) {
   LineBoard board;
   Element& c = MakeNode(board.container, "c");
   board.Place({0, 0, 0}, {0, 100, 0}, 100);
+  EXPECT_EQ(board.line->Ends(), (std::pair<Element*, Element*>{nullptr, nullptr}));  // no board shows it yet
+  EXPECT_FALSE(board.line->IsHaveThisLine(board.a, board.b));
+  std::vector<Detail> nodes{MakeDetail(ElementType::起点, 1), MakeDetail(ElementType::加法, 1),
+                            MakeDetail(ElementType::终点, 1)};
+  nodes[0].link_ids = "0";
+  nodes[1].link_ids = "1";
+  nodes[2].link_ids = "0";
+  ShownBoard shown;
+  shown.Show(puzzle::Board::Build(nodes), {board.a, board.b, &c}, {board.line}, nullptr);
+  EXPECT_EQ(board.line->Ends(), (std::pair<Element*, Element*>{board.b, board.a}));
   struct Case { Element* self; Element* target; bool has; };
   const Case cases[] = {{board.a, board.b, true}, {board.b, board.a, true}, {board.a, &c, false},
                         {&c, board.b, false},      {&c, &c, false}};

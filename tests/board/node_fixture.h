@@ -57,15 +57,8 @@ inline void RestClips(const Element& e) {
 // n - 1), linked both ways as their records' link lists say.
 inline void PlayOn(const std::vector<Element*>& nodes) {
   std::vector<Detail> details;
-  std::vector<SceneObject*> objects;
-  for (Element* e : nodes) {
-    details.push_back(e->GetDetail());
-    objects.push_back(&e->gameObject());
-  }
-  puzzle::Board board = puzzle::Board::Build(std::move(details));
-  for (size_t i = 0; i < board.links.size(); ++i)
-    for (int j : board.links[i]) nodes[i]->AddElementLink(nodes[size_t(j)]);
-  PlayerData::Instance().SetBoard(std::move(board), std::move(objects));
+  for (Element* e : nodes) details.push_back(e->GetDetail());
+  PlayerData::Instance().SetBoard(puzzle::Board::Build(std::move(details)), nodes, {});
 }
 
 }  // namespace test_board

@@ -46,6 +46,7 @@ public:
       board.push_back(&e);
     }
     test_board::PlayOn(board);
+    pool = board;
     PlayerData loaded;
     PlayerData::Instance().InitPlayerData(loaded, [this] {
       ++callbacks;
@@ -67,7 +68,7 @@ public:
 
   std::string Path() const {
     std::string out;
-    for (SceneObject* go : PlayerData::Instance().Nodes()) out += go->name();
+    for (SceneObject* go : PlayerData::Instance().Nodes()) out += go ? go->name() : "?";
     return out;
   }
   std::string Marks() {
@@ -93,6 +94,7 @@ public:
   Session session;
   Runtime rt;
   std::map<char, Element*> nodes;
+  std::vector<Element*> pool;  // the nodes in board order
   int callbacks = 0;
   int sounds = 0;
   std::string path_at_callback;
@@ -169,6 +171,24 @@ TEST_F(PathBuilding, RefusalsGoToTheLogOnly) {
   // A node that is not linked is simply not appended: no line at all.
   Do("eC cU");
   EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(PathBuilding, APathKeptAcrossABoardLoadStillFindsThePooledObjectsItRunsThrough) {
+  Do("cS eA eB eC");
+  // The next board is smaller and shown on the same pool: its nodes 1 and 2 are S and A, and the
+  // path, left as it is, runs on past them through the pool's objects.
+  Detail start = MakeDetail(ElementType::起点, 1), plus = MakeDetail(ElementType::加法, 1);
+  start.link_ids = "2";
+  plus.link_ids = "0";
+  PlayerData::Instance().SetBoard(puzzle::Board::Build({start, plus}), pool, {});
+  EXPECT_EQ(Path(), "SABC");
+  // A press on A cuts the path back there: B and C lose their markers, though off the board.
+  Do("cA");
+  EXPECT_EQ(Path(), "SA");
+  EXPECT_EQ(Marks(), "AS");
+  // B is no node of this board: its touch is refused.
+  Do("cB");
+  EXPECT_EQ(Path(), "SA");
 }
 
 TEST_F(PathBuilding, AddNodeAppendsWithoutKindOrDuplicateChecksAndNoCallback) {

@@ -40,10 +40,10 @@ BoardView View(const GameMgr& mgr) {
     for (const Element* other : e->GetElements()) v.links.back().push_back(number(other));
   }
   for (SceneObject* line : mgr.line_gos_used) {
-    const Line* l = line->GetComponent<Line>();
+    const auto [from, to] = line->GetComponent<Line>()->Ends();
     EXPECT_TRUE(line->activeSelf());
-    EXPECT_EQ(l->elements.size(), 2u);
-    if (l->elements.size() == 2) v.lines.emplace_back(number(l->elements[0]), number(l->elements[1]));
+    EXPECT_TRUE(from && to);
+    if (from && to) v.lines.emplace_back(number(from), number(to));
   }
   return v;
 }
@@ -85,10 +85,9 @@ TEST(RememberedParts, PoolListsReorderedFromOutsideStillLoadTheBoard) {
   // on its own, through its own parent chain, puts it.
   for (SceneObject* line : mgr->line_gos_used) {
     Line* l = line->GetComponent<Line>();
-    ASSERT_EQ(l->elements.size(), 2u);
+    const auto [from, to] = l->Ends();
+    ASSERT_TRUE(from && to);
     const Vector3 loaded = line->transform().localPosition;
-    Element* from = l->elements[0];
-    Element* to = l->elements[1];
     l->Reset();
     l->SetLineShowPos(from->gameObject().transform(), to->gameObject().transform(), mgr->scale);
     EXPECT_EQ(line->transform().localPosition, loaded);

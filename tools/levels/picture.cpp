@@ -11,6 +11,7 @@
 #include "game/model/board.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
+#include "game/board/shown_board.h"
 #include "game/model/number_list.h"
 #include "runtime/core/bounded_json.h"
 #include "runtime/platform/files/regular_file.h"
@@ -107,17 +108,16 @@ Picture BoardPainter::Draw(const Chaper& level, const Details& table, bool show_
   SceneObject* lines = root.Find("Picture/Game/Lines");
   const SceneObject* node_template = root.Find("Picture/Game/Elements/Element");
   const SceneObject* line_template = root.Find("Picture/Game/Lines/Line");
-  const puzzle::Board board = puzzle::Board::Build(table.simple_detail);
+  puzzle::Board board = puzzle::Board::Build(table.simple_detail);
 
-  // As board loading lays a board out: one node per record, then one line per linked pair.
-  std::vector<SceneObject*> shown;
+  // As board loading lays a board out: one node per record, then one line per linked pair, shown
+  // as a board that takes no touches.
   std::vector<Element*> elements;
   for (const Detail& d : board.nodes) {
     SceneObject& node = SceneObject::Instantiate(*node_template, *nodes);
     Element& element = node.AddComponent<Element>();
     node.transform().localScale = Vector3::One();
     element.InitMes(d, level.scale, level.offset_x, level.offset_y);
-    shown.push_back(&node);
     elements.push_back(&element);
   }
   std::vector<Line*> drawn;
@@ -125,15 +125,19 @@ Picture BoardPainter::Draw(const Chaper& level, const Details& table, bool show_
     SceneObject& object = SceneObject::Instantiate(*line_template, *lines);
     Line& line = object.AddComponent<Line>();
     object.transform().localScale = {0.02f, 0.02f, 0.02f};
-    line.SetLineShowPos(shown[size_t(a)]->transform(), shown[size_t(b)]->transform(), level.scale);
+    line.SetLineShowPos(elements[size_t(a)]->gameObject().transform(), elements[size_t(b)]->gameObject().transform(),
+                        level.scale);
     drawn.push_back(&line);
   }
+  ShownBoard shown;
+  shown.Show(std::move(board), elements, drawn, nullptr);
   if (show_answer) {
-    const std::vector<int> path = AnswerPath(level, board);
+    const puzzle::Board& laid = shown.board();
+    const std::vector<int> path = AnswerPath(level, laid);
     for (int n : path)
-      if (board.Has(n)) elements[size_t(n)]->IsUsed();
+      if (Element* node = laid.Has(n) ? shown.Node(n) : nullptr) node->IsUsed();
     for (size_t k = 1; k < path.size(); ++k)
-      if (int line = board.LineBetween(path[k - 1], path[k]); line >= 0) drawn[size_t(line)]->SetLineShowActive();
+      if (int line = laid.LineBetween(path[k - 1], path[k]); line >= 0) shown.lines()[size_t(line)]->SetLineShowActive();
   }
   if (SceneObject* text = root.Find("Picture/Caption"))
     if (Text* t = text->GetComponent<Text>()) t->SetText(caption);

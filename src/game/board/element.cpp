@@ -1,12 +1,11 @@
 // A board node; see element.h.
 #include "game/board/element.h"
 
-#include <algorithm>
 #include <string>
 
-#include "game/model/board.h"
-#include "game/board/player_data.h"
+#include "game/board/shown_board.h"
 #include "game/board/tools.h"
+#include "game/model/board.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/wrapping.h"
 #include "runtime/resources/resources.h"
@@ -95,10 +94,11 @@ void Element::InitMes(const Detail& d, int32_t scale, int32_t offset_x, int32_t 
   node.SetActive(true);
 }
 
-bool Element::AddElementLink(Element* element) {
-  if (std::find(elements.begin(), elements.end(), element) != elements.end()) return false;
-  elements.push_back(element);
-  return true;
+std::vector<Element*> Element::GetElements() const {
+  std::vector<Element*> linked;
+  if (!board_ || !board_->board().Has(node_)) return linked;
+  for (int other : board_->board().links[size_t(node_)]) linked.push_back(board_->Node(other));
+  return linked;
 }
 
 void Element::IsUsed() {
@@ -121,8 +121,12 @@ void Element::Pop() { PlayClip(gameObject(), "Pop"); }
 
 void Element::Shake() { PlayClip(gameObject(), "Shake"); }
 
-void Element::Reset() { elements.clear(); }
+void Element::Reset() { ShowOn(nullptr, -1); }
 
-void Element::OnPointerEnter() { PlayerData::Instance().AddNodeElementsWithTouck(&gameObject()); }
+void Element::OnPointerEnter() {
+  if (NodeTouches* touches = board_ ? board_->touches() : nullptr) touches->AddNodeElementsWithTouck(&gameObject());
+}
 
-void Element::OnPointerClick() { PlayerData::Instance().AddNodeElementsWithClick(&gameObject()); }
+void Element::OnPointerClick() {
+  if (NodeTouches* touches = board_ ? board_->touches() : nullptr) touches->AddNodeElementsWithClick(&gameObject());
+}

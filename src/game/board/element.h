@@ -1,6 +1,7 @@
 // A board node: the component on every node object. It shows its node record (position, scale,
-// colour, label, icon), knows the nodes it is linked to, and turns a press or the pointer
-// entering it into a path request to PlayerData. Board loading adds it to each cloned node.
+// colour, label, icon), finds the nodes it is linked to on the board that shows it, and passes a
+// press or the pointer entering it on to where that board's touches go (the player record, for
+// the board in play). Board loading adds it to each cloned node.
 #pragma once
 
 #include <cstdint>
@@ -11,21 +12,21 @@
 
 class Image;
 class SceneObject;
+class ShownBoard;
 class Text;
 
 class Element : public Behaviour, public PointerHandler {
 public:
   std::string_view TypeName() const override { return "Element"; }
 
-  std::vector<Element*> elements;  // the linked nodes, in the order they were added (not owned)
-  Detail detail;                   // the record shown, kept until the next InitMes
+  Detail detail;  // the record shown, kept until the next InitMes
 
   // Shows the record at the level's scale (a percentage) and offset, with the label, title and
   // icon the puzzle model gives its kind, and makes the node visible.
   void InitMes(const Detail& detail, int32_t scale, int32_t offset_x, int32_t offset_y);
-  // Adds a link; false (and no change) when it is there already.
-  bool AddElementLink(Element* element);
-  const std::vector<Element*>& GetElements() const { return elements; }
+  // The linked nodes, in the order the board's links list them; none while no board shows this
+  // node.
+  std::vector<Element*> GetElements() const;
   const Detail& GetDetail() const { return detail; }
   // The "IsActive" marker: shown while the node is on the path.
   void IsUsed();
@@ -34,7 +35,8 @@ public:
   // (the node's "Pop" and "Shake" animator clips; nothing when the template has none).
   void Pop();
   void Shake();
-  // Forgets the links; the record and the looks stay until the next InitMes.
+  // Leaves the board that showed it, and so its links; the record and the looks stay until the
+  // next InitMes.
   void Reset();
 
   bool WantsPointerEnter() const override { return true; }
@@ -43,6 +45,15 @@ public:
   void OnPointerClick() override;
 
 private:
+  friend class ShownBoard;
+  void ShowOn(const ShownBoard* board, int node) {
+    board_ = board;
+    node_ = node;
+  }
+
+  const ShownBoard* board_ = nullptr;  // the board this node shows a node of (not owned)
+  int node_ = -1;                      // which one
+
   // Board loading shows every node on every load; these remember the components it sets. A
   // part's components count only while the part found by name is the one remembered, and
   // components are never removed from an object, so a remembered first one stays the first.

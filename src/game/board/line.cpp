@@ -1,33 +1,28 @@
 // A connecting line; see line.h.
 #include "game/board/line.h"
 
-#include <algorithm>
-
-#include "game/board/element.h"
+#include "game/board/shown_board.h"
 #include "game/board/tools.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"
 
-void Line::AddElement(Element* element_1, Element* element_2) {
-  elements.push_back(element_1);
-  elements.push_back(element_2);
+std::pair<Element*, Element*> Line::Ends() const {
+  if (!board_ || line_ < 0 || size_t(line_) >= board_->board().lines.size()) return {nullptr, nullptr};
+  const auto [from, to] = board_->board().lines[size_t(line_)];
+  return {board_->Node(from), board_->Node(to)};
 }
 
-void Line::Reset() { elements.clear(); }
+void Line::Reset() { ShowOn(nullptr, -1); }
 
 void Line::SetLineShowPos(RectTransform& self_trf, RectTransform& target_trf, int32_t scale) {
-  Place(self_trf.gameObject().GetComponent<Element>(), self_trf.position(), target_trf.gameObject().GetComponent<Element>(),
-        target_trf.position(), scale, nullptr);
+  Place(self_trf.position(), target_trf.position(), scale, nullptr);
 }
 
-void Line::SetLineShowPos(Element& self, Vector3 self_position, Element& target, Vector3 target_position, int32_t scale,
-                          const Placing& placing) {
-  Place(&self, self_position, &target, target_position, scale, &placing);
+void Line::SetLineShowPos(Vector3 self_position, Vector3 target_position, int32_t scale, const Placing& placing) {
+  Place(self_position, target_position, scale, &placing);
 }
 
-void Line::Place(Element* self, Vector3 from, Element* target, Vector3 to, int32_t scale, const Placing* placing) {
-  AddElement(self, target);
-
+void Line::Place(Vector3 from, Vector3 to, int32_t scale, const Placing* placing) {
   RectTransform& trf = gameObject().transform();
   if (placing && placing->parent && placing->parent == gameObject().parent()) {
     // What SetPosition does, with the parent's transform worked out by the caller.
@@ -70,6 +65,7 @@ void Line::SetLineShowActive() { SetAlpha(kLitAlpha); }
 void Line::SetLineShowUnActive() { SetAlpha(kDimAlpha); }
 
 bool Line::IsHaveThisLine(const Element* self, const Element* target) const {
-  auto has = [&](const Element* e) { return std::find(elements.begin(), elements.end(), e) != elements.end(); };
-  return has(self) && has(target);
+  const auto [from, to] = Ends();
+  if (!from || !to) return false;
+  return (self == from || self == to) && (target == from || target == to);
 }

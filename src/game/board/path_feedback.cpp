@@ -30,8 +30,9 @@ void PathFeedback::OnCreate() {
 }
 
 void PathFeedback::OnFrame() {
-  const std::vector<SceneObject*>& path = PlayerData::Instance().Nodes();
-  SceneObject* last = path.empty() ? nullptr : path.back();
+  const PlayerData& player = PlayerData::Instance();
+  const std::vector<int>& path = player.path().nodes();
+  SceneObject* last = path.empty() ? nullptr : player.NodeObject(path.back());
   FollowPointer(last);
   ShowValue(last);
 }
@@ -69,15 +70,15 @@ void PathFeedback::ShowValue(SceneObject* last) {
   if (text != value_->text()) Fit(std::move(text));
   // Above the node, past its ring, on the side away from the link the path came in by (a start
   // node: to the right), and on the other side where that one runs off the screen.
-  const std::vector<SceneObject*>& path = player.Nodes();
+  const std::vector<int>& path = player.path().nodes();
   const RectTransform& node = last->transform();
   const Vector3 centre = node.position();
   const float reach = node.size.x * 0.62f * std::abs(node.lossyScale().x);
   RectTransform& plate = running_->transform();
   const float half_width = plate.size.x / 2 * std::abs(plate.lossyScale().x);
   float side = 1;
-  if (path.size() >= 2) {
-    const float came_from = path[path.size() - 2]->transform().position().x - centre.x;
+  if (SceneObject* before = path.size() >= 2 ? player.NodeObject(path[path.size() - 2]) : nullptr) {
+    const float came_from = before->transform().position().x - centre.x;
     if (came_from > reach / 2) side = -1;
   }
   constexpr float kMargin = 12;

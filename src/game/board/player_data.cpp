@@ -1,9 +1,9 @@
 // The single player record; see player_data.h. The path's rules (it starts at a start node, grows
 // only along links, holds no node twice, ends at an end node, a press cuts it back) are the puzzle
-// model's; here each touch is mapped to its node index and what the model did is shown.
+// model's; here each touch is mapped to its node number and what the model did is shown on the
+// nodes of the board in play.
 #include "game/board/player_data.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -13,8 +13,8 @@
 
 namespace {
 
-void ShowMarker(SceneObject* go, bool shown) {
-  if (Element* e = go ? go->GetComponent<Element>() : nullptr) shown ? e->IsUsed() : e->IsUnsed();
+void ShowMarker(Element* node, bool shown) {
+  if (node) shown ? node->IsUsed() : node->IsUnsed();
 }
 
 }  // namespace
@@ -26,23 +26,31 @@ void PlayerData::InitPlayerData(PlayerData& loaded, CallBack callback) {
   chaper_easy = std::move(loaded.chaper_easy);
   chaper_medium = std::move(loaded.chaper_medium);
   chaper_hard = std::move(loaded.chaper_hard);
-  nodes = {};
   path_.Clear();
   updateLine = std::move(callback);
   max_chaper_hard_count = loaded.max_chaper_hard_count;
 }
 
-void PlayerData::SetBoard(puzzle::Board board, std::vector<SceneObject*> node_objects) {
-  board_ = std::move(board);
-  node_objects_ = std::move(node_objects);
+void PlayerData::SetBoard(puzzle::Board board, std::vector<Element*> nodes, std::vector<Line*> lines) {
+  shown_->Show(std::move(board), std::move(nodes), std::move(lines), this);
+}
+
+SceneObject* PlayerData::NodeObject(int node) const {
+  Element* e = shown_->Node(node);
+  return e ? &e->gameObject() : nullptr;
+}
+
+std::vector<SceneObject*> PlayerData::Nodes() const {
+  std::vector<SceneObject*> objects;
+  objects.reserve(path_.nodes().size());
+  for (int n : path_.nodes()) objects.push_back(NodeObject(n));
+  return objects;
 }
 
 int PlayerData::NodeIndex(SceneObject* element_go, const char* caller) const {
-  const auto at = std::find(node_objects_.begin(), node_objects_.end(), element_go);
-  if (element_go && at != node_objects_.end() && board_.Has(int(at - node_objects_.begin())))
-    return int(at - node_objects_.begin());
-  Debug::LogError(std::string(caller) + ": the object is not a board node");
-  return -1;
+  const int node = shown_->NodeOf(element_go);
+  if (node < 0) Debug::LogError(std::string(caller) + ": the object is not a board node");
+  return node;
 }
 
 void PlayerData::Follow(const puzzle::Change& change, SceneObject* element_go, bool notify) {
@@ -67,46 +75,39 @@ void PlayerData::Follow(const puzzle::Change& change, SceneObject* element_go, b
   if (change.refusal == Refusal::NoSuchNode) return;
 
   // A press on a path node cut the path back to end there: the nodes after it lose their marker.
-  const size_t kept = std::min(nodes.size(), path_.nodes().size());
-  for (size_t k = kept; k < nodes.size(); ++k) ShowMarker(nodes[k], false);
-  nodes.resize(kept);
-  if (change.appended) {
-    nodes.push_back(element_go);
-    if (onLine) onLine();
-  }
+  for (int n : change.removed) ShowMarker(shown_->Node(n), false);
+  if (change.appended && onLine) onLine();
   // Every append that was tried, whether or not the node joined, shows the whole path's markers.
   const bool append_tried =
       change.appended || change.refusal == Refusal::NotLinked || change.refusal == Refusal::AfterEnd;
   if (append_tried)
-    for (SceneObject* go : nodes) ShowMarker(go, true);
+    for (int n : path_.nodes()) ShowMarker(shown_->Node(n), true);
   if (notify && change.notify && updateLine) updateLine();
 }
 
 void PlayerData::AddNode(SceneObject* element_go) {
   const int node = NodeIndex(element_go, "AddNode");
-  if (node >= 0) Follow(path_.Append(board_, node), element_go, false);
+  if (node >= 0) Follow(path_.Append(board(), node), element_go, false);
 }
 
 void PlayerData::AddNodeElementsWithClick(SceneObject* element_go) {
   const int node = NodeIndex(element_go, "AddNodeElementsWithClick");
-  if (node >= 0) Follow(path_.Press(board_, node), element_go, true);
+  if (node >= 0) Follow(path_.Press(board(), node), element_go, true);
 }
 
 void PlayerData::AddNodeElementsWithTouck(SceneObject* element_go) {
   const int node = NodeIndex(element_go, "AddNodeElementsWithTouck");
-  if (node >= 0) Follow(path_.Enter(board_, node), element_go, true);
+  if (node >= 0) Follow(path_.Enter(board(), node), element_go, true);
 }
 
-void PlayerData::SetNodes(std::vector<SceneObject*> value) {
+void PlayerData::SetNodes(const std::vector<SceneObject*>& value) {
   path_.Clear();
-  nodes.clear();
   for (SceneObject* go : value) {
     const int node = NodeIndex(go, "Nodes");
     if (node < 0) break;
-    if (!path_.Append(board_, node).appended) {
+    if (!path_.Append(board(), node).appended) {
       Debug::LogError("Nodes: the path cannot go on to node " + std::to_string(node + 1));
       break;
     }
-    nodes.push_back(go);
   }
 }

@@ -161,9 +161,16 @@ private:
   };
   std::vector<Pooled<Element>> element_pool_;
   std::vector<Pooled<Line>> line_pool_;
-  // While loading: the Element and the world position of each entry of element_gos_used.
+  // While loading: the Element and the world position of each entry of element_gos_used, and the
+  // Line of each entry of line_gos_used.
   std::vector<Element*> board_elements_;
   std::vector<Vector3> board_positions_;
+  std::vector<Line*> board_lines_;
+  // The nodes that show the board in play: the board's own, in node order, then the pool's
+  // objects past the `taken` first, which are hidden. Board loading takes the pool in order, so
+  // node n of every board is shown by the n-th pooled object, which a path kept from an earlier
+  // board finds here.
+  std::vector<Element*> ShownNodes(size_t taken);
   // The component of entry i of a pool list, through its remembered copy.
   template <typename T>
   static T* PooledComponent(const std::vector<SceneObject*>& list, std::vector<Pooled<T>>& memo, size_t i);

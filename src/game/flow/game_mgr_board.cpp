@@ -1,6 +1,6 @@
 // Board loading: a level's node table becomes the puzzle model's board, laid out on pooled node
-// and line objects, linked both ways with one dim line per link, with the full-screen ad asked
-// for before every fifth level from level 6 on.
+// and line objects with one dim line per link and shown as the board in play, with the
+// full-screen ad asked for before every fifth level from level 6 on.
 #include "game/model/board.h"
 #include "game/model/detail.h"
 #include "game/board/element.h"
@@ -37,11 +37,12 @@ Routine GameMgr::InitElements(std::string chaper_name) {
     line->SetActive(false);
   }
 
-  // 4. The new board starts empty.
+  // 4. The new board starts empty; the path keeps the pool's objects to show its nodes.
   element_gos_used.clear();
   line_gos_used.clear();
+  board_elements_.clear();
   PlayerData& player = PlayerData::Instance();
-  player.SetBoard({}, {});
+  player.SetBoard({}, ShownNodes(0), {});
 
   // 5. The node table is read again on every load, so a retried level starts from the file,
   // not from what the last attempt left.
@@ -51,7 +52,6 @@ Routine GameMgr::InitElements(std::string chaper_name) {
   puzzle::Board board = puzzle::Board::Build(std::move(table->simple_detail));
 
   // 6. One node per record, in table order.
-  board_elements_.clear();
   size_t next_node = 0, next_line = 0;
   for (const Detail& detail : board.nodes) {
     Pooled<Element> node = TakeElement(next_node);
@@ -60,10 +60,9 @@ Routine GameMgr::InitElements(std::string chaper_name) {
     board_elements_.push_back(node.component);
   }
 
-  // 7. Both ways of every link, and one line per linked pair, drawn from the node that listed it
-  // first. Placing lines moves no node, so each node's world position is worked out once.
-  for (size_t i = 0; i < board.links.size(); ++i)
-    for (int j : board.links[i]) board_elements_[i]->AddElementLink(board_elements_[size_t(j)]);
+  // 7. One line per linked pair, drawn from the node that listed it first; the links themselves
+  // are the board's, which every node finds once the board is shown. Placing lines moves no
+  // node, so each node's world position is worked out once.
   board_positions_.clear();
   for (SceneObject* node : element_gos_used) board_positions_.push_back(node->transform().position());
   // Lines are made under the lines' container, whose transform is worked out once here too; a
@@ -73,15 +72,16 @@ Routine GameMgr::InitElements(std::string chaper_name) {
     const SceneObject& lines = line_trf->gameObject();
     placing = {&lines, lines.transform().LocalToWorld().Inverse()};
   }
+  board_lines_.clear();
   for (const auto& [from, to] : board.lines) {
     Debug::Log("绘制路线");
     Pooled<Line> line = TakeLine(next_line);
     line_gos_used.push_back(line.object);
-    line.component->SetLineShowPos(*board_elements_[size_t(from)], board_positions_[size_t(from)],
-                                   *board_elements_[size_t(to)], board_positions_[size_t(to)], scale, placing);
+    board_lines_.push_back(line.component);
+    line.component->SetLineShowPos(board_positions_[size_t(from)], board_positions_[size_t(to)], scale, placing);
   }
   const std::optional<puzzle::LinkError> link_error = board.link_error;
-  player.SetBoard(std::move(board), element_gos_used);
+  player.SetBoard(std::move(board), ShownNodes(next_node), board_lines_);
   if (link_error) {
     // A bad piece stops loading here: the links before it stand, the answer stays disabled.
     Debug::LogError(link_error->message);
@@ -94,6 +94,13 @@ Routine GameMgr::InitElements(std::string chaper_name) {
 
   // 10. One frame, then the routine ends.
   co_await NextFrame{};
+}
+
+std::vector<Element*> GameMgr::ShownNodes(size_t taken) {
+  std::vector<Element*> nodes = board_elements_;
+  for (size_t i = taken; i < element_gos_unuse.size(); ++i)
+    nodes.push_back(PooledComponent(element_gos_unuse, element_pool_, i));
+  return nodes;
 }
 
 template <typename T>

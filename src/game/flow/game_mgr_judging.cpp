@@ -31,17 +31,15 @@ void GameMgr::UnTouchMove() {
 }
 
 void GameMgr::UpdateLine() {
-  const auto& path = PlayerData::Instance().Nodes();
+  const PlayerData& player = PlayerData::Instance();
+  const std::vector<int>& path = player.path().nodes();
   if (path.empty()) return;
-  for (SceneObject* line : line_gos_used) line->GetComponent<Line>()->SetLineShowUnActive();
-  for (size_t k = 1; k < path.size(); ++k) {
-    Element* first = path[k - 1]->GetComponent<Element>();
-    Element* second = path[k]->GetComponent<Element>();
-    for (SceneObject* line : line_gos_used) {
-      Line* l = line->GetComponent<Line>();
-      if (l->IsHaveThisLine(first, second)) l->SetLineShowActive();
-    }
-  }
+  // The lines of the board in play: line k of the board's lines is shown by lines[k].
+  const std::vector<Line*>& lines = player.shown().lines();
+  for (Line* line : lines) line->SetLineShowUnActive();
+  for (size_t k = 1; k < path.size(); ++k)
+    if (const int line = player.board().LineBetween(path[k - 1], path[k]); line >= 0 && size_t(line) < lines.size())
+      lines[size_t(line)]->SetLineShowActive();
 }
 
 void GameMgr::OpenResult() {
