@@ -1,8 +1,10 @@
 // The list of generated assets and the writer for all of them.
 #include "asset_set.h"
 
+#include <algorithm>
 #include <system_error>
 
+#include "game/model/operations.h"
 #include "opus_encoder.h"
 #include "runtime/resources/sprite.h"
 #include "sound_designs.h"
@@ -40,8 +42,12 @@ struct SpriteFile {
 
 std::vector<SpriteFile> Sprites() {
   std::vector<SpriteFile> out;
-  for (const char* name : {"1000", "1001", "1002", "1003", "1004"})
-    out.push_back({std::string("Elements/") + name + ".png", [name] { return sprites::NodeIcon(name); }});
+  // One icon for each sprite the node kinds name, once each (start and end share theirs).
+  std::vector<std::string> icons;
+  for (const puzzle::Operation& op : puzzle::Operations())
+    if (std::find(icons.begin(), icons.end(), op.icon) == icons.end()) icons.push_back(op.icon);
+  for (const std::string& name : icons)
+    out.push_back({"Elements/" + name + ".png", [name] { return sprites::NodeIcon(name); }});
   for (const char* name : {"ui_round", "ui_circle", "ui_lock", "ui_check", "ui_line", "ui_music", "ui_help",
                            "ui_close", "ui_bulb", "ui_ring", "ui_star"})
     out.push_back({std::string("Elements/") + name + ".png", [name] { return sprites::Ui(name); }});

@@ -15,7 +15,8 @@ struct Picture {
   std::vector<uint8_t> rgba;
 };
 
-// Node icons by their resource name, "1000" … "1004"; an unknown name gives an empty picture.
+// Node icons by their resource name, as the operations name them ("1000" … "1004"); an unknown
+// name gives an empty picture.
 Picture NodeIcon(const std::string& name);
 // UI sprites by resource name ("ui_round", "ui_circle", …); an unknown name gives an empty picture.
 Picture Ui(const std::string& name);

@@ -9,6 +9,7 @@
 
 #include "game/model/board_area.h"
 #include "game/model/number_list.h"
+#include "game/model/operations.h"
 #include "game/board/reade_data.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
@@ -180,10 +181,9 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOpti
   check.links = int(board.lines.size());
   auto& problems = check.problems;
 
-  for (int i = 0; i < board.size(); ++i) {
-    int kind = static_cast<int>(board.nodes[size_t(i)].type);
-    if (kind < 0 || kind > 5) problems.push_back("node " + Num(i + 1) + " has no known kind (" + Num(kind) + ")");
-  }
+  for (int i = 0; i < board.size(); ++i)
+    if (const ElementType kind = board.nodes[size_t(i)].type; !puzzle::OperationOf(kind))
+      problems.push_back("node " + Num(i + 1) + " has no known kind (" + Num(static_cast<int>(kind)) + ")");
   if (board.link_error) problems.push_back("malformed links, board loading stops: " + board.link_error->message);
 
   SolveOptions solve_options = options.solve;

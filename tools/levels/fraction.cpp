@@ -60,32 +60,22 @@ Fraction Fraction::Make(i128 num, i128 den) {
   return Fraction(int64_t(num), int64_t(den));
 }
 
-Fraction Fraction::After(const Detail& node) const {
-  if (!known()) return *this;
-  const i128 n = num_, d = den_, c = node.count;
-  switch (node.type) {
-    case ElementType::起点:
-    case ElementType::加法: return Make(n + c * d, d);
-    case ElementType::减法:
-    case ElementType::终点: return Make(n - c * d, d);
-    case ElementType::乘法: return Make(n * c, d);
-    case ElementType::除法: return c == 0 ? Special(State::Undefined) : Make(n, d * c);
-  }
-  return *this;
-}
+Fraction Fraction::After(const Detail& node) const { return Through<&puzzle::Operation::exact>(node); }
 
-Fraction Fraction::Before(const Detail& node) const {
+Fraction Fraction::Before(const Detail& node) const { return Through<&puzzle::Operation::undo>(node); }
+
+template <auto step>
+Fraction Fraction::Through(const Detail& node) const {
   if (!known()) return *this;
-  const i128 n = num_, d = den_, c = node.count;
-  switch (node.type) {
-    case ElementType::起点:
-    case ElementType::加法: return Make(n - c * d, d);
-    case ElementType::减法:
-    case ElementType::终点: return Make(n + c * d, d);
-    case ElementType::乘法: return c == 0 ? Special(State::Undefined) : Make(n, d * c);
-    case ElementType::除法: return c == 0 ? Special(State::Undefined) : Make(n * c, d);
-  }
-  return *this;
+  // A step with no value (a division by 0) leaves a denominator of 0, which Make reads as
+  // undefined.
+  return puzzle::WithOperation(
+      node.type,
+      [&](auto row) {
+        const puzzle::Ratio value = (puzzle::kOperations[row].*step)({num_, den_}, node.count);
+        return Make(value.num, value.den);
+      },
+      [&] { return *this; });
 }
 
 int Fraction::CompareDistances(const Fraction& a, int64_t target_a, const Fraction& b, int64_t target_b) {

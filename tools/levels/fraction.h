@@ -8,12 +8,12 @@
 #include <string>
 
 #include "game/model/detail.h"
+#include "game/model/operations.h"
 
 namespace levels {
 
-// 128-bit integers (a GCC and Clang extension): wide enough for every product of two 64-bit
-// numbers, so exact comparisons never overflow.
-__extension__ typedef __int128 Int128;
+// Wide enough for every product of two 64-bit numbers, so exact comparisons never overflow.
+using Int128 = puzzle::Int128;
 
 class Fraction {
 public:
@@ -43,8 +43,9 @@ public:
   double ToDouble() const;
   std::string Text() const;  // "7", "-7/2", "undefined", "too large"
 
-  // One step of the judging rule, exactly: start and addition add, subtraction and end subtract,
-  // multiplication multiplies, division divides; any other kind leaves the value.
+  // One step of the judging rule, exactly, as the kind's row of the operations has it (start and
+  // addition add, subtraction and end subtract, multiplication multiplies, division divides); any
+  // other kind leaves the value.
   Fraction After(const Detail& node) const;
   // The step undone: the value a path must hold before `node` to hold this one after it, as a
   // player working back from the target reckons it. Multiplication by 0 cannot be undone (any
@@ -52,6 +53,9 @@ public:
   Fraction Before(const Detail& node) const;
 
 private:
+  // The exact step of the kind's row that `step` names (exact or undo).
+  template <auto step>
+  Fraction Through(const Detail& node) const;
   Fraction(int64_t num, int64_t den) : num_(num), den_(den) {}
   static Fraction Make(Int128 num, Int128 den);
   static Fraction Special(State s) {

@@ -19,6 +19,7 @@
 #include "checker.h"
 #include "consensus.h"
 #include "fraction.h"
+#include "game/model/operations.h"
 #include "layout.h"
 #include "rng.h"
 #include "strategies.h"
@@ -66,8 +67,16 @@ struct Plan {
   std::vector<Bound> bounds;
 };
 
-const std::vector<Kind> kAll{Kind::加法, Kind::加法, Kind::减法, Kind::减法, Kind::乘法, Kind::除法};
-const std::vector<Kind> kNoDivision{Kind::加法, Kind::加法, Kind::减法, Kind::减法, Kind::乘法};
+// The mix of operations a plan draws from, each as often as its row says (repeats weigh more),
+// leaving out one kind if asked.
+std::vector<Kind> OperationMix(std::optional<Kind> without = std::nullopt) {
+  std::vector<Kind> mix;
+  for (const puzzle::Operation& op : puzzle::Operations())
+    if (op.role == puzzle::Role::Operation && op.type != without) mix.insert(mix.end(), size_t(op.mix), op.type);
+  return mix;
+}
+const std::vector<Kind> kAll = OperationMix();
+const std::vector<Kind> kNoDivision = OperationMix(Kind::除法);
 
 // The strategies' scale as the checker measured it on the shipped hard tier: each strategy's
 // median effort over the median of the partial-path strategies' medians.
@@ -353,13 +362,13 @@ Detail Node(Kind type, int32_t count) {
 }
 
 int Operand(const Plan& p, Kind op, Rng& rng) {
-  return op == Kind::乘法 || op == Kind::除法 ? rng.Range(2, p.mul_max) : rng.Range(1, p.add_max);
+  return puzzle::OperationOf(op)->scales ? rng.Range(2, p.mul_max) : rng.Range(1, p.add_max);
 }
 
 bool Undoes(const Detail& before, Kind op, int operand) {
   if (before.count != operand) return false;
-  return (before.type == Kind::加法 && op == Kind::减法) || (before.type == Kind::减法 && op == Kind::加法) ||
-         (before.type == Kind::乘法 && op == Kind::除法) || (before.type == Kind::除法 && op == Kind::乘法);
+  const puzzle::Operation* row = puzzle::OperationOf(before.type);
+  return row && row->inverse == op;
 }
 
 // Numbers along the answer: every value within the group's largest, whole unless the plan asks
@@ -486,15 +495,8 @@ void WholeDivisors(const Plan& p, const std::vector<std::vector<int>>& ways, con
 // ---- Tables -------------------------------------------------------------------------------------
 
 const char* KindName(Kind t) {
-  switch (t) {
-    case Kind::起点: return "起点";
-    case Kind::加法: return "加法";
-    case Kind::减法: return "减法";
-    case Kind::乘法: return "乘法";
-    case Kind::除法: return "除法";
-    case Kind::终点: return "终点";
-  }
-  return "";
+  const puzzle::Operation* op = puzzle::OperationOf(t);
+  return op ? op->name : "";
 }
 
 std::string TableName(int tier, int number) {

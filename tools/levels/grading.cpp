@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "checker.h"
+#include "game/model/operations.h"
 #include "strategies.h"
 
 namespace levels {
@@ -36,15 +37,9 @@ std::string LevelName(const LevelCheck& l) {
 // What a level asks of a player that no earlier easy level asked: the ideas it brings.
 std::set<std::string> Ideas(const LevelCheck& l) {
   std::set<std::string> ideas;
-  for (size_t k = 1; k + 1 < l.answer_nodes.size(); ++k) {
-    switch (l.answer_nodes[k].type) {
-      case ElementType::加法: ideas.insert("addition"); break;
-      case ElementType::减法: ideas.insert("subtraction"); break;
-      case ElementType::乘法: ideas.insert("multiplication"); break;
-      case ElementType::除法: ideas.insert("division"); break;
-      default: break;
-    }
-  }
+  for (size_t k = 1; k + 1 < l.answer_nodes.size(); ++k)
+    if (const puzzle::Operation* op = puzzle::OperationOf(l.answer_nodes[k].type); op && op->idea)
+      ideas.insert(op->idea);
   if (!l.answer_choices.empty() && l.answer_choices.front() > 1) ideas.insert("a decoy");
   for (size_t k = 1; k < l.answer_choices.size(); ++k)
     if (l.answer_choices[k] > 1) ideas.insert("a second branch");
@@ -101,13 +96,13 @@ void GradeTutorial(const std::vector<const LevelCheck*>& easy, std::vector<std::
     }
     seen.insert(ideas.begin(), ideas.end());
     if (name <= kAllOperationsBy)
-      for (const char* op : {"addition", "subtraction", "multiplication", "division"})
-        if (ideas.count(op)) operations.insert(op);
+      for (const puzzle::Operation& op : puzzle::Operations())
+        if (op.idea && ideas.count(op.idea)) operations.insert(op.idea);
     if (Divides(*l)) ++dividing[(name - 1) / 10];
   }
-  for (const char* op : {"addition", "subtraction", "multiplication", "division"})
-    if (!easy.empty() && !operations.count(op))
-      problems.push_back(std::string("easy: no answer of levels 1 to ") + Num(kAllOperationsBy) + " uses " + op);
+  for (const puzzle::Operation& op : puzzle::Operations())
+    if (op.idea && !easy.empty() && !operations.count(op.idea))
+      problems.push_back(std::string("easy: no answer of levels 1 to ") + Num(kAllOperationsBy) + " uses " + op.idea);
   if (!easy.empty() && !negative_seen) problems.push_back("easy: no answer passes a value below zero");
   const int last = easy.empty() ? 0 : easy.back()->level.name;
   for (int ten = 1; ten * 10 < last; ++ten)

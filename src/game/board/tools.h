@@ -14,7 +14,8 @@ public:
   // or a NaN, never 0); any other kind leaves the value. Single precision, count converted first.
   static float GetElementCount(float count, const Detail& detail);
 
-  // The node image colour of a kind; white for a kind outside the six.
+  // The node image colour of a kind (its row of the operations); white for a number that is no
+  // kind.
   static Color GetElementColor(ElementType elementType);
 
   // The turn in degrees (0 to 360) from `from_` to `to_` about z: the unsigned angle A when the

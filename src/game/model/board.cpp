@@ -5,26 +5,14 @@
 #include <limits>
 
 #include "game/model/number_list.h"
+#include "game/model/operations.h"
 
 namespace puzzle {
 
 float Step(float value, const Detail& node) {
-  // One single-precision operation per step, the count converted first: judging compares the
-  // final value exactly, so nothing here may be computed wider.
-  const float operand = static_cast<float>(node.count);
-  switch (node.type) {
-    case ElementType::起点:
-    case ElementType::加法:
-      return operand + value;
-    case ElementType::减法:
-    case ElementType::终点:
-      return value - operand;
-    case ElementType::乘法:
-      return operand * value;
-    case ElementType::除法:
-      return value / operand;
-  }
-  return value;
+  const float count = static_cast<float>(node.count);
+  return WithOperation(
+      node.type, [&](auto row) { return kOperations[row].step(value, count); }, [&] { return value; });
 }
 
 Board Board::Build(std::vector<Detail> nodes) {
@@ -147,17 +135,14 @@ bool Wins(const Board& board, std::span<const int> path) {
 }
 
 Look LookOf(const Detail& node) {
+  const Operation* operation = OperationOf(node.type);
+  if (!operation) return {};
   // A negative count keeps its own "-" after the sign.
-  const std::string number = std::to_string(node.count);
-  switch (node.type) {
-    case ElementType::起点: return {number, "起点", "1000"};
-    case ElementType::加法: return {"+" + number, std::nullopt, "1001"};
-    case ElementType::减法: return {"-" + number, std::nullopt, "1002"};
-    case ElementType::乘法: return {"x" + number, std::nullopt, "1003"};
-    case ElementType::除法: return {"÷" + number, std::nullopt, "1004"};
-    case ElementType::终点: return {"=" + number, "终点", "1000"};
-  }
-  return {};
+  std::string count = std::to_string(node.count);
+  count.insert(0, operation->label);
+  std::optional<std::string> title;
+  if (operation->title) title = operation->title;
+  return {std::move(count), std::move(title), operation->icon};
 }
 
 }  // namespace puzzle

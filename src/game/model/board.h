@@ -15,9 +15,9 @@
 namespace puzzle {
 
 // One judging step: the running value after `node`, in single precision with the count
-// converted first. Start and addition add, subtraction and end subtract, multiplication
-// multiplies, division divides (by 0: an infinity or a NaN, never 0); any other kind leaves
-// the value as it is.
+// converted first, as its kind's row of the operations says (start and addition add,
+// subtraction and end subtract, multiplication multiplies, division divides; by 0: an infinity
+// or a NaN, never 0); any other kind leaves the value as it is.
 float Step(float value, const Detail& node);
 
 // A link list that stopped the building of a board.
@@ -101,7 +101,7 @@ float Value(const Board& board, std::span<const int> path);
 // A judgeable path whose value is exactly 0.0f (a NaN is never 0).
 bool Wins(const Board& board, std::span<const int> path);
 
-// What a node shows.
+// What a node shows, by its kind's row of the operations.
 struct Look {
   std::optional<std::string> count;  // the label: sign and number; nothing for an unknown kind
   std::optional<std::string> title;  // "起点" on a start node, "终点" on an end node

@@ -3,6 +3,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+
+#include "game/model/operations.h"
 
 namespace puzzle {
 
@@ -39,29 +42,26 @@ std::string LossReason(const Board& board, std::span<const int> path) {
 
 std::string Equation(const Board& board, std::span<const int> path) {
   std::string text;
-  bool sum_at_top = false;  // the text so far ends in a + or - outside any bracket
+  // How tightly the text so far binds at its top, outside any bracket: a lone number most.
+  int top = std::numeric_limits<int>::max();
   for (int n : path) {
     if (!board.Has(n)) break;
     const Detail& node = board.nodes[static_cast<size_t>(n)];
-    switch (node.type) {
-      case ElementType::起点:
+    const Operation* operation = OperationOf(node.type);
+    if (!operation) continue;
+    switch (operation->role) {
+      case Role::Start:
         text = std::to_string(node.count);  // a start node starts the reading
-        sum_at_top = false;
+        top = std::numeric_limits<int>::max();
         break;
-      case ElementType::加法:
-      case ElementType::减法:
-        text += (node.type == ElementType::加法 ? " + " : " - ") + Operand(node.count);
-        sum_at_top = true;
+      case Role::Operation:
+        // The game works on all that came before: what binds more loosely is bracketed.
+        if (top < operation->binding) text = "(" + text + ")";
+        text += operation->symbol + Operand(node.count);
+        top = operation->binding;
         break;
-      case ElementType::乘法:
-      case ElementType::除法:
-        // The game multiplies what came before: a sum before it is bracketed.
-        if (sum_at_top) text = "(" + text + ")";
-        text += (node.type == ElementType::乘法 ? " × " : " ÷ ") + Operand(node.count);
-        sum_at_top = false;
-        break;
-      case ElementType::终点:
-        text += " = " + std::to_string(node.count);
+      case Role::End:
+        text += operation->symbol + std::to_string(node.count);
         return text;
     }
   }

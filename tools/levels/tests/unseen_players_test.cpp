@@ -10,6 +10,7 @@
 #include "checker.h"
 #include "consensus.h"
 #include "game/board/reade_data.h"
+#include "game/model/operations.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
 #include "search_tree.h"
@@ -41,13 +42,22 @@ int Liking(const Detail& node, const std::vector<ElementType>& order) {
   return int(std::find(order.begin(), order.end(), node.type) - order.begin());
 }
 
+// The operations that scale the value (multiplication, division), or those that do not, first;
+// each group in the table's order.
+std::vector<ElementType> ScalingFirst(bool scaling) {
+  std::vector<ElementType> order;
+  for (bool group : {scaling, !scaling})
+    for (const puzzle::Operation& op : puzzle::Operations())
+      if (op.role == puzzle::Role::Operation && op.scales == group) order.push_back(op.type);
+  return order;
+}
+
 struct Unseen {
   const char* name;
   std::function<double(const puzzle::Board&, const SearchTree& forward, const SearchTree& backward)> effort;
 };
 
 const std::vector<Unseen>& Players() {
-  using T = ElementType;
   static const std::vector<Unseen> players = {
       // The ways on in the order the level's table lists them: no plan at all.
       {"table order",
@@ -90,7 +100,7 @@ const std::vector<Unseen>& Players() {
       // Big moves first: multiplication, division, then the rest.
       {"big steps",
        [](const puzzle::Board& board, const SearchTree& f, const SearchTree&) {
-         const std::vector<T> order{T::乘法, T::除法, T::加法, T::减法};
+         const std::vector<ElementType> order = ScalingFirst(true);
          return DepthFirst(f, [&](const Entry& a, const Entry& b) {
            return Liking(board.nodes[size_t(a.node)], order) < Liking(board.nodes[size_t(b.node)], order);
          });
@@ -98,7 +108,7 @@ const std::vector<Unseen>& Players() {
       // Easy sums first: addition, subtraction, then the rest.
       {"easy sums",
        [](const puzzle::Board& board, const SearchTree& f, const SearchTree&) {
-         const std::vector<T> order{T::加法, T::减法, T::乘法, T::除法};
+         const std::vector<ElementType> order = ScalingFirst(false);
          return DepthFirst(f, [&](const Entry& a, const Entry& b) {
            return Liking(board.nodes[size_t(a.node)], order) < Liking(board.nodes[size_t(b.node)], order);
          });
