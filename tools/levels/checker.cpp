@@ -98,15 +98,19 @@ std::string Ranges(const std::vector<int32_t>& sorted) {
   return out;
 }
 
+// "0, 1 or 2": the numbers of the tiers.
+std::string TierNumbers() {
+  std::string text;
+  for (const Tier& tier : Tiers())
+    text += (text.empty() ? "" : tier.number + 1 == kTierCount ? " or " : ", ") + Num(tier.number);
+  return text;
+}
+
 }  // namespace
 
 const char* TierName(int tier) {
-  switch (tier) {
-    case 0: return "easy";
-    case 1: return "medium";
-    case 2: return "hard";
-  }
-  return "?";
+  const Tier* row = TierOf(tier);
+  return row ? row->name : "?";
 }
 
 Point Centre(const Detail& node, const Chaper& level) {
@@ -274,9 +278,9 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables) {
   SetCheck set;
   std::map<int, std::vector<int32_t>> names;
   for (const Chaper& level : chapters.simple_chapter) {
-    if (level.type < 0 || level.type >= kTiers) {
+    if (!TierOf(level.type)) {
       set.problems.push_back("level id " + Num(level.id) + " (" + level.detail_id + ") has tier " + Num(level.type) +
-                             ", not 0, 1 or 2");
+                             ", not " + TierNumbers());
       continue;
     }
     names[level.type].push_back(level.name);
@@ -290,20 +294,22 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables) {
     }
     set.levels.push_back(CheckLevel(level, *table));
   }
-  for (int tier = 0; tier < kTiers; ++tier) {
+  for (int tier = 0; tier < kTierCount; ++tier) {
     auto& list = names[tier];
     std::string tier_name = TierName(tier);
     if (list.empty()) {
       set.problems.push_back(tier_name + " tier has no levels");
       continue;
     }
-    // A tier below the hard one must hold the wins that open the tier above it.
-    if (tier + 1 < kTiers && int32_t(list.size()) < kLevelsToOpenNextTier)
-      set.problems.push_back(tier_name + " tier cannot open the " + TierName(tier + 1) + " tier: it has " +
-                             Num(long(list.size())) + " of the " + Num(kLevelsToOpenNextTier) + " levels that must be won");
+    // A tier that opens another must hold the wins that open it.
+    for (const Tier& opened : Tiers())
+      if (opened.opened_by == tier && int32_t(list.size()) < kLevelsToOpenNextTier)
+        set.problems.push_back(tier_name + " tier cannot open the " + opened.name + " tier: it has " +
+                               Num(long(list.size())) + " of the " + Num(kLevelsToOpenNextTier) +
+                               " levels that must be won");
     std::map<int32_t, int> seen;
     for (int32_t name : list) ++seen[name];
-    const int32_t expected = tier == 2 ? kHardLevels : int32_t(list.size());
+    const int32_t expected = IsChallenge(tier) ? kHardLevels : int32_t(list.size());
     std::vector<int32_t> missing_names, extra_names, twice_names;
     for (int32_t k = 1; k <= expected; ++k)
       if (!seen.count(k)) missing_names.push_back(k);
@@ -312,7 +318,8 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables) {
       if (times > 1) twice_names.push_back(name);
     }
     std::string missing = Ranges(missing_names), extra = Ranges(extra_names), twice = Ranges(twice_names);
-    std::string rule = tier == 2 ? "exactly the names 1 to 100" : "numbered 1 to " + Num(expected) + " without gaps";
+    std::string rule = IsChallenge(tier) ? "exactly the names 1 to " + Num(kHardLevels)
+                                         : "numbered 1 to " + Num(expected) + " without gaps";
     if (!missing.empty()) set.problems.push_back(tier_name + " tier is not " + rule + ": missing" + missing);
     if (!extra.empty()) set.problems.push_back(tier_name + " tier is not " + rule + ": unexpected" + extra);
     if (!twice.empty()) set.problems.push_back(tier_name + " tier numbers more than one level as" + twice);

@@ -14,6 +14,7 @@
 #include "family.h"
 #include "game/model/board.h"
 #include "game/model/chaper.h"
+#include "game/model/tiers.h"
 #include "game/model/detail.h"
 #include "grading.h"
 #include "player.h"
@@ -23,7 +24,6 @@
 
 namespace levels {
 
-constexpr int kTiers = Chapers::kTiers;
 constexpr int kHardLevels = kLongestRun;
 // Nodes keep this much clear space between them, in node sizes.
 constexpr double kClearance = 0.1;

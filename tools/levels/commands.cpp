@@ -313,10 +313,16 @@ int Sheet(const Args& a, std::ostream& out, std::ostream& err) {
     err << "sheet needs a tier and a PNG file\n";
     return 2;
   }
+  // A tier by its number or its name.
   const std::string& t = a.positional[1];
-  int tier = t == "0" || t == "easy" ? 0 : t == "1" || t == "medium" ? 1 : t == "2" || t == "hard" ? 2 : -1;
+  int tier = -1;
+  std::string tiers;
+  for (const Tier& row : Tiers()) {
+    if (t == std::to_string(row.number) || t == row.name) tier = row.number;
+    tiers += (tiers.empty() ? "" : ", ") + std::to_string(row.number) + "/" + row.name;
+  }
   if (tier < 0) {
-    err << "unknown tier \"" << t << "\" (0/easy, 1/medium, 2/hard)\n";
+    err << "unknown tier \"" << t << "\" (" << tiers << ")\n";
     return 2;
   }
   const Result<BoardPainter> painter = BoardPainter::Load(a.assets);

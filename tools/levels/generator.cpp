@@ -126,7 +126,7 @@ double MediumShare(int number) {
 // next levels brings one idea no level before it had.
 Plan EasyPlan(int number, Rng& rng) {
   Plan p;
-  p.tier = 0;
+  p.tier = kEasyTier;
   p.number = number;
   p.group = 0;
   p.decoy_ops = kNoDivision;
@@ -209,7 +209,7 @@ Plan EasyPlan(int number, Rng& rng) {
 
 Plan MediumPlan(int number, Family family, bool fraction, bool shortest) {
   Plan p;
-  p.tier = 1;
+  p.tier = kMediumTier;
   p.number = number;
   p.group = 1;
   const int i = number - 1;
@@ -241,7 +241,7 @@ struct HardSlot {
 // halves joined by a bridge many).
 void SetFamily(Plan& p, Family family) {
   p.family = family;
-  if (p.tier != 2) return;
+  if (!IsChallenge(p.tier)) return;
   static const std::map<Family, std::array<std::pair<int, int>, kBands>> kNodes = {
       {Family::Grid, {{{7, 9}, {8, 11}, {10, 13}, {12, 15}, {13, 17}}}},
       {Family::Ring, {{{8, 11}, {9, 13}, {10, 14}, {11, 16}, {12, 18}}}},
@@ -255,7 +255,7 @@ void SetFamily(Plan& p, Family family) {
 
 Plan HardPlan(int number, const HardSlot& slot) {
   Plan p;
-  p.tier = 2;
+  p.tier = kHardTier;
   p.number = number;
   const int i = number - 1, band = i / kBandWidth;
   p.group = kFirstBand + band;
@@ -501,7 +501,8 @@ const char* KindName(Kind t) {
 
 std::string TableName(int tier, int number) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, tier == 2 ? "%s_%03d" : "%s_%02d", TierName(tier), number);
+  // The challenge's hundred levels take three digits.
+  std::snprintf(buffer, sizeof buffer, IsChallenge(tier) ? "%s_%03d" : "%s_%02d", TierName(tier), number);
   return buffer;
 }
 
@@ -660,8 +661,8 @@ const char* Misfit(const Plan& plan, const Ceiling& ceiling, const Scale& scale,
   const DivisionTells& d = check.divisions;
   if (d.losing_divisions > 0) {
     const double on_answer = d.answer_divisions > 0 ? double(d.answer_whole) / double(d.answer_divisions)
-                             : plan.tier == 0     ? 1.0
-                                                  : 0.0;
+                             : plan.tier == kEasyTier ? 1.0
+                                                      : 0.0;
     if (double(d.losing_whole) / double(d.losing_divisions) * 0.85 * rule::kDivisionTellMax < on_answer)
       return "a division tell";
   }
@@ -1026,7 +1027,7 @@ Result<GeneratedSet> Generate(const GenerateOptions& options) {
   // whatever their number.
   std::vector<size_t> hard;
   for (size_t k = 0; k < plans.size(); ++k)
-    if (plans[k].tier == 2) hard.push_back(k);
+    if (IsChallenge(plans[k].tier)) hard.push_back(k);
   const Scale calibrated = CalibratedScale();
   RunTasks(hard.size(), options.threads, [&](size_t t) {
     const size_t k = hard[t];
@@ -1057,8 +1058,8 @@ Result<GeneratedSet> Generate(const GenerateOptions& options) {
   const double band_median = Median(first_band);
   std::vector<std::vector<size_t>> lists(2);
   for (size_t k = 0; k < plans.size(); ++k) {
-    if (plans[k].tier == 2) continue;
-    if (plans[k].tier == 1) Window(plans[k], MediumShare(plans[k].number) * band_median, 0.88, 1.14);
+    if (IsChallenge(plans[k].tier)) continue;
+    if (plans[k].tier == kMediumTier) Window(plans[k], MediumShare(plans[k].number) * band_median, 0.88, 1.14);
     lists[size_t(plans[k].tier)].push_back(k);
   }
   RunTasks(lists.size(), options.threads, [&](size_t t) {

@@ -135,13 +135,13 @@ int RotationPeriod(const std::vector<Family>& families) {
 
 const std::vector<Group>& Groups() {
   static const std::vector<Group> groups = {
-      {"easy", 0, 1, 1 << 30, {60, 1, 3, 50, 0, 0}},
-      {"medium", 1, 1, 1 << 30, {25, 3, 5, 150, 1, 1}},
-      {"hard 1-20", 2, 1, 20, {15, 4, 6, 250, 2, 1}},
-      {"hard 21-40", 2, 21, 40, {10, 4, 7, 250, 2, 1}},
-      {"hard 41-60", 2, 41, 60, {5, 5, 7, 250, 2, 1}},
-      {"hard 61-80", 2, 61, 80, {0, 5, 8, 250, 2, 1}},
-      {"hard 81-100", 2, 81, 100, {0, 6, 8, 250, 2, 1}},
+      {"easy", kEasyTier, 1, 1 << 30, {60, 1, 3, 50, 0, 0}},
+      {"medium", kMediumTier, 1, 1 << 30, {25, 3, 5, 150, 1, 1}},
+      {"hard 1-20", kHardTier, 1, 20, {15, 4, 6, 250, 2, 1}},
+      {"hard 21-40", kHardTier, 21, 40, {10, 4, 7, 250, 2, 1}},
+      {"hard 41-60", kHardTier, 41, 60, {5, 5, 7, 250, 2, 1}},
+      {"hard 61-80", kHardTier, 61, 80, {0, 5, 8, 250, 2, 1}},
+      {"hard 81-100", kHardTier, 81, 100, {0, 6, 8, 250, 2, 1}},
   };
   return groups;
 }
@@ -177,7 +177,7 @@ std::vector<double> ChallengeEfforts(const std::vector<LevelCheck>& levels, cons
   std::vector<double> efforts(kHardLevels, 0);
   for (size_t k = 0; k < levels.size() && k < consensus.size(); ++k) {
     const Chaper& level = levels[k].level;
-    if (level.type == 2 && level.name >= 1 && level.name <= kHardLevels)
+    if (IsChallenge(level.type) && level.name >= 1 && level.name <= kHardLevels)
       efforts[size_t(level.name - 1)] = consensus[k] * scale.partial_paths;  // as Scale::InPartialPaths
   }
   return efforts;
@@ -242,7 +242,7 @@ Grading Grade(const std::vector<LevelCheck>& levels) {
   // The scale: the hard tier's medians, then every level's consensus.
   std::vector<const std::vector<double>*> hard_efforts;
   for (const LevelCheck& l : levels)
-    if (l.level.type == 2 && !l.efforts.empty()) hard_efforts.push_back(&l.efforts);
+    if (IsChallenge(l.level.type) && !l.efforts.empty()) hard_efforts.push_back(&l.efforts);
   grading.scale = Scale::Of(hard_efforts);
   for (const LevelCheck& l : levels) grading.consensus.push_back(l.efforts.empty() ? 0 : grading.scale.Consensus(l.efforts));
   auto consensus_of = [&](const LevelCheck* l) { return grading.consensus[size_t(l - levels.data())]; };
@@ -388,12 +388,12 @@ Grading Grade(const std::vector<LevelCheck>& levels) {
     ++grading.families[l.family];
     if (l.answer_path.empty() || l.efforts.empty()) continue;
     tells.divisions += l.divisions;
-    if (l.level.type >= 0 && l.level.type < 3) tells.tier_divisions[l.level.type] += l.divisions;
-    if (l.level.type >= 1) {
+    if (TierOf(l.level.type)) tells.tier_divisions[l.level.type] += l.divisions;
+    if (l.level.type >= kMediumTier) {
       ++tells.later;
       tells.later_fraction += l.answer_fraction;
     }
-    if (l.level.type != 2) continue;
+    if (!IsChallenge(l.level.type)) continue;
     ++hard;
     ++grading.hard_families[l.family];
     tells.hard_longest += l.answer_longest;
@@ -423,7 +423,7 @@ Grading Grade(const std::vector<LevelCheck>& levels) {
                          Percent(on_losing, 1) + " on losing paths (at most " + Figure(rule::kDivisionTellMax) + " x)");
   };
   division_tell("the set", tells.divisions);
-  for (int tier = 0; tier < 3; ++tier) division_tell(TierName(tier), tells.tier_divisions[tier]);
+  for (const Tier& tier : Tiers()) division_tell(tier.name, tells.tier_divisions[tier.number]);
   if (tells.later > 0) {
     const double share = double(tells.later_fraction) / tells.later;
     if (share < rule::kFractionLow || share > rule::kFractionHigh)

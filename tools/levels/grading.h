@@ -94,7 +94,7 @@ struct GroupFigures {
 
 // What the set's answers give away, all tiers together and each tier alone.
 struct Tells {
-  DivisionTells divisions, tier_divisions[3];
+  DivisionTells divisions, tier_divisions[kTierCount];
   int later = 0, later_fraction = 0;  // medium and hard answers, and those passing a fraction
   int hard_longest = 0, hard_shortest = 0;
 };

@@ -8,6 +8,7 @@
 #include "game/model/path_texts.h"
 #include "game/board/player_data.h"
 #include "game/board/tools.h"
+#include "game/model/tiers.h"
 #include "runtime/core/debug.h"
 #include "runtime/loop/runtime.h"
 #include "runtime/scene/scene_object.h"
@@ -63,7 +64,7 @@ void PathFeedback::ShowValue(SceneObject* last) {
   const PlayerData& player = PlayerData::Instance();
   Runtime* rt = Runtime::Current();
   // Only while a path is being drawn: a release judges or drops it.
-  const bool shown = last && player.Chaper_type() != 2 && rt && rt->input().PrimaryDownOnGame();
+  const bool shown = last && !IsChallenge(player.Chaper_type()) && rt && rt->input().PrimaryDownOnGame();
   running_->SetActive(shown);
   if (!shown) return;
   std::string text = puzzle::NumberText(puzzle::Reached(player.board(), player.path().nodes()));

@@ -1,7 +1,7 @@
 // What the board shows while the player draws, beside the path itself: a band that follows the
-// pointer from the last node of the path (where the path would go next), and, in the easy and
-// medium tiers, the value the path has worked out so far beside its last node (the hard tier's
-// challenge is the arithmetic, so it shows none). Both only while the pointer is down. A
+// pointer from the last node of the path (where the path would go next), and, outside the timed
+// challenge, the value the path has worked out so far beside its last node (the challenge is the
+// arithmetic, so it shows none). Both only while the pointer is down. A
 // component on the board's object; it reads the path from PlayerData every frame and changes
 // nothing of it.
 #pragma once

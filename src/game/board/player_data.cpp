@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "game/board/element.h"
+#include "game/model/tiers.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/scene_object.h"
 
@@ -18,6 +19,12 @@ void ShowMarker(Element* node, bool shown) {
 }
 
 }  // namespace
+
+std::vector<int32_t>* PlayerData::Progress(int32_t tier) {
+  std::vector<int32_t>* const lists[] = {&chaper_easy, &chaper_medium, &chaper_hard};
+  static_assert(sizeof lists / sizeof lists[0] == size_t(kTierCount), "one progress list a tier");
+  return TierOf(tier) ? lists[tier] : nullptr;
+}
 
 void PlayerData::InitPlayerData(PlayerData& loaded, CallBack callback) {
   isTouch = false;

@@ -29,6 +29,10 @@ public:
   std::vector<int32_t> chaper_hard;
   int32_t max_chaper_hard_count = 0;
 
+  // The progress list of a tier (chaper_easy, chaper_medium, chaper_hard, in the tiers' order);
+  // nullptr for a number that is no tier.
+  std::vector<int32_t>* Progress(int32_t tier);
+
   // Takes over the progress of a freshly loaded record and sets the path-change callback.
   void InitPlayerData(PlayerData& loaded, CallBack updateLine);
   // What a node joining the path plays: the game gives its sound service's connection sound.

@@ -49,7 +49,7 @@ public:
   void WinGame(int32_t id);
 
   // Difficulty and level selection. A tier opens once kLevelsToOpenNextTier levels of the one
-  // below are won.
+  // that opens it are won.
   static bool TierOpen(int32_t tier);
   void OnClickEasy();
   void OnClickMedium();
@@ -136,8 +136,8 @@ private:
   const Chaper* FindChaper(int32_t name, int32_t type) const;
   // Copies a level's layout values and starts loading its board.
   void LoadLevel(const Chaper& chaper);
-  // The progress list of a tier (0 easy, 1 medium, 2 hard); nullptr for any other number.
-  static std::vector<int32_t>* ProgressList(int32_t tier);
+  // The tier choice's buttons: a tier that is open is played, a locked one is named in a tip.
+  void ChooseTier(int32_t tier);
   // Empties the player's path.
   static void ClearPath();
   // The level stops being played: countdown stopped, release check off, answer button off,

@@ -4,6 +4,7 @@
 
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/model/tiers.h"
 #include "game/ui/audio_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/random.h"
@@ -31,7 +32,7 @@ void GameMgr::StarHardGame() {
 
   std::vector<const Chaper*> candidates;
   for (const Chaper& c : chapers) {
-    if (c.type != 2 || c.name < lower || c.name > upper) continue;
+    if (!IsChallenge(c.type) || c.name < lower || c.name > upper) continue;
     if (std::find(chaper_used.begin(), chaper_used.end(), &c) != chaper_used.end()) continue;
     candidates.push_back(&c);
   }

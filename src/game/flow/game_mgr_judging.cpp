@@ -7,6 +7,7 @@
 #include "game/model/path_texts.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/model/tiers.h"
 #include "game/persistence/save_date.h"
 #include "game/ui/audio_mgr.h"
 #include "runtime/core/wrapping.h"
@@ -53,7 +54,7 @@ void GameMgr::OpenResult() {
   Show(Result_info, "Win/Btns/Close", true);
   if (value != 0.0f) {  // a not-a-number is not 0 either
     ShowLosePanel(puzzle::LossReason(player.board(), player.path().nodes()));
-  } else if (tier == 2) {
+  } else if (IsChallenge(tier)) {
     SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
     Show(Result_info, "Win/Btns/Close", false);
     Show(Result_info, "Win/Btns/Next", chaper_hard_now <= kChallengeLongestRun);
@@ -64,10 +65,7 @@ void GameMgr::OpenResult() {
     player.max_chaper_hard_count = WrappingAdd(player.max_chaper_hard_count, 1);
     SaveDate::Instance().SavePlayerDate();
   } else {
-    int32_t count = 0;
-    for (const Chaper& c : chapers)
-      if (c.type == tier) ++count;
-    Show(Result_info, "Win/Btns/Next", level_id != count);
+    Show(Result_info, "Win/Btns/Next", level_id != LevelsInTier(chapers, tier));
     SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
     Show(Result_info, "Win", true);
     Show(Result_info, "Lose", false);
@@ -94,11 +92,12 @@ void GameMgr::ShowLosePanel(const std::string& reason) {
   Show(Result_info, "Win", false);
   Show(Result_info, "Lose", true);
   AudioMgr::Instance().PlayEffect(AudioType::Lose);
-  Show(Result_info, "Lose/Btns/Restar", PlayerData::Instance().Chaper_type() != 2);
+  Show(Result_info, "Lose/Btns/Restar", !IsChallenge(PlayerData::Instance().Chaper_type()));
 }
 
 void GameMgr::WinGame(int32_t id) {
-  if (std::vector<int32_t>* list = ProgressList(PlayerData::Instance().Chaper_type()))
+  PlayerData& player = PlayerData::Instance();
+  if (std::vector<int32_t>* list = player.Progress(player.Chaper_type()))
     if (std::find(list->begin(), list->end(), id) == list->end()) list->push_back(id);
   // Written even when the list did not change.
   SaveDate::Instance().SavePlayerDate();

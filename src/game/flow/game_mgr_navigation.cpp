@@ -4,6 +4,7 @@
 #include "game/model/number_list.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/model/tiers.h"
 #include "game/common/mono_singleton.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
@@ -27,8 +28,9 @@ void GameMgr::ShowAnswer() {
 
 void GameMgr::OnClickNextBtn() {
   const int32_t tier = PlayerData::Instance().Chaper_type();
-  const Chaper* next = tier == 2 ? nullptr : FindChaper(level_id + 1, tier);
-  if (tier != 2 && !next) {
+  const bool challenge = IsChallenge(tier);
+  const Chaper* next = challenge ? nullptr : FindChaper(level_id + 1, tier);
+  if (!challenge && !next) {
     // A gap in the tier's numbering: the result screen stays rather than an empty board.
     Debug::LogError("no level " + std::to_string(level_id + 1) + " in tier " + std::to_string(tier) + " of the chapter table");
     return;
@@ -36,7 +38,7 @@ void GameMgr::OnClickNextBtn() {
   ClearPath();
   isStarGame = true;
   if (Result_info) Result_info->SetActive(false);
-  if (tier == 2) {
+  if (challenge) {
     StarHardGame();
     // A run whose band had no level left has ended on its result screen instead.
     if (!isStarGame) return;

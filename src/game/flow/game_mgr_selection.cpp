@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/model/chaper.h"
+#include "game/model/tiers.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/flow/level_info.h"
@@ -13,45 +14,35 @@
 #include "runtime/core/debug.h"
 #include "runtime/scene/scene_object.h"
 
-void GameMgr::OnClickEasy() {
-  PlayerData::Instance().SetChaper_type(0);
-  OpenChaperLevel("简单关卡");
-}
+void GameMgr::OnClickEasy() { ChooseTier(kEasyTier); }
+
+void GameMgr::OnClickMedium() { ChooseTier(kMediumTier); }
+
+void GameMgr::OnClickHard() { ChooseTier(kHardTier); }
 
 bool GameMgr::TierOpen(int32_t tier) {
-  const PlayerData& player = PlayerData::Instance();
-  const size_t needed = size_t(kLevelsToOpenNextTier);
-  if (tier == 1) return player.chaper_easy.size() >= needed;
-  if (tier == 2) return player.chaper_medium.size() >= needed;
-  return true;
+  const Tier* row = TierOf(tier);
+  if (!row || row->opened_by < 0) return true;
+  return PlayerData::Instance().Progress(row->opened_by)->size() >= size_t(kLevelsToOpenNextTier);
 }
 
-void GameMgr::OnClickMedium() {
-  if (!TierOpen(1)) {
-    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关简单关卡" + std::to_string(kLevelsToOpenNextTier) + "，可解锁中等关卡");
+void GameMgr::ChooseTier(int32_t tier) {
+  const Tier& row = *TierOf(tier);
+  if (!TierOpen(tier)) {
+    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes(LockedTip(row));
     return;
   }
-  PlayerData::Instance().SetChaper_type(1);
-  OpenChaperLevel("中等关卡");
-}
-
-void GameMgr::OnClickHard() {
-  if (!TierOpen(2)) {
-    MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("通关中等关卡" + std::to_string(kLevelsToOpenNextTier) + "，可解锁高等难度");
-    return;
-  }
-  PlayerData::Instance().SetChaper_type(2);
-  OpenChaperLevel("困难关卡");
+  PlayerData::Instance().SetChaper_type(tier);
+  OpenChaperLevel(row.title);
 }
 
 void GameMgr::UpdateChoiceHardInfo() {
-  const bool medium_locked = !TierOpen(1), hard_locked = !TierOpen(2);
-  Show(Choice_Hard_info, "Medium/IsLock", medium_locked);
-  Show(Choice_Hard_info, "Hard/IsLock", hard_locked);
-  // The unlock hint sits below the lock sign and goes with it; an open tier shows what it
-  // offers in its place.
-  Show(Choice_Hard_info, "Medium/Sub", !medium_locked);
-  Show(Choice_Hard_info, "Hard/Sub", !hard_locked);
+  // Every lock sign first, then every hint: the unlock hint sits below the lock sign and goes
+  // with it; an open tier shows what it offers in its place.
+  for (const Tier& tier : Tiers())
+    if (tier.opened_by >= 0) Show(Choice_Hard_info, std::string(tier.button) + "/IsLock", !TierOpen(tier.number));
+  for (const Tier& tier : Tiers())
+    if (tier.opened_by >= 0) Show(Choice_Hard_info, std::string(tier.button) + "/Sub", TierOpen(tier.number));
 }
 
 void GameMgr::OpenChaperLevel(const std::string& level_str) {
@@ -66,12 +57,10 @@ void GameMgr::OpenLevleChoice() {
   for (SceneObject* button : level_unused_gos) button->SetActive(false);
   size_t next_button = 0;
   const int32_t tier = PlayerData::Instance().Chaper_type();
-  int32_t n = 0;
-  for (const Chaper& c : chapers)
-    if (c.type == tier) ++n;
-  if (tier == 0 || tier == 1) {
+  const int32_t n = LevelsInTier(chapers, tier);
+  if (TierOf(tier) && !IsChallenge(tier)) {
     level_used_gos.clear();
-    const std::vector<int32_t>& progress = *ProgressList(tier);
+    const std::vector<int32_t>& progress = *PlayerData::Instance().Progress(tier);
     for (int32_t i = 0; i < n; ++i) {
       SceneObject* button = TakeLevelGO(next_button);
       button->GetComponent<LevelInfo>()->level_id = i;
@@ -85,7 +74,7 @@ void GameMgr::OpenLevleChoice() {
     // How far the player is in this tier: levels passed of the tier's levels.
     SetText(Choice_Level_info, "Progress", std::to_string(std::min<size_t>(progress.size(), size_t(n))) + " / " + std::to_string(n));
     Show(Choice_Level_info, "Progress", true);
-  } else if (tier == 2) {
+  } else if (IsChallenge(tier)) {
     Show(Choice_Level_info, "Image", false);
     Show(Choice_Level_info, "Name", false);
     Show(Choice_Level_info, "Progress", false);
@@ -134,7 +123,7 @@ void GameMgr::OnClickLevelBtn(SceneObject* go) {
   const int32_t k = info->level_id + 1;
   level_id = k;
   const int32_t tier = PlayerData::Instance().Chaper_type();
-  std::vector<int32_t>* progress = ProgressList(tier);
+  std::vector<int32_t>* progress = PlayerData::Instance().Progress(tier);
   if (!progress) return;
   if (k > int32_t(progress->size()) + 1) {
     MonoSingleton<TipsMgr>::Instance()->ShowErrorMes("请先完成前面的关卡");

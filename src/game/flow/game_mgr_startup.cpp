@@ -140,14 +140,4 @@ const Chaper* GameMgr::FindChaper(int32_t name, int32_t type) const {
   return nullptr;
 }
 
-std::vector<int32_t>* GameMgr::ProgressList(int32_t tier) {
-  PlayerData& player = PlayerData::Instance();
-  switch (tier) {
-    case 0: return &player.chaper_easy;
-    case 1: return &player.chaper_medium;
-    case 2: return &player.chaper_hard;
-    default: return nullptr;
-  }
-}
-
 void GameMgr::ClearPath() { PlayerData::Instance().SetNodes({}); }

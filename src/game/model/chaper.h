@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "game/model/table_json.h"
+#include "game/model/tiers.h"
 
 struct Chaper {
   int32_t id = 0;
   int32_t name = 0;  // level number within its tier, 1-based
-  int32_t type = 0;  // tier: 0 easy, 1 medium, 2 hard
+  int32_t type = 0;  // tier: its number (tiers.h)
   std::string detail_id;  // node table name below "Tables/"
   int32_t scale = 0;  // node and line size in percent
   std::string answer_ids;  // number list of the answer path's nodes
@@ -27,25 +28,20 @@ struct Chapers {
   // Far more levels than a tier's list is meant to show: a table with more in one tier, or with
   // more records than the three tiers may hold together, is refused.
   static constexpr size_t kMaxLevelsPerTier = 1000;
-  static constexpr int32_t kTiers = 3;
+  static constexpr int32_t kTiers = kTierCount;
   static constexpr size_t kMaxRecords = size_t(kTiers) * kMaxLevelsPerTier;
 
   std::vector<Chaper> simple_chapter;
 };
 
-// A tier opens once this many levels of the tier below it are won: the medium tier after ten easy
-// levels, the hard one after ten medium levels. The game's tier choice and the level tool's check
-// of a level set both go by it.
-inline constexpr int32_t kLevelsToOpenNextTier = 10;
-
-// The timed challenge of the hard tier: every level started adds kChallengeSecondsPerLevel to the
-// countdown, run position p draws from the hard levels named in its band of kChallengeBandWidth
-// (positions 1 to 20 from names 1 to 20, and so on), and a run is at most kChallengeLongestRun
-// levels long, so the hard tier holds that many levels. The game's challenge and the level
-// tool's model of it both go by them.
-inline constexpr int32_t kChallengeSecondsPerLevel = 60;
-inline constexpr int32_t kChallengeBandWidth = 20;
-inline constexpr int32_t kChallengeLongestRun = 100;
+// The number of levels of a tier in the chapter table: the level list shows that many, and the
+// last of them has no next.
+inline int32_t LevelsInTier(const std::vector<Chaper>& levels, int32_t tier) {
+  int32_t count = 0;
+  for (const Chaper& level : levels)
+    if (level.type == tier) ++count;
+  return count;
+}
 
 template <typename Json>
 void from_json(const Json& j, Chaper& c) {

@@ -135,7 +135,7 @@ Tier PlayHardTier() {
   const auto chapters = ReadeData::ReadeJson<Chapers>("simple_chapter");
   if (!chapters) return tier;
   for (const Chaper& level : chapters->simple_chapter) {
-    if (level.type != 2 || level.name < 1 || level.name > kHardLevels) continue;
+    if (!IsChallenge(level.type) || level.name < 1 || level.name > kHardLevels) continue;
     const auto table = ReadeData::ReadeJson<Details>(level.detail_id);
     if (!table) continue;
     const puzzle::Board board = puzzle::Board::Build(table->simple_detail);
