@@ -9,10 +9,10 @@
 #include <string>
 
 #include "game/ads/ads_settings.h"
-#include "game/model/chaper.h"
-#include "game/model/detail.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
+#include "game/model/chaper.h"
+#include "game/model/detail.h"
 #include "game/persistence/byte_array_stream.h"
 #include "game/persistence/save_file.h"
 #include "game/persistence/utf16_text.h"

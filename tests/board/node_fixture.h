@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/model/board.h"
 #include "game/board/element.h"
 #include "game/board/player_data.h"
+#include "game/model/board.h"
 #include "runtime/scene/animator.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"

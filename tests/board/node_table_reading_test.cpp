@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/board/reade_data.h"
 #include "game/model/chaper.h"
 #include "game/model/detail.h"
-#include "game/board/reade_data.h"
 #include "runtime/core/bounded_json.h"
 
 namespace {

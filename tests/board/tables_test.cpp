@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "game/board/reade_data.h"
 #include "game/model/chaper.h"
 #include "game/model/detail.h"
-#include "game/board/reade_data.h"
 #include "runtime/core/debug.h"
 #include "runtime/platform/streaming_assets.h"
 #include "runtime/resources/resources.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "game/model/chaper.h"
 #include "game/board/reade_data.h"
+#include "game/model/chaper.h"
 #include "input_limit.h"
 
 namespace {

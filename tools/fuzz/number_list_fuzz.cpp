@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/model/number_list.h"
 #include "game/board/reade_data.h"
+#include "game/model/number_list.h"
 #include "input_limit.h"
 
 // Inputs as large as the reader takes.

@@ -7,10 +7,10 @@
 #include <map>
 #include <set>
 
+#include "game/board/reade_data.h"
 #include "game/model/board_area.h"
 #include "game/model/number_list.h"
 #include "game/model/operations.h"
-#include "game/board/reade_data.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
 

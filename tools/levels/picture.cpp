@@ -8,10 +8,10 @@
 
 #include "backend/headless/software_fonts.h"
 #include "backend/headless/software_renderer.h"
-#include "game/model/board.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
 #include "game/board/shown_board.h"
+#include "game/model/board.h"
 #include "game/model/number_list.h"
 #include "runtime/core/bounded_json.h"
 #include "runtime/platform/files/regular_file.h"

@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "game/model/board.h"
-#include "game/model/chaper.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
+#include "game/model/board.h"
+#include "game/model/chaper.h"
 #include "runtime/core/session.h"
 #include "runtime/resources/resources.h"
 #include "soak_bot.h"

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/model/detail.h"
-#include "game/model/number_list.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
+#include "game/model/detail.h"
+#include "game/model/number_list.h"
 #include "game/persistence/save_file.h"
 
 namespace {

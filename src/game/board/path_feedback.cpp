@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "game/model/path_texts.h"
 #include "game/board/player_data.h"
 #include "game/board/tools.h"
+#include "game/model/path_texts.h"
 #include "game/model/tiers.h"
 #include "runtime/core/debug.h"
 #include "runtime/loop/runtime.h"

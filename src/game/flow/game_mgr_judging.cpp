@@ -1,12 +1,12 @@
 // Drawing and judging: the lines follow the path, a release of the pointer judges a path that
 // ends on the end node or drops any other, and the result screen shows a win or a loss. Wins are
 // recorded and saved at once; losses never save.
-#include "game/model/board.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
-#include "game/model/path_texts.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/model/board.h"
+#include "game/model/path_texts.h"
 #include "game/model/tiers.h"
 #include "game/persistence/save_date.h"
 #include "game/ui/audio_mgr.h"
