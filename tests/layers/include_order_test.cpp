@@ -24,6 +24,16 @@ TEST(LayerOrder, TheBuildsTableHasNoLoop) {
   for (const std::string& problem : layers::CheckTable(table)) ADD_FAILURE() << problem;
 }
 
+// The puzzle model is plain values on the core alone, so the level tool can have it without the
+// game; the board's nodes and lines know nothing of the UI, the ads or the game flow above them.
+TEST(LayerOrder, TheModelStandsOnTheCoreAndTheBoardBelowTheUi) {
+  const std::vector<Layer> table = BuiltTable();
+  EXPECT_EQ(layers::MayUse(table, "model"), (std::set<std::string>{"core"}));
+  const std::set<std::string> board = layers::MayUse(table, "board");
+  EXPECT_TRUE(board.count("model"));
+  for (const char* above : {"ui", "ads", "persistence", "flow", "game"}) EXPECT_FALSE(board.count(above)) << above;
+}
+
 TEST(LayerOrder, EveryIncludeOfTheSourcesIsAllowed) {
   for (const layers::Violation& v : layers::CheckSources(NUMPATH_SOURCE_DIR, BuiltTable()))
     ADD_FAILURE() << layers::ToString(v);

@@ -79,6 +79,11 @@ std::set<std::string> MayUse(const std::vector<Layer>& table, const Layer& layer
   return seen;
 }
 
+std::set<std::string> MayUse(const std::vector<Layer>& table, const std::string& name) {
+  const Layer* layer = Find(table, name);
+  return layer ? MayUse(table, *layer) : std::set<std::string>{};
+}
+
 std::vector<std::string> CheckTable(const std::vector<Layer>& table) {
   std::vector<std::string> problems;
   for (const Layer& l : table)

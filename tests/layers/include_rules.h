@@ -27,6 +27,9 @@ std::vector<std::string> CheckTable(const std::vector<Layer>& table);
 
 // The layers `layer` may use: those it names and, in turn, what they may use.
 std::set<std::string> MayUse(const std::vector<Layer>& table, const Layer& layer);
+// The layers a layer of the table may use: those it names and, in turn, what they may use; none
+// for a name that is no layer.
+std::set<std::string> MayUse(const std::vector<Layer>& table, const std::string& name);
 
 struct Violation {
   std::string file;  // relative to the repository
