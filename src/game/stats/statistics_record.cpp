@@ -151,7 +151,8 @@ Result<> StatisticsRecord::Decode(std::string_view text, StatisticsRecord& out) 
         auto it = tiers->find(tier.name);
         if (it == tiers->end()) continue;
         const std::string where = std::string("tiers.") + tier.name + ".";
-        if (!it->is_object()) throw ShapeError{where + ": expected an object, found " + it->type_name()};
+        if (!it->is_object())
+          throw ShapeError{std::string("tiers.") + tier.name + ": expected an object, found " + it->type_name()};
         TierCounts& c = out.tiers[size_t(tier.number)];
         c.won = ReadCount(*it, where, "won", kMaxCount);
         c.attempts = ReadCount(*it, where, "attempts", kMaxCount);
