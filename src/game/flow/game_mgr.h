@@ -8,6 +8,8 @@
 //   game_mgr_selection.cpp   the tier choice and the level list
 //   game_mgr_navigation.cpp  the answer and the buttons around a level
 //   game_mgr_challenge.cpp   the timed challenge run
+// Each level started, won and answered, and each challenge run, is counted in the statistics as
+// it happens.
 #pragma once
 
 #include <cstddef>
@@ -148,6 +150,11 @@ private:
   void ShowLosePanel(const std::string& reason);
   // Ends a challenge run whose band has no level left: the lose-style result without Next.
   void EndRunWithoutLevel();
+  // The challenge run in play ends (lost, out of time or levels, left, or every level won): its
+  // levels won go to the statistics, once. Nothing when no run is in play.
+  void EndChallengeRun();
+  bool run_in_play_ = false;
+  int32_t run_levels_won_ = 0;
 
   // Board loading visits every pooled object on every load; these remember each pooled
   // object's component so the loops need not search the object's components each time. An

@@ -4,6 +4,7 @@
 #include "game/board/reade_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/persistence/save_date.h"
+#include "game/stats/statistics.h"
 #include "game/ui/audio_mgr.h"
 #include "game/common/mono_singleton.h"
 #include "game/ui/my_button.h"
@@ -60,6 +61,7 @@ void GameMgr::OnCreate() {
   sceneComplete = true;
   // 1. Progress first, with the line refresh as the path-change callback.
   SaveDate::Instance().LoadDate([this] { UpdateLine(); });
+  Statistics::Instance().Load();
 
   // 2. Screens, templates and containers.
   element_prefab = self.Find("Game/Elements/Element");
