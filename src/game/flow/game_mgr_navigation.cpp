@@ -4,6 +4,7 @@
 #include "game/model/number_list.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/flow/statistics_screen.h"
 #include "game/model/tiers.h"
 #include "game/stats/statistics.h"
 #include "game/common/mono_singleton.h"
@@ -107,6 +108,7 @@ void GameMgr::OnCLickReChoiceHardCallBack() {
   EndChallengeRun();
   for (SceneObject* screen : {Result_info, Fight_Game_info, Fight_info, Explain_info, Choice_Level_info})
     if (screen) screen->SetActive(false);
+  if (statistics_) statistics_->Close();
   ClearPath();
   isStarGame = false;
   SetAnswerInteractable(false);

@@ -18,4 +18,19 @@ public:
   static std::string Text(int32_t day_number);
   // The day number of 9999-12-31, the last date the text has room for.
   static int32_t LastDayNumber();
+
+  // The day number of a year, month (1 to 12) and day; nullopt for a day the calendar has not.
+  static std::optional<int32_t> DayNumber(int32_t year, int32_t month, int32_t day);
+  struct Parts {
+    int32_t year, month, day;  // month and day from 1
+  };
+  static Parts PartsOf(int32_t day_number);
+  // 0 for a Monday, up to 6 for a Sunday.
+  static int32_t Weekday(int32_t day_number);
+  static int32_t DaysInMonth(int32_t year, int32_t month);
+
+  // Today in the player's local calendar, or the day set for this session (a test, a scenario,
+  // the driver fix the day so); SetToday(std::nullopt) goes back to the clock.
+  static int32_t Today();
+  static void SetToday(std::optional<int32_t> day_number);
 };
