@@ -156,6 +156,11 @@ void StatisticsScreen::FillMonth(const StatisticsRecord& record) {
 }
 
 SceneObject* StatisticsScreen::Pooled(SceneObject* templ, std::vector<SceneObject*>& pool, size_t i) {
-  while (pool.size() <= i) pool.push_back(&SceneObject::Instantiate(*templ, *templ->parent()));
+  // Each copy named by its place ("Bar1", "Day31"), so each can be found apart from the template.
+  while (pool.size() <= i) {
+    SceneObject& copy = SceneObject::Instantiate(*templ, *templ->parent());
+    copy.SetName(templ->name() + std::to_string(pool.size() + 1));
+    pool.push_back(&copy);
+  }
   return pool[i];
 }

@@ -3,7 +3,7 @@
 // the daily streak and a month's calendar of the days solved, month by month back to the first.
 // It shows the statistics service's record as it is when the screen opens or turns a month; the
 // bars and the calendar's days are pooled copies of the templates "Runs/Chart/Bar" and
-// "Daily/Days/Day", laid out here.
+// "Daily/Days/Day", laid out here: "Bar1" is the oldest run shown, "Day1" the month's first day.
 #pragma once
 
 #include <cstdint>
