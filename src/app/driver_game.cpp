@@ -1,6 +1,7 @@
 // Driver commands that drive and report the game itself: level buttons, drags over nodes, the
 // nodes and lines of the board, the path, the controller's state, the progress and what the
 // screen shows in words.
+#include <optional>
 #include <sstream>
 
 #include "app/driver.h"
@@ -9,6 +10,9 @@
 #include "game/board/line.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/model/tiers.h"
+#include "game/stats/calendar_date.h"
+#include "game/stats/statistics.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/text.h"
 
@@ -251,6 +255,26 @@ void Progress(Driver& d, std::string_view) {
           << " hard=" << Join(p.chaper_hard) << " record=" << p.max_chaper_hard_count << "\n";
 }
 
+void Stats(Driver& d, std::string_view) {
+  const StatisticsRecord& r = Statistics::Instance().record();
+  for (const Tier& tier : Tiers()) {
+    const StatisticsRecord::TierCounts& c = r.tiers[size_t(tier.number)];
+    d.out() << "stats " << tier.name << " won=" << c.won << " attempts=" << c.attempts << " answers=" << c.answers << "\n";
+  }
+  d.out() << "stats runs played=" << r.runs_played << " best=" << r.best_run << " last=" << Join(r.last_runs) << "\n";
+  const int32_t today = CalendarDate::Today();
+  std::string days;
+  for (const std::string& day : Statistics::Instance().DailyDaysSolved()) days += (days.empty() ? "" : ",") + day;
+  d.out() << "stats daily today=" << CalendarDate::Text(today) << " streak=" << r.Streak(today) << " days=" << days << "\n";
+}
+
+void Date(Driver& d, std::string_view args) {
+  const std::string_view word = NextWord(args);
+  const std::optional<int32_t> day = CalendarDate::DayNumber(word);
+  if (!day) return d.Error("no date " + std::string(word) + ": expected YYYY-MM-DD");
+  CalendarDate::SetToday(*day);
+}
+
 }  // namespace
 
 void RegisterGameDriverCommands() {
@@ -268,5 +292,9 @@ void RegisterGameDriverCommands() {
   RegisterDriverCommand("marks", Marks, {"marks", "the nodes whose marker is shown"});
   RegisterDriverCommand("state", State, {"state", "state tier=T level=L hard_now=H timer=S playing=0/1 answer=0/1 music=0/1"});
   RegisterDriverCommand("progress", Progress, {"progress", "progress easy=... medium=... hard=... record=R, the record in memory"});
+  RegisterDriverCommand("stats", Stats,
+                        {"stats", "the statistics: a line per tier (won, attempts, answers), the challenge's runs (played, "
+                                  "best, last), the daily board's today, streak and days solved"});
+  RegisterDriverCommand("date", Date, {"date YYYY-MM-DD", "the day the game takes for today, in place of the clock's"});
   RegisterDriverCommand("screen", Screen, {"screen", "what the screen shows, in words, as a screen reader is told"});
 }

@@ -3,7 +3,8 @@
 // drawn, the help, a path half drawn, the win and the loss panels (their animations played
 // out), a level list part played, the ad test panel, and two as windows show them: the level
 // list in a wide window with bars, and the answer's video in front of the board at the window's
-// default size. A change to the scene, the renderer or the fonts that moves what a player sees
+// default size; and the statistics screen of a player with a month of daily boards and thirty
+// challenge runs, at the default size, in a wide window and on the month before. A change to the scene, the renderer or the fonts that moves what a player sees
 // shows up here, over the whole screen or in any small part of it (one digit of a text).
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
@@ -11,10 +12,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "app/headless_driver.h"
+#include "game/stats/calendar_date.h"
+#include "game/stats/statistics_record.h"
 #include "runtime/resources/sprite.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +72,23 @@ Difference Compare(const Sprite& a, const Sprite& b) {
     }
   return d;
 }
+// What a player has done by 2026-12-25: levels of each tier, thirty challenge runs of all
+// heights, a streak of the last five days, a day in December played later from the calendar
+// and days of November.
+std::string PlayedStatistics() {
+  StatisticsRecord r;
+  r.tiers[0] = {42, 57, 3};
+  r.tiers[1] = {17, 31, 6};
+  r.tiers[2] = {88, 120, 0};
+  for (int32_t i = 0; i < 33; ++i) r.AddRun((i * 7) % 19 + (i == 20 ? 30 : 0));
+  auto day = [](const char* date) { return *CalendarDate::DayNumber(date); };
+  for (const char* date : {"2026-11-02", "2026-11-03", "2026-11-17", "2026-11-30", "2026-12-01", "2026-12-02",
+                           "2026-12-03", "2026-12-09", "2026-12-21", "2026-12-22", "2026-12-23", "2026-12-24",
+                           "2026-12-25"})
+    r.AddDailyWin(day(date), 75, true);
+  r.AddDailyWin(day("2026-12-14"), 120, false);
+  return r.Encode();
+}
 }  // namespace
 
 TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
@@ -78,6 +99,7 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   struct Run {
     const char* assets;  // below the source tree
     std::string script;
+    std::string statistics = {};  // the statistics file the run starts from, when it names one
   };
   const Run runs[] = {
       {"assets", "frames 2\n" + shot("tier_choice.png") + "click Choice_Hard/Easy\nframes 2\n" + shot("level_list.png") +
@@ -95,12 +117,20 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
                               // answer's video in front of the board.
                               "shot " + (out / "level_list_800x600.png").string() + " 800 600\n" +
                               "level 2\nclick BG/Answer\nwait 1\nshot " + (out / "answer_video_540x960.png").string() + " 540 960\n"},
+      {"assets", "date 2026-12-25\nframes 2\nclick Choice_Hard/Stats\nframes 2\n" + shot("statistics.png") + "shot " +
+                     (out / "statistics_1280x720.png").string() + " 1280 720\nclick Stats/Daily/Prev\nframes 2\nshot " +
+                     (out / "statistics_november_540x960.png").string() + " 540 960\n",
+       PlayedStatistics()},
   };
   for (const Run& run : runs) {
     SessionOptions options;
     options.assets = fs::path(NUMPATH_SOURCE_DIR) / run.assets;
-    options.data_dir = (out / "data" / run.assets).string();
+    options.data_dir = (out / "data" / (run.assets + std::to_string(&run - runs))).string();
     options.seed = 1;
+    if (!run.statistics.empty()) {
+      fs::create_directories(options.data_dir);
+      std::ofstream(fs::path(options.data_dir) / "Statistics.json") << run.statistics;
+    }
     std::istringstream script(run.script);
     std::ostringstream printed;
     ASSERT_EQ(RunHeadless(options, script, printed), 0) << printed.str();
@@ -109,7 +139,8 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   const bool update = std::getenv("NUMPATH_UPDATE_SHOTS") != nullptr;
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
   for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "help.png", "result_win.png", "ad_panel.png",
-                           "drawing.png", "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png"}) {
+                           "drawing.png", "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png",
+                           "statistics.png", "statistics_1280x720.png", "statistics_november_540x960.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);

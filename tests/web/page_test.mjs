@@ -438,9 +438,14 @@ try {
       t.onerror = () => reject(String(t.error));
     };
   })`);
+  const statsBefore = await game.run('stats');
   await page.reload();
   await ready(page);
   check(damaged && /progress easy=1,2,3 /.test(await game.run('progress')), 'after a reload the progress is there, beside damaged records', await game.run('progress'));
+  // The statistics are kept in a file of their own beside the save, in the same storage.
+  const statsAfter = await game.run('stats');
+  check(/stats easy won=3 attempts=\d+/.test(statsBefore) && statsAfter === statsBefore, 'after a reload the statistics are there too',
+        JSON.stringify({ statsBefore, statsAfter }));
   const storageLog = await game.run('log');
   const movedAside = (storageLog.match(/moved aside to the database numpath-set-aside/g) ?? []).length;
   check(movedAside === 5 && /PlayerData\.data, had a time that is not a date/.test(storageLog) && (await page.eval('window.numpath.stats().storageKept')),

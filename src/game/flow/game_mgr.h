@@ -8,11 +8,15 @@
 //   game_mgr_selection.cpp   the tier choice and the level list
 //   game_mgr_navigation.cpp  the answer and the buttons around a level
 //   game_mgr_challenge.cpp   the timed challenge run
+//   game_mgr_statistics.cpp  the statistics screen
+// Each level started, won and answered, and each challenge run, is counted in the statistics as
+// it happens.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +29,12 @@ class RectTransform;
 class Button;
 class Element;
 class Line;
+class StatisticsScreen;
 
 class GameMgr : public Behaviour {
 public:
   GameMgr();
+  ~GameMgr() override;
   std::string_view TypeName() const override { return "GameMgr"; }
 
   // The runtime's three events.
@@ -55,6 +61,10 @@ public:
   void OnClickMedium();
   void OnClickHard();
   void UpdateChoiceHardInfo();
+  // The statistics screen, from the tier choice's "Stats" button and back to it; a scene
+  // without the screen has neither.
+  void OpenStatistics();
+  void CloseStatistics();
   void OpenChaperLevel(const std::string& level_str);
   void OpenLevleChoice();
   SceneObject* GetLevelGO();
@@ -148,6 +158,12 @@ private:
   void ShowLosePanel(const std::string& reason);
   // Ends a challenge run whose band has no level left: the lose-style result without Next.
   void EndRunWithoutLevel();
+  // The challenge run in play ends (lost, out of time or levels, left, or every level won): its
+  // levels won go to the statistics, once. Nothing when no run is in play.
+  void EndChallengeRun();
+  bool run_in_play_ = false;
+  int32_t run_levels_won_ = 0;
+  std::unique_ptr<StatisticsScreen> statistics_;
 
   // Board loading visits every pooled object on every load; these remember each pooled
   // object's component so the loops need not search the object's components each time. An

@@ -4,7 +4,9 @@
 #include "game/model/number_list.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/flow/statistics_screen.h"
 #include "game/model/tiers.h"
+#include "game/stats/statistics.h"
 #include "game/common/mono_singleton.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
@@ -16,6 +18,8 @@ void GameMgr::OnClickShowAnswer() {
 }
 
 void GameMgr::ShowAnswer() {
+  // Counted once a board: a path dropped afterwards shows the same answer again.
+  if (!isAddClickAnswer) Statistics::Instance().RecordAnswer(PlayerData::Instance().Chaper_type());
   isAddClickAnswer = true;
   const Chaper* chaper = FindChaper(level_id, PlayerData::Instance().Chaper_type());
   if (!chaper) return;
@@ -83,6 +87,7 @@ void GameMgr::CloseFight() {
 
 void GameMgr::CloseFightCallBack() {
   LeavePlay();
+  EndChallengeRun();
   // The level may have ended while the dialog asked (the countdown ran out, or the tap that
   // opened it also finished a path): its result screen goes too, so the level list is shown alone.
   if (Result_info) Result_info->SetActive(false);
@@ -100,8 +105,10 @@ void GameMgr::OnCLickReChoiceHard() {
 
 void GameMgr::OnCLickReChoiceHardCallBack() {
   StopRoutine("TimerCount");
+  EndChallengeRun();
   for (SceneObject* screen : {Result_info, Fight_Game_info, Fight_info, Explain_info, Choice_Level_info})
     if (screen) screen->SetActive(false);
+  if (statistics_) statistics_->Close();
   ClearPath();
   isStarGame = false;
   SetAnswerInteractable(false);

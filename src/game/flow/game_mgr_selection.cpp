@@ -8,6 +8,7 @@
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/flow/level_info.h"
+#include "game/stats/statistics.h"
 #include "game/common/mono_singleton.h"
 #include "game/ui/my_button.h"
 #include "game/ui/tips_mgr.h"
@@ -151,6 +152,7 @@ void GameMgr::CloseChaperLevel() {
 }
 
 void GameMgr::LoadLevel(const Chaper& chaper) {
+  Statistics::Instance().RecordAttempt(PlayerData::Instance().Chaper_type());
   scale = chaper.scale;
   offset_x = chaper.offset_x;
   offset_y = chaper.offset_y;

@@ -3,7 +3,9 @@
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/flow/statistics_screen.h"
 #include "game/persistence/save_date.h"
+#include "game/stats/statistics.h"
 #include "game/ui/audio_mgr.h"
 #include "game/common/mono_singleton.h"
 #include "game/ui/my_button.h"
@@ -13,6 +15,7 @@
 #include "runtime/scene/text.h"
 
 GameMgr::GameMgr() = default;
+GameMgr::~GameMgr() = default;
 
 const std::vector<std::string>& GameMgr::SceneContract() {
   static const std::vector<std::string> paths = {
@@ -60,6 +63,7 @@ void GameMgr::OnCreate() {
   sceneComplete = true;
   // 1. Progress first, with the line refresh as the path-change callback.
   SaveDate::Instance().LoadDate([this] { UpdateLine(); });
+  Statistics::Instance().Load();
 
   // 2. Screens, templates and containers.
   element_prefab = self.Find("Game/Elements/Element");
@@ -77,6 +81,14 @@ void GameMgr::OnCreate() {
   HookButton(Choice_Hard_info, "Medium", [this] { OnClickMedium(); });
   HookButton(Choice_Hard_info, "Hard", [this] { OnClickHard(); });
   HookButton(Choice_Level_info, "Close", [this] { CloseChaperLevel(); });
+  // The statistics screen and its button, where the scene has them.
+  statistics_ = std::make_unique<StatisticsScreen>(self.Find("Stats"));
+  if (SceneObject* stats = statistics_->screen(); stats && Choice_Hard_info && Choice_Hard_info->Find("Stats")) {
+    HookButton(Choice_Hard_info, "Stats", [this] { OpenStatistics(); });
+    HookButton(stats, "Close", [this] { CloseStatistics(); });
+    HookButton(stats, "Daily/Prev", [this] { statistics_->TurnMonth(-1); });
+    HookButton(stats, "Daily/Next", [this] { statistics_->TurnMonth(+1); });
+  }
   HookButton(Choice_Level_info, "HardChaper_Info/StarHardGame", [this] { InitHardChaperData(); });
 
   // 4. The level button template and its container.
