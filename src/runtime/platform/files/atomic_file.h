@@ -38,4 +38,9 @@ public:
   // "base-999" at which nothing is: never over another file. Gives the name taken, or why not
   // ("no free name beside it", or the system's reason for the rename).
   static Result<std::filesystem::path> MoveToFreeName(const std::filesystem::path& path, const std::string& base);
+
+  // Moves a file that cannot be read out of the way, to "<path>.damaged-<the moment in UTC>"
+  // ("PlayerData.data.damaged-20260101T120000Z") or the first free name after it, never over an
+  // earlier one: each may be somebody's only copy. Gives the name taken, or why not.
+  static Result<std::filesystem::path> MoveAsideDamaged(const std::filesystem::path& path);
 };
