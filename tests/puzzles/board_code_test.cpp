@@ -69,11 +69,11 @@ TEST(BoardCode, BadTextGetsATipSayingWhatIsWrong) {
     const char* tip;
   };
   const Case cases[] = {
-      {code.substr(0, 6), "this one is shorter"},
-      {code + "7", "this one is longer"},
-      {"", "this one is shorter"},
-      {code.substr(0, 3) + "U" + code.substr(4), "has no \"U\""},
-      {code.substr(0, 3) + "*" + code.substr(4), "has no \"*\""},
+      {code.substr(0, 6), "这个少了"},
+      {code + "7", "这个多了"},
+      {"", "这个少了"},
+      {code.substr(0, 3) + "U" + code.substr(4), "没有“U”"},
+      {code.substr(0, 3) + "*" + code.substr(4), "没有“*”"},
   };
   for (const Case& c : cases) {
     Result<BoardCode> read = BoardCode::Read(c.typed);
@@ -90,8 +90,8 @@ TEST(BoardCode, ACodeOfNoKnownBoardIsRefused) {
     for (char c : std::string("0123456789ABCDEFGHJKMNPQRSTVWXYZ")) {
       Result<BoardCode> read = BoardCode::Read(payload + c);
       ASSERT_FALSE(read) << payload + c;
-      if (read.error() == "this code names no board") ++well_read;
-      else EXPECT_NE(read.error().find("typing error"), std::string::npos) << read.error();
+      if (read.error() == "没有这个编号的题目") ++well_read;
+      else EXPECT_NE(read.error().find("输入错误"), std::string::npos) << read.error();
     }
     EXPECT_EQ(well_read, 1) << payload;
   }

@@ -17,7 +17,7 @@ void GameMgr::OnClickShowAnswer() {
 
 void GameMgr::ShowAnswer() {
   isAddClickAnswer = true;
-  const Chaper* chaper = FindChaper(level_id, PlayerData::Instance().Chaper_type());
+  const Chaper* chaper = LevelInPlay();
   if (!chaper) return;
   // The list is walked in order and stops at its first bad entry (a level data fault): the
   // entries before it light, and the error is logged.
@@ -55,7 +55,7 @@ void GameMgr::OnClickNextBtn() {
 
 void GameMgr::OnClickRestarFight() {
   const int32_t tier = PlayerData::Instance().Chaper_type();
-  const Chaper* chaper = FindChaper(level_id, tier);
+  const Chaper* chaper = LevelInPlay();
   if (!chaper) {
     Debug::LogError("no level " + std::to_string(level_id) + " in tier " + std::to_string(tier) + " of the chapter table");
     return;
@@ -86,6 +86,8 @@ void GameMgr::CloseFightCallBack() {
   // The level may have ended while the dialog asked (the countdown ran out, or the tap that
   // opened it also finished a path): its result screen goes too, so the level list is shown alone.
   if (Result_info) Result_info->SetActive(false);
+  // A board by code has no list of its own: its way out is the tier choice.
+  if (coded_) return OnCLickReChoiceHardCallBack();
   OpenChaperLevel(chaper_str);
 }
 
@@ -99,6 +101,7 @@ void GameMgr::OnCLickReChoiceHard() {
 }
 
 void GameMgr::OnCLickReChoiceHardCallBack() {
+  coded_.reset();
   StopRoutine("TimerCount");
   for (SceneObject* screen : {Result_info, Fight_Game_info, Fight_info, Explain_info, Choice_Level_info})
     if (screen) screen->SetActive(false);
@@ -106,6 +109,7 @@ void GameMgr::OnCLickReChoiceHardCallBack() {
   isStarGame = false;
   SetAnswerInteractable(false);
   UpdateChoiceHardInfo();
+  UpdateDailyInfo();
   if (Choice_Hard_info) Choice_Hard_info->SetActive(true);
 }
 

@@ -9,6 +9,7 @@
 #include "game/ui/my_button.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
+#include "runtime/scene/input_field.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
 
@@ -76,6 +77,17 @@ void GameMgr::OnCreate() {
   HookButton(Choice_Hard_info, "Easy", [this] { OnClickEasy(); });
   HookButton(Choice_Hard_info, "Medium", [this] { OnClickMedium(); });
   HookButton(Choice_Hard_info, "Hard", [this] { OnClickHard(); });
+  // The board of the day and boards by code are no part of the contract: a scene without them
+  // plays the tiers alone.
+  auto hook_if_there = [this](std::string_view path, std::function<void()> handler) {
+    if (Choice_Hard_info && Choice_Hard_info->Find(path)) HookButton(Choice_Hard_info, path, std::move(handler));
+  };
+  hook_if_there("Daily", [this] { OnClickDaily(); });
+  hook_if_there("PlayCode", [this] {
+    SceneObject* field = Choice_Hard_info->Find("Code");
+    InputField* input = field ? field->GetComponent<InputField>() : nullptr;
+    PlayCode(input ? input->text() : std::string());
+  });
   HookButton(Choice_Level_info, "Close", [this] { CloseChaperLevel(); });
   HookButton(Choice_Level_info, "HardChaper_Info/StarHardGame", [this] { InitHardChaperData(); });
 
@@ -115,6 +127,7 @@ void GameMgr::OnCreate() {
 
 void GameMgr::OnFirstFrame() {
   UpdateChoiceHardInfo();
+  UpdateDailyInfo();
   if (Choice_Hard_info) Choice_Hard_info->SetActive(true);
 }
 

@@ -12,6 +12,7 @@ constexpr int kBase = 32;
 // tier (2 bits) and, at the bottom, its number (10 bits, the bits between them 0); a generated
 // board's band (3 bits) and seed (26 bits).
 constexpr uint32_t kGeneratedBit = 1u << 29;
+constexpr const char* kNoBoard = "没有这个编号的题目";
 
 int ValueOf(char c) {
   c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -58,16 +59,16 @@ Result<BoardCode> BoardCode::Read(std::string_view typed) {
   for (char c : typed) {
     if (c == ' ' || c == '-') continue;
     const int v = ValueOf(c);
-    if (v < 0) return Failure{std::string("a board's code has no \"") + c + "\": it is made of the digits and the letters but I, L, O and U"};
-    if (count == kLength) return Failure{"a board's code has 7 letters and digits: this one is longer"};
+    if (v < 0) return Failure{std::string("题目编号里没有“") + c + "”：编号只用数字和 I、L、O、U 以外的字母"};
+    if (count == kLength) return Failure{"题目编号是 7 位字母和数字，这个多了"};
     values[count++] = v;
   }
-  if (count < kLength) return Failure{"a board's code has 7 letters and digits: this one is shorter"};
+  if (count < kLength) return Failure{"题目编号是 7 位字母和数字，这个少了"};
   if (CheckOf(values, kLength - 1) != values[kLength - 1])
-    return Failure{"this code has a typing error: look again at each letter and digit"};
+    return Failure{"题目编号有输入错误，请逐个检查字母和数字"};
   uint32_t bits = 0;
   for (size_t k = 0; k + 1 < kLength; ++k) bits = bits << 5 | uint32_t(values[k]);
   if (bits & kGeneratedBit) return Generated(int((bits >> 26) & 7), bits & kMaxSeed);
-  if ((bits >> 10) & ((1u << 17) - 1)) return Failure{"this code names no board"};
+  if ((bits >> 10) & ((1u << 17) - 1)) return Failure{kNoBoard};
   return Shipped(int((bits >> 27) & 3), int(bits & kMaxNumber));
 }

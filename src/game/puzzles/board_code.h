@@ -31,7 +31,8 @@ public:
   // kMaxNumber, a band 0 to 7, a seed to kMaxSeed).
   std::string Text() const;
 
-  // The board a code names, or a tip saying what is wrong with the code as typed. A code that
+  // The board a code names, or a tip for the player saying what is wrong with the code as typed
+  // (in the game's language). A code that
   // reads well may still name no board the game has (a level past a tier's last): that is for
   // whoever builds it to say.
   static Result<BoardCode> Read(std::string_view typed);
