@@ -7,6 +7,8 @@
 #include "game/stats/statistics.h"
 #include "runtime/platform/clipboard.h"
 #include "runtime/platform/local_date.h"
+#include "runtime/input/pointer_input.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/scene/scene_object.h"
 
 namespace {
@@ -47,12 +49,17 @@ void Calendar(Driver& d, std::string_view) {
   d.out() << "\n";
 }
 
+// A tap on the day's cell of the daily screen's calendar, its month turned to first.
 DriverTask CalendarPlay(Driver& d, std::string_view args) {
   GameMgr* mgr = Controller(d);
   if (!mgr) co_return;
   const std::string date(NextWord(args));
   if (!DailyBoard::Of(date)) co_return d.Error("calendar-play needs a date as YYYY-MM-DD");
-  mgr->PlayDaily(date);
+  SceneObject* cell = mgr->CalendarCell(date);
+  if (!cell) co_return d.Error("no day " + date + " in the calendar (is the daily screen shown?)");
+  const Vector2 at = WorldToScreen(cell->transform().WorldCenter(), d.runtime().referenceSize());
+  d.runtime().input().Down(0, at);
+  d.runtime().input().Up(0, at);
   co_await d.Frames(1);
 }
 
@@ -73,7 +80,7 @@ void RegisterDailyDriverCommands() {
                         {"daily", "daily today=DATE code=CODE band=B solved=0/1 streak=N playing=DATE|-: today's board"});
   RegisterDriverCommand("calendar", Calendar, {"calendar", "calendar DATE ...: every day whose board was solved, oldest first"});
   RegisterDriverCommand("calendar-play", CalendarPlay,
-                        {"calendar-play YYYY-MM-DD", "play the board of that day, as a tap on its day in the calendar; one frame"});
+                        {"calendar-play YYYY-MM-DD", "a tap on the day's cell of the daily screen's calendar, its month shown first; one frame"});
   RegisterDriverCommand("code", Code, {"code", "code CODE: the code of the board in play or last played (- before any)"});
   RegisterDriverCommand("copied", Copied, {"copied", "copied \"TEXT\": the text last copied to the clipboard"});
 }

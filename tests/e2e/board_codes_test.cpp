@@ -1,4 +1,4 @@
-// Every shipped level by its code: the code each level's win shows, typed on the tier choice,
+// Every shipped level by its code: the code each level's win shows, typed on the daily screen,
 // plays that very level's board (its node count, its start and its end), and the codes of the
 // levels are all different. One game plays them all, back to the tier choice after each.
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST(BoardCodes, EveryShippedLevelIsPlayedByItsCode) {
     const std::string code = BoardCode::Shipped(level["type"].get<int>(), level["name"].get<int>()).Text();
     EXPECT_TRUE(codes.insert(code).second) << code << " twice";
     const nlohmann::json table = ReadJson(assets / "Tables" / (level["detail_id"].get<std::string>() + ".json"))["simple_detail"];
-    script << "type Choice_Hard/Code " << code << "\nclick Choice_Hard/PlayCode\nframes 1\ncode\nboard\n"
+    script << "click Choice_Hard/Daily\ntype Daily/Code " << code << "\nclick Daily/PlayCode\nframes 1\ncode\nboard\n"
            << "click BG/Choice_Hard_Btn\nclick Tips/Hint/Confirm\n";
     expected << "code " << code << "\nboard nodes=" << table.size() << " lines=\n";
   }

@@ -3,8 +3,8 @@
 // drawn, the help, a path half drawn, the win and the loss panels (their animations played
 // out), a level list part played, the ad test panel, and two as windows show them: the level
 // list in a wide window with bars, and the answer's video in front of the board at the window's
-// default size; and the board of a day: the tier choice with its entry and code field in a wide
-// window, and the day's win at two sizes. A change to the scene, the renderer or the fonts that moves what a player sees
+// default size; and the board of a day: the daily screen (its calendar and code field) and the
+// day's win, each at two sizes. A change to the scene, the renderer or the fonts that moves what a player sees
 // shows up here, over the whole screen or in any small part of it (one digit of a text).
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
@@ -96,11 +96,13 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
                               // answer's video in front of the board.
                               "shot " + (out / "level_list_800x600.png").string() + " 800 600\n" +
                               "level 2\nclick BG/Answer\nwait 1\nshot " + (out / "answer_video_540x960.png").string() + " 540 960\n"},
-      // The board of a day (the runs take 2026-12-25 for today): the tier choice in a wide window
-      // with a code typed, and the day's win with its code, time and streak at two sizes.
-      {"assets", "frames 2\ntype Choice_Hard/Code P00MACZ\nshot " + (out / "tier_choice_1000x700.png").string() +
-                     " 1000 700\nclick Choice_Hard/Daily\nwait 83\ndrag 1 3 4 9 8 13 11 12 6\nframes 60\n" +
-                     shot("daily_win.png") + "shot " + (out / "daily_win_540x960.png").string() + " 540 960\n"},
+      // The board of a day (the runs take 2026-12-25 for today): the daily screen with a code
+      // typed, the day's win with its code, time and streak, and the daily screen with the day
+      // solved, each at two sizes.
+      {"assets", "frames 2\nclick Choice_Hard/Daily\ntype Daily/Code P00MACZ\nframes 2\n" + shot("daily.png") +
+                     "click Daily/Play\nwait 83\ndrag 1 3 4 9 8 13 11 12 6\nframes 60\n" + shot("daily_win.png") + "shot " +
+                     (out / "daily_win_540x960.png").string() + " 540 960\nclick Result/Win/Btns/Close\nframes 2\nshot " +
+                     (out / "daily_solved_1000x700.png").string() + " 1000 700\n"},
   };
   for (const Run& run : runs) {
     SessionOptions options;
@@ -117,7 +119,7 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
   for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "help.png", "result_win.png", "ad_panel.png",
                            "drawing.png", "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png",
-                           "tier_choice_1000x700.png", "daily_win.png", "daily_win_540x960.png"}) {
+                           "daily.png", "daily_win.png", "daily_win_540x960.png", "daily_solved_1000x700.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);

@@ -834,12 +834,15 @@ try {
   ({ page, game } = await play(phone));
   await game.run('date 2026-12-27');
   for (const day of week) {
-    const shown = await game.run(`calendar-play ${day}\ncode\nboard`);
+    const shown = await game.run(`click Choice_Hard/Daily\ncalendar-play ${day}\ncode\nboard`);
     const count = Number((/board nodes=(\d+)/.exec(shown) || [])[1]);
     const nodes = Array.from({ length: count }, (_, k) => `node ${k + 1}`).join('\n');
     const onPage = shown + (await game.run(nodes));
-    const native = headlessRun(`frames 1\ndate 2026-12-27\ncalendar-play ${day}\ncode\nboard\n${nodes}\n`).printed;
-    check(count > 0 && onPage.replace(/\s+/g, ' ').trim() === native.replace(/\s+/g, ' ').trim(),
+    await game.run('click BG/Choice_Hard_Btn\nclick Tips/Hint/Confirm');
+    const native = headlessRun(`frames 1\ndate 2026-12-27\nclick Choice_Hard/Daily\ncalendar-play ${day}\ncode\nboard\n${nodes}\n`).printed;
+    // The pools of node and line objects are the game's own: the page's has played the days before.
+    const same = (text) => text.replace(/ pool_nodes=\d+ pool_lines=\d+/, '').replace(/\s+/g, ' ').trim();
+    check(count > 0 && same(onPage) === same(native),
           `the board of ${day} is the same on the page as on the desktop`, `page:\n${onPage}\ndesktop:\n${native}`);
   }
   page = await browser.open(server.url + '?date=2026-12-25#board=P00MACZ', phone);

@@ -88,11 +88,19 @@ public:
   Routine TimerCount();
   void GameFinishLose();
 
-  // The board of the day and boards by code: the tier choice's "Daily" plays today's board, its
+  // The board of the day and boards by code: the tier choice's "Daily" opens the daily screen,
+  // whose "Play" plays today's board, whose calendar plays the board of a past day and whose
   // "Code" field and "PlayCode" button the board a code names, each played as a medium level
   // outside the level lists (no progress of the save changes). A day's board won on its own day
   // counts for the streak; a past day's, picked from the calendar, does not.
   void OnClickDaily();
+  void OpenDaily();
+  void CloseDaily();
+  // The calendar shows a month: each day solved, missed or still to come.
+  void ShowCalendarMonth(int year, int month);
+  // The calendar's cell of a date, its month shown first; nothing while the daily screen is not
+  // shown or for a date outside the calendar's months.
+  SceneObject* CalendarCell(const std::string& date);
   void PlayDaily(const std::string& date);
   // A refused code is named in a tip and nothing else changes.
   void PlayCode(const std::string& typed);
@@ -186,6 +194,9 @@ private:
     double started = 0;            // game time at its start
   };
   std::optional<CodedBoard> coded_;
+  SceneObject* daily_info_ = nullptr;         // the daily screen, when the scene has one
+  std::vector<SceneObject*> calendar_days_;   // the calendar's day cells, cloned once
+  int calendar_year_ = 0, calendar_month_ = 0;
   std::string last_code_;
   std::string share_line_;
 

@@ -17,6 +17,9 @@
 #include "runtime/loop/runtime.h"
 #include "runtime/platform/clipboard.h"
 #include "runtime/platform/local_date.h"
+#include "game/ui/my_button.h"
+#include "runtime/scene/button.h"
+#include "runtime/scene/image.h"
 #include "runtime/scene/input_field.h"
 #include "runtime/scene/scene_object.h"
 
@@ -37,7 +40,76 @@ void Tip(const std::string& text) { MonoSingleton<TipsMgr>::Instance()->ShowErro
 
 }  // namespace
 
-void GameMgr::OnClickDaily() { PlayDaily(LocalDate::Today()); }
+void GameMgr::OnClickDaily() {
+  // A scene without the daily screen plays today's board straight from the tier choice.
+  if (!daily_info_) return PlayDaily(LocalDate::Today());
+  OpenDaily();
+}
+
+void GameMgr::OpenDaily() {
+  if (!daily_info_) return;
+  if (Choice_Hard_info) Choice_Hard_info->SetActive(false);
+  daily_info_->SetActive(true);
+  const DailyBoard today = DailyBoard::Of(LocalDate::Today()).value_or(DailyBoard{2000, 1, 1});
+  UpdateDailyInfo();
+  ShowCalendarMonth(today.year, today.month);
+}
+
+void GameMgr::CloseDaily() {
+  if (daily_info_) daily_info_->SetActive(false);
+  UpdateChoiceHardInfo();
+  UpdateDailyInfo();
+  if (Choice_Hard_info) Choice_Hard_info->SetActive(true);
+}
+
+void GameMgr::ShowCalendarMonth(int year, int month) {
+  if (!daily_info_) return;
+  // Months run on across the year's end, from January 2000 to the month of today.
+  year += (month - 1 < 0 ? month - 12 : month - 1) / 12;
+  month = ((month - 1) % 12 + 12) % 12 + 1;
+  const DailyBoard today = DailyBoard::Of(LocalDate::Today()).value_or(DailyBoard{2000, 1, 1});
+  if (year * 12 + month > today.year * 12 + today.month) year = today.year, month = today.month;
+  if (year < 2000) year = 2000, month = 1;
+  calendar_year_ = year;
+  calendar_month_ = month;
+  SetText(daily_info_, "Month", std::to_string(year) + "年" + std::to_string(month) + "月");
+  Show(daily_info_, "Prev", year * 12 + month > 2000 * 12 + 1);
+  Show(daily_info_, "Next", year * 12 + month < today.year * 12 + today.month);
+
+  SceneObject* days = daily_info_->Find("Days");
+  SceneObject* cell = days ? days->Find("Day") : nullptr;
+  if (!cell) return;
+  // Six weeks of seven days, Monday first; each cell made once from the template.
+  constexpr int kCells = 42;
+  while (calendar_days_.size() < kCells) {
+    SceneObject& clone = SceneObject::Instantiate(*cell, *days);
+    SceneObject* go = &clone;
+    clone.AddComponent<MyButton>().AddListener([this, go] {
+      for (size_t k = 0; k < calendar_days_.size(); ++k)
+        if (calendar_days_[k] == go) {
+          const DailyBoard first{calendar_year_, calendar_month_, 1};
+          PlayDaily(first.Next(int(k) - first.Weekday()).Date());
+        }
+    });
+    calendar_days_.push_back(go);
+  }
+  const DailyBoard first{year, month, 1};
+  const Statistics& stats = [] () -> Statistics& { Statistics& s = Statistics::Instance(); s.Load(); return s; }();
+  for (int k = 0; k < kCells; ++k) {
+    SceneObject* day_cell = calendar_days_[size_t(k)];
+    const DailyBoard day = first.Next(k - first.Weekday());
+    const bool in_month = day.month == month;
+    day_cell->SetActive(in_month);
+    if (!in_month) continue;
+    day_cell->transform().localPosition = {float(-270 + 90 * (k % 7)), float(187 - 75 * (k / 7)), 0};
+    const bool solved = stats.DailySolved(day.Date());
+    const bool to_come = day.DayNumber() > today.DayNumber();
+    SetText(day_cell, "Label", std::to_string(day.day));
+    if (auto* image = day_cell->GetComponent<Image>())
+      image->color = *Color::FromHtml(solved ? "#3FA34D" : day.DayNumber() == today.DayNumber() ? "#D9CFF6" : to_come ? "#E6E7EB" : "#FFFFFF");
+    if (auto* button = day_cell->GetComponent<Button>()) button->interactable = !to_come;
+  }
+}
 
 void GameMgr::PlayDaily(const std::string& date) {
   const std::optional<DailyBoard> day = DailyBoard::Of(date);
@@ -103,13 +175,23 @@ bool GameMgr::PlayBoard(const BoardCode& code, const std::string& daily_date) {
   Show(Fight_info, "Time", false);
   LoadLevel(coded_->level);
   SetText(Fight_info, "Text", chaper_str);
-  for (SceneObject* screen : {Choice_Hard_info, Choice_Level_info, Result_info})
+  for (SceneObject* screen : {Choice_Hard_info, Choice_Level_info, Result_info, daily_info_})
     if (screen) screen->SetActive(false);
   if (Fight_info) Fight_info->SetActive(true);
   if (Fight_Game_info) Fight_Game_info->SetActive(true);
   isStarGame = true;
   coded_->started = Runtime::Current() ? Runtime::Current()->time() : 0;
   return true;
+}
+
+SceneObject* GameMgr::CalendarCell(const std::string& date) {
+  const std::optional<DailyBoard> day = DailyBoard::Of(date);
+  if (!day || !daily_info_ || !daily_info_->activeInHierarchy()) return nullptr;
+  ShowCalendarMonth(day->year, day->month);
+  if (calendar_year_ != day->year || calendar_month_ != day->month) return nullptr;
+  const DailyBoard first{day->year, day->month, 1};
+  const size_t k = size_t(first.Weekday() + day->day - 1);
+  return k < calendar_days_.size() ? calendar_days_[k] : nullptr;
 }
 
 const Chaper* GameMgr::LevelInPlay() const {
@@ -144,6 +226,9 @@ void GameMgr::UpdateDailyInfo() {
   Statistics& stats = Statistics::Instance();
   stats.Load();
   const int streak = stats.DailyStreak(today);
+  const bool solved = stats.DailySolved(today);
   SetText(Choice_Hard_info, "Daily/Sub",
-          today + (stats.DailySolved(today) ? " · 已完成" : "") + (streak > 0 ? " · 连续 " + std::to_string(streak) + " 天" : ""));
+          today + (solved ? " · 已完成" : "") + (streak > 0 ? " · 连续 " + std::to_string(streak) + " 天" : ""));
+  SetText(daily_info_, "Streak", today + (streak > 0 ? " · 连续 " + std::to_string(streak) + " 天" : " · 还没有连续的天数"));
+  SetText(daily_info_, "Play/Label", solved ? "再玩一次今天的题目" : "开始今天的题目");
 }

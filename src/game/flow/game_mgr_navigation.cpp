@@ -86,8 +86,15 @@ void GameMgr::CloseFightCallBack() {
   // The level may have ended while the dialog asked (the countdown ran out, or the tap that
   // opened it also finished a path): its result screen goes too, so the level list is shown alone.
   if (Result_info) Result_info->SetActive(false);
-  // A board by code has no list of its own: its way out is the tier choice.
-  if (coded_) return OnCLickReChoiceHardCallBack();
+  // A board by code has no list of its own: its way out is the daily screen it was started from.
+  if (coded_) {
+    coded_.reset();
+    for (SceneObject* screen : {Fight_Game_info, Fight_info, Explain_info})
+      if (screen) screen->SetActive(false);
+    ClearPath();
+    isStarGame = false;
+    return OpenDaily();
+  }
   OpenChaperLevel(chaper_str);
 }
 
@@ -103,7 +110,7 @@ void GameMgr::OnCLickReChoiceHard() {
 void GameMgr::OnCLickReChoiceHardCallBack() {
   coded_.reset();
   StopRoutine("TimerCount");
-  for (SceneObject* screen : {Result_info, Fight_Game_info, Fight_info, Explain_info, Choice_Level_info})
+  for (SceneObject* screen : {Result_info, Fight_Game_info, Fight_info, Explain_info, Choice_Level_info, daily_info_})
     if (screen) screen->SetActive(false);
   ClearPath();
   isStarGame = false;

@@ -9,6 +9,7 @@
 #include "game/ui/my_button.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
+#include "runtime/platform/local_date.h"
 #include "runtime/scene/input_field.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
@@ -83,11 +84,18 @@ void GameMgr::OnCreate() {
     if (Choice_Hard_info && Choice_Hard_info->Find(path)) HookButton(Choice_Hard_info, path, std::move(handler));
   };
   hook_if_there("Daily", [this] { OnClickDaily(); });
-  hook_if_there("PlayCode", [this] {
-    SceneObject* field = Choice_Hard_info->Find("Code");
-    InputField* input = field ? field->GetComponent<InputField>() : nullptr;
-    PlayCode(input ? input->text() : std::string());
-  });
+  daily_info_ = self.Find("Daily");
+  if (daily_info_) {
+    HookButton(daily_info_, "Close", [this] { CloseDaily(); });
+    HookButton(daily_info_, "Play", [this] { PlayDaily(LocalDate::Today()); });
+    HookButton(daily_info_, "Prev", [this] { ShowCalendarMonth(calendar_year_, calendar_month_ - 1); });
+    HookButton(daily_info_, "Next", [this] { ShowCalendarMonth(calendar_year_, calendar_month_ + 1); });
+    HookButton(daily_info_, "PlayCode", [this] {
+      SceneObject* field = daily_info_->Find("Code");
+      InputField* input = field ? field->GetComponent<InputField>() : nullptr;
+      PlayCode(input ? input->text() : std::string());
+    });
+  }
   HookButton(Choice_Level_info, "Close", [this] { CloseChaperLevel(); });
   HookButton(Choice_Level_info, "HardChaper_Info/StarHardGame", [this] { InitHardChaperData(); });
 
