@@ -60,6 +60,7 @@ std::string DescribeScreen(SceneObject& c) {
       return Joined(Said(c, "Choice_Level/HardChaper_Info/Title"), Said(c, "Choice_Level/HardChaper_Info/Text"));
     return Joined(Joined(Said(c, "Choice_Level/Name"), "选择关卡"), Said(c, "Choice_Level/Progress"), "，");
   }
+  if (Visible(c, "Daily")) return Joined(Said(c, "Daily/Title"), Said(c, "Daily/Streak"));
   if (Visible(c, "Choice_Hard")) return Joined(Said(c, "Choice_Hard/Title"), Said(c, "Choice_Hard/Hint"));
   return {};
 }

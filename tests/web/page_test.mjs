@@ -833,8 +833,14 @@ try {
   const week = ['2026-12-21', '2026-12-22', '2026-12-23', '2026-12-24', '2026-12-25', '2026-12-26', '2026-12-27'];
   ({ page, game } = await play(phone));
   await game.run('date 2026-12-27');
+  const making = [];
   for (const day of week) {
-    const shown = await game.run(`click Choice_Hard/Daily\ncalendar-play ${day}\ncode\nboard`);
+    await game.run('click Choice_Hard/Daily');
+    // The tap on the day makes its board and runs one frame: the time the player waits for it.
+    const tapped = Date.now();
+    await game.run(`calendar-play ${day}`);
+    making.push(Date.now() - tapped);
+    const shown = await game.run('code\nboard');
     const count = Number((/board nodes=(\d+)/.exec(shown) || [])[1]);
     const nodes = Array.from({ length: count }, (_, k) => `node ${k + 1}`).join('\n');
     const onPage = shown + (await game.run(nodes));
@@ -845,6 +851,7 @@ try {
     check(count > 0 && same(onPage) === same(native),
           `the board of ${day} is the same on the page as on the desktop`, `page:\n${onPage}\ndesktop:\n${native}`);
   }
+  console.log(`figure: a day's board made on the page, its tap to its frame: ${making.join(', ')} ms (budget 200 ms)`);
   page = await browser.open(server.url + '?date=2026-12-25#board=P00MACZ', phone);
   await ready(page);
   game = new Game(page, phone.width, phone.height);
