@@ -5,6 +5,9 @@
 // check within 100 ms, a whole set within 2 s, one board within 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "asset_tables.h"
 #include "game/puzzles/checker.h"
 #include "game/puzzles/daily_board.h"
@@ -37,15 +40,20 @@ BENCHMARK(BM_GenerateLevelSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->U
 
 // The boards of 28 days from 2026-12-21 (a Monday), every band among them, one day an iteration:
 // the time per board on average over four weeks, as a player meets them.
+// The slowest day's board is what a player may wait for: reported beside the mean.
 static void BM_MakeDailyBoard(benchmark::State& state) {
   const DailyBoard first = *DailyBoard::Of("2026-12-21");
   int day = 0;
+  double slowest = 0;
   for (auto _ : state) {
     const BoardCode code = first.Next(day++ % 28).Code();
+    const auto started = std::chrono::steady_clock::now();
     Result<levels::MadeBoard> board = levels::MakeBoard(code.band, code.seed);
+    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (!board) return state.SkipWithError(board.error().c_str());
     benchmark::DoNotOptimize(board);
   }
+  state.counters["slowest_ms"] = slowest;
 }
 BENCHMARK(BM_MakeDailyBoard)->Iterations(56)->Unit(benchmark::kMillisecond);
 
