@@ -94,7 +94,8 @@ void GameMgr::ShowCalendarMonth(int year, int month) {
     calendar_days_.push_back(go);
   }
   const DailyBoard first{year, month, 1};
-  const Statistics& stats = [] () -> Statistics& { Statistics& s = Statistics::Instance(); s.Load(); return s; }();
+  Statistics& stats = Statistics::Instance();
+  stats.Load();
   for (int k = 0; k < kCells; ++k) {
     SceneObject* day_cell = calendar_days_[size_t(k)];
     const DailyBoard day = first.Next(k - first.Weekday());
