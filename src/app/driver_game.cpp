@@ -10,9 +10,10 @@
 #include "game/board/line.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/model/calendar_date.h"
 #include "game/model/tiers.h"
-#include "game/stats/calendar_date.h"
 #include "game/stats/statistics.h"
+#include "runtime/platform/local_date.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/text.h"
 
@@ -262,18 +263,12 @@ void Stats(Driver& d, std::string_view) {
     d.out() << "stats " << tier.name << " won=" << c.won << " attempts=" << c.attempts << " answers=" << c.answers << "\n";
   }
   d.out() << "stats runs played=" << r.runs_played << " best=" << r.best_run << " last=" << Join(r.last_runs) << "\n";
-  const int32_t today = CalendarDate::Today();
+  const int32_t today = CalendarDate::DayNumber(LocalDate::Today()).value_or(0);
   std::string days;
   for (const std::string& day : Statistics::Instance().DailyDaysSolved()) days += (days.empty() ? "" : ",") + day;
   d.out() << "stats daily today=" << CalendarDate::Text(today) << " streak=" << r.Streak(today) << " days=" << days << "\n";
 }
 
-void Date(Driver& d, std::string_view args) {
-  const std::string_view word = NextWord(args);
-  const std::optional<int32_t> day = CalendarDate::DayNumber(word);
-  if (!day) return d.Error("no date " + std::string(word) + ": expected YYYY-MM-DD");
-  CalendarDate::SetToday(*day);
-}
 
 }  // namespace
 
@@ -295,6 +290,5 @@ void RegisterGameDriverCommands() {
   RegisterDriverCommand("stats", Stats,
                         {"stats", "the statistics: a line per tier (won, attempts, answers), the challenge's runs (played, "
                                   "best, last), the daily board's today, streak and days solved"});
-  RegisterDriverCommand("date", Date, {"date YYYY-MM-DD", "the day the game takes for today, in place of the clock's"});
   RegisterDriverCommand("screen", Screen, {"screen", "what the screen shows, in words, as a screen reader is told"});
 }

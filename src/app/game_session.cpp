@@ -5,6 +5,7 @@
 #include "game/game_components.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/random.h"
+#include "runtime/platform/local_date.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/scene_loader.h"
 #include "runtime/shell/ad_overlay.h"
@@ -12,6 +13,7 @@
 GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
   Resources::SetRoot(options_.assets);
   if (options_.seed) Random::Seed(*options_.seed);
+  if (options_.date) LocalDate::Fix(*options_.date);
   ConfigureGamePlatform(options_.data_dir);
   RegisterGameComponents();
   runtime_ = std::make_unique<Runtime>();

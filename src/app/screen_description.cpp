@@ -68,6 +68,7 @@ std::string DescribeScreen(SceneObject& c) {
     said = Joined(said, Joined(Said(c, "Stats/Runs/Title"), Said(c, "Stats/Runs/Best"), " "), "，");
     return Joined(said, Joined(Said(c, "Stats/Daily/Title"), Said(c, "Stats/Daily/Streak"), " "), "，");
   }
+  if (Visible(c, "Daily")) return Joined(Said(c, "Daily/Title"), Said(c, "Daily/Streak"));
   if (Visible(c, "Choice_Hard")) return Joined(Said(c, "Choice_Hard/Title"), Said(c, "Choice_Hard/Hint"));
   return {};
 }

@@ -3,8 +3,10 @@
 // drawn, the help, a path half drawn, the win and the loss panels (their animations played
 // out), a level list part played, the ad test panel, and two as windows show them: the level
 // list in a wide window with bars, and the answer's video in front of the board at the window's
-// default size; and the statistics screen of a player with a month of daily boards and thirty
-// challenge runs, at the default size, in a wide window and on the month before. A change to the scene, the renderer or the fonts that moves what a player sees
+// default size; the statistics screen of a player with a month of daily boards and thirty
+// challenge runs, at the default size, in a wide window and on the month before; and the board of
+// a day: the daily screen (its calendar and code field) and the day's win, each at two sizes. A
+// change to the scene, the renderer or the fonts that moves what a player sees
 // shows up here, over the whole screen or in any small part of it (one digit of a text).
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@
 #include <vector>
 
 #include "app/headless_driver.h"
-#include "game/stats/calendar_date.h"
+#include "game/model/calendar_date.h"
 #include "game/stats/statistics_record.h"
 #include "runtime/resources/sprite.h"
 
@@ -121,6 +123,13 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
                      (out / "statistics_1280x720.png").string() + " 1280 720\nclick Stats/Daily/Prev\nframes 2\nshot " +
                      (out / "statistics_november_540x960.png").string() + " 540 960\n",
        PlayedStatistics()},
+      // The board of a day (the runs take 2026-12-25 for today): the daily screen with a code
+      // typed, the day's win with its code, time and streak, and the daily screen with the day
+      // solved, each at two sizes.
+      {"assets", "frames 2\nclick Choice_Hard/Daily\ntype Daily/Code P00MACZ\nframes 2\n" + shot("daily.png") +
+                     "click Daily/Play\nwait 83\ndrag 1 3 4 9 8 13 11 12 6\nframes 60\n" + shot("daily_win.png") + "shot " +
+                     (out / "daily_win_540x960.png").string() + " 540 960\nclick Result/Win/Btns/Close\nframes 2\nshot " +
+                     (out / "daily_solved_1000x700.png").string() + " 1000 700\n"},
   };
   for (const Run& run : runs) {
     SessionOptions options;
@@ -131,6 +140,7 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
       fs::create_directories(options.data_dir);
       std::ofstream(fs::path(options.data_dir) / "Statistics.json") << run.statistics;
     }
+    options.date = "2026-12-25";
     std::istringstream script(run.script);
     std::ostringstream printed;
     ASSERT_EQ(RunHeadless(options, script, printed), 0) << printed.str();
@@ -140,7 +150,8 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
   for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "help.png", "result_win.png", "ad_panel.png",
                            "drawing.png", "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png",
-                           "statistics.png", "statistics_1280x720.png", "statistics_november_540x960.png"}) {
+                           "statistics.png", "statistics_1280x720.png", "statistics_november_540x960.png",
+                           "daily.png", "daily_win.png", "daily_win_540x960.png", "daily_solved_1000x700.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);

@@ -45,6 +45,13 @@ TEST(LayerOrder, TheStatisticsStandBesideTheSaveBelowTheFlow) {
   EXPECT_FALSE(layers::MayUse(table, "persistence").count("stats"));
 }
 
+// The generator and grader stand on the model alone, so the game and the level tool make boards
+// with the same code and neither brings the other's screens or files into it.
+TEST(LayerOrder, TheGeneratorStandsOnTheModelAlone) {
+  const std::vector<Layer> table = BuiltTable();
+  EXPECT_EQ(layers::MayUse(table, "puzzles"), (std::set<std::string>{"core", "model"}));
+}
+
 TEST(LayerOrder, EveryIncludeOfTheSourcesIsAllowed) {
   for (const layers::Violation& v : layers::CheckSources(NUMPATH_SOURCE_DIR, BuiltTable()))
     ADD_FAILURE() << layers::ToString(v);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/stats/calendar_date.h"
+#include "game/model/calendar_date.h"
 #include "game/stats/statistics_record.h"
 
 namespace {

@@ -831,6 +831,45 @@ try {
   check(/progress easy= medium= hard= record=0/.test(await game.run('progress')), 'after a damaged save the progress starts afresh', await game.run('progress'));
   const kept = await page.eval('Module.FS.readdir("/data").join(" ")');
   check(/PlayerData\.data\.damaged-/.test(kept), 'the damaged file is kept beside', kept);
+
+  // The board of a day is made from the date alone: the page makes the same boards, node for
+  // node, as the desktop program, for a week of days (every band); and a link to a board by its
+  // code plays that board.
+  const week = ['2026-12-21', '2026-12-22', '2026-12-23', '2026-12-24', '2026-12-25', '2026-12-26', '2026-12-27'];
+  ({ page, game } = await play(phone));
+  await game.run('date 2026-12-27');
+  const making = [];
+  for (const day of week) {
+    await game.run('click Choice_Hard/Daily');
+    // The tap on the day makes its board and runs one frame: the time the player waits for it.
+    const tapped = Date.now();
+    await game.run(`calendar-play ${day}`);
+    making.push(Date.now() - tapped);
+    const shown = await game.run('code\nboard');
+    const count = Number((/board nodes=(\d+)/.exec(shown) || [])[1]);
+    const nodes = Array.from({ length: count }, (_, k) => `node ${k + 1}`).join('\n');
+    const onPage = shown + (await game.run(nodes));
+    await game.run('click BG/Choice_Hard_Btn\nclick Tips/Hint/Confirm');
+    const native = headlessRun(`frames 1\ndate 2026-12-27\nclick Choice_Hard/Daily\ncalendar-play ${day}\ncode\nboard\n${nodes}\n`).printed;
+    // The pools of node and line objects are the game's own: the page's has played the days before.
+    const same = (text) => text.replace(/ pool_nodes=\d+ pool_lines=\d+/, '').replace(/\s+/g, ' ').trim();
+    check(count > 0 && same(onPage) === same(native),
+          `the board of ${day} is the same on the page as on the desktop`, `page:\n${onPage}\ndesktop:\n${native}`);
+  }
+  console.log(`figure: a day's board made on the page, its tap to its frame: ${making.join(', ')} ms (budget 200 ms)`);
+  page = await browser.open(server.url + '?date=2026-12-25#board=P00MACZ', phone);
+  await ready(page);
+  game = new Game(page, phone.width, phone.height);
+  await game.run('frames 2');
+  const linked = await game.run('daily\ncode\nboard');
+  check(/daily today=2026-12-25 .*playing=-/.test(linked) && /code P00MACZ/.test(linked) && /board nodes=13 /.test(linked),
+        'a link with #board=CODE plays the board of that code', linked);
+  page = await browser.open(server.url + '#board=P00MACX', phone);
+  await ready(page);
+  game = new Game(page, phone.width, phone.height);
+  await game.run('frames 2');
+  const refusedLink = await game.run('tips\ncode');
+  check(/tip "题目编号有输入错误/.test(refusedLink) && /code -/.test(refusedLink), 'a link with a mistyped code is refused with a tip', refusedLink);
 } catch (e) {
   check(false, 'the run went through', e.stack);
 } finally {

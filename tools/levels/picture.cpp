@@ -13,6 +13,7 @@
 #include "game/board/shown_board.h"
 #include "game/model/board.h"
 #include "game/model/number_list.h"
+#include "game/puzzles/solver.h"
 #include "runtime/core/bounded_json.h"
 #include "runtime/platform/files/regular_file.h"
 #include "runtime/resources/resources.h"
@@ -21,7 +22,6 @@
 #include "runtime/scene/scene_loader.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
-#include "solver.h"
 
 namespace levels {
 namespace {

@@ -1,7 +1,8 @@
 // The game window for real, in a virtual display: a click and a touch pushed into SDL's event
 // queue reach a button through the letterbox, the frame read back shows the scene where it
 // should be with bars beside it, text has ink, sources get channels of their own, the music is
-// streamed, and without a display the program says so and fails.
+// streamed, what the game copies reaches the clipboard, and without a display the program says so
+// and fails.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "backend/sdl/sdl_app.h"
 #include "backend/sdl/sdl_audio_output.h"
 #include "runtime/input/pointer_input.h"
+#include "runtime/platform/clipboard.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/button.h"
 #include "runtime/scene/image.h"
@@ -55,6 +57,23 @@ std::array<uint8_t, 4> At(const SdlApp& app, int x, int y) {
 
 using window_test::Steps;
 }  // namespace
+
+// What the game copies (the daily board's share line) is on the desktop's clipboard while the
+// window is open; once it is closed the game only keeps it.
+TEST(Window, TheGamesCopiesGoToTheDesktopsClipboard) {
+  Scene scene;
+  {
+    SdlApp app(scene.runtime);
+    ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
+    const std::string line = "numpath 2026-12-25 ✓ 1:23 🔥5";
+    EXPECT_TRUE(Clipboard::Copy(line));
+    char* text = SDL_GetClipboardText();
+    EXPECT_EQ(std::string(text ? text : ""), line);
+    SDL_free(text);
+  }
+  EXPECT_TRUE(Clipboard::Copy("after the window"));
+  EXPECT_EQ(Clipboard::LastCopied(), "after the window");
+}
 
 TEST(Window, ClickAndTouchReachTheButtonThroughTheLetterbox) {
   Scene scene;

@@ -23,4 +23,6 @@ int numpath_browser_storage_kept(void);
 void numpath_browser_fail(const char* text);
 // What the screen shows now, in words, for the page's live region (screen readers).
 void numpath_browser_announce(const char* text);
+// Copies the text to the system clipboard (the Clipboard API); 0 when the page has none.
+int numpath_browser_copy(const char* text);
 }

@@ -46,7 +46,10 @@ Routine GameMgr::InitElements(std::string chaper_name) {
 
   // 5. The node table is read again on every load, so a retried level starts from the file,
   // not from what the last attempt left.
-  std::optional<Details> table = ReadeData::ReadeJson<Details>(chaper_name);
+  // A generated board by code has no file: its table is the one it was made with.
+  std::optional<Details> table = coded_ && coded_->table && chaper_name == coded_->level.detail_id
+                                     ? coded_->table
+                                     : ReadeData::ReadeJson<Details>(chaper_name);
   if (!table) co_return;
   // The links, the lines and a malformed link list are the puzzle model's; here they are laid out.
   puzzle::Board board = puzzle::Board::Build(std::move(table->simple_detail));

@@ -70,6 +70,12 @@ void GameMgr::OpenResult() {
     // The record is a 32-bit count that wraps: 2147483647 wins are followed by -2147483648.
     player.max_chaper_hard_count = WrappingAdd(player.max_chaper_hard_count, 1);
     SaveDate::Instance().SavePlayerDate();
+  } else if (coded_) {
+    SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
+    Show(Result_info, "Win", true);
+    Show(Result_info, "Lose", false);
+    AudioMgr::Instance().PlayEffect(AudioType::Win);
+    WinCodedBoard();
   } else {
     Statistics::Instance().RecordWin(tier);
     Show(Result_info, "Win/Btns/Next", level_id != LevelsInTier(chapers, tier));
@@ -79,6 +85,9 @@ void GameMgr::OpenResult() {
     AudioMgr::Instance().PlayEffect(AudioType::Win);
     WinGame(level_id);
   }
+  // Every win shows the code of its board; only a day's board says its time.
+  SetText(Result_info, "Win/Code", "题目编号 " + last_code_);
+  if (!coded_ || coded_->daily_date.empty()) Show(Result_info, "Win/Daily", false);
   if (Result_info) Result_info->SetActive(true);
 }
 

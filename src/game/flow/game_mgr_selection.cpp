@@ -33,6 +33,7 @@ void GameMgr::ChooseTier(int32_t tier) {
     MonoSingleton<TipsMgr>::Instance()->ShowErrorMes(LockedTip(row));
     return;
   }
+  coded_.reset();
   PlayerData::Instance().SetChaper_type(tier);
   OpenChaperLevel(row.title);
 }
@@ -153,6 +154,8 @@ void GameMgr::CloseChaperLevel() {
 
 void GameMgr::LoadLevel(const Chaper& chaper) {
   Statistics::Instance().RecordAttempt(PlayerData::Instance().Chaper_type());
+  // The code the win panel shows: a board by code's own, a shipped level's from its tier and name.
+  last_code_ = coded_ && &chaper == &coded_->level ? coded_->code.Text() : BoardCode::Shipped(chaper.type, chaper.name).Text();
   scale = chaper.scale;
   offset_x = chaper.offset_x;
   offset_y = chaper.offset_y;

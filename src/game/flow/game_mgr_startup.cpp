@@ -11,6 +11,8 @@
 #include "game/ui/my_button.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
+#include "runtime/platform/local_date.h"
+#include "runtime/scene/input_field.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
 
@@ -80,6 +82,24 @@ void GameMgr::OnCreate() {
   HookButton(Choice_Hard_info, "Easy", [this] { OnClickEasy(); });
   HookButton(Choice_Hard_info, "Medium", [this] { OnClickMedium(); });
   HookButton(Choice_Hard_info, "Hard", [this] { OnClickHard(); });
+  // The board of the day and boards by code are no part of the contract: a scene without them
+  // plays the tiers alone.
+  auto hook_if_there = [this](std::string_view path, std::function<void()> handler) {
+    if (Choice_Hard_info && Choice_Hard_info->Find(path)) HookButton(Choice_Hard_info, path, std::move(handler));
+  };
+  hook_if_there("Daily", [this] { OnClickDaily(); });
+  daily_info_ = self.Find("Daily");
+  if (daily_info_) {
+    HookButton(daily_info_, "Close", [this] { CloseDaily(); });
+    HookButton(daily_info_, "Play", [this] { PlayDaily(LocalDate::Today()); });
+    HookButton(daily_info_, "Prev", [this] { ShowCalendarMonth(calendar_year_, calendar_month_ - 1); });
+    HookButton(daily_info_, "Next", [this] { ShowCalendarMonth(calendar_year_, calendar_month_ + 1); });
+    HookButton(daily_info_, "PlayCode", [this] {
+      SceneObject* field = daily_info_->Find("Code");
+      InputField* input = field ? field->GetComponent<InputField>() : nullptr;
+      PlayCode(input ? input->text() : std::string());
+    });
+  }
   HookButton(Choice_Level_info, "Close", [this] { CloseChaperLevel(); });
   // The statistics screen and its button, where the scene has them.
   statistics_ = std::make_unique<StatisticsScreen>(self.Find("Stats"));
@@ -127,6 +147,7 @@ void GameMgr::OnCreate() {
 
 void GameMgr::OnFirstFrame() {
   UpdateChoiceHardInfo();
+  UpdateDailyInfo();
   if (Choice_Hard_info) Choice_Hard_info->SetActive(true);
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "game/model/tiers.h"
-#include "game/stats/calendar_date.h"
+#include "game/model/calendar_date.h"
 #include "game/stats/statistics.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/scene_object.h"

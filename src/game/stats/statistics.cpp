@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <span>
 
-#include "game/stats/calendar_date.h"
+#include "game/model/calendar_date.h"
 #include "runtime/core/debug.h"
 #include "runtime/platform/data_directory.h"
 #include "runtime/platform/files/atomic_file.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/stats/calendar_date.h"
+#include "game/model/calendar_date.h"
 #include "runtime/core/bounded_json.h"
 #include "runtime/core/excerpt.h"
 

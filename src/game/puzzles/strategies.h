@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "family.h"
 #include "game/model/board.h"
-#include "search_tree.h"
+#include "game/puzzles/family.h"
+#include "game/puzzles/search_tree.h"
 
 namespace levels {
 

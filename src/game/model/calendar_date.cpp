@@ -1,22 +1,14 @@
 // Calendar dates and day numbers; see calendar_date.h.
-#include "game/stats/calendar_date.h"
+#include "game/model/calendar_date.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-
-#include "runtime/core/session.h"
 
 namespace {
 using namespace std::chrono;
 
 int32_t NumberOf(const year_month_day& date) { return int32_t(sys_days(date).time_since_epoch().count()); }
-
-// The day this session takes for today, when one is set.
-struct FixedToday {
-  std::optional<int32_t> day;
-};
 }  // namespace
 
 std::optional<int32_t> CalendarDate::DayNumber(std::string_view date) {
@@ -64,13 +56,3 @@ int32_t CalendarDate::Weekday(int32_t day_number) {
 int32_t CalendarDate::DaysInMonth(int32_t y, int32_t m) {
   return int32_t(unsigned((year(y) / month(unsigned(std::clamp(m, 1, 12))) / last).day()));
 }
-
-int32_t CalendarDate::Today() {
-  if (const FixedToday* fixed = Session::Find<FixedToday>(); fixed && fixed->day) return *fixed->day;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return int32_t(floor<days>(system_clock::now()).time_since_epoch().count());
-  return DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0);
-}
-
-void CalendarDate::SetToday(std::optional<int32_t> day_number) { Session::Get<FixedToday>().day = day_number; }

@@ -1,11 +1,11 @@
 // Board layouts by family; see layout.h.
-#include "layout.h"
+#include "game/puzzles/layout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "checker.h"
 #include "game/model/board_area.h"
+#include "game/puzzles/checker.h"
 
 namespace levels {
 namespace {

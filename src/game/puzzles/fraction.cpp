@@ -1,5 +1,5 @@
 // Exact running values; see fraction.h.
-#include "fraction.h"
+#include "game/puzzles/fraction.h"
 
 #include <cmath>
 #include <limits>

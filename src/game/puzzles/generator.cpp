@@ -1,11 +1,10 @@
 // The level generator; see generator.h.
-#include "generator.h"
+#include "game/puzzles/generator.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -16,13 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "checker.h"
-#include "consensus.h"
-#include "fraction.h"
 #include "game/model/operations.h"
-#include "layout.h"
-#include "rng.h"
-#include "strategies.h"
+#include "game/puzzles/checker.h"
+#include "game/puzzles/consensus.h"
+#include "game/puzzles/fraction.h"
+#include "game/puzzles/layout.h"
+#include "game/puzzles/rng.h"
+#include "game/puzzles/strategies.h"
 
 namespace levels {
 namespace {
@@ -295,6 +294,10 @@ std::vector<Family> Families(int size, Rng& rng) {
   return families;
 }
 
+// Answers passing a fraction in each band of twenty, at least (the set draws one more now and
+// then).
+constexpr int kFractionBase[kBands] = {3, 4, 6, 7, 9};
+
 std::vector<Plan> MakePlans(uint64_t seed) {
   Rng rng(Mix(seed, 17, 0));
   std::vector<Plan> plans;
@@ -309,7 +312,6 @@ std::vector<Plan> MakePlans(uint64_t seed) {
                                k <= 5 || medium_shortest[size_t(k - 1)]));
   // Answers passing a fraction grow more common band by band, by a count drawn for each band.
   int fractions[kBands];
-  static const int kFractionBase[kBands] = {3, 4, 6, 7, 9};
   for (int b = 0; b < kBands; ++b) {
     fractions[b] = kFractionBase[b] + rng.Range(0, 1);
     if (b > 0) fractions[b] = std::max(fractions[b], fractions[b - 1]);
@@ -999,6 +1001,24 @@ Result<> SettleHardTier(const std::vector<Plan>& plans, const std::vector<size_t
 
 }  // namespace
 
+Result<MadeBoard> MakeBoard(int band, uint64_t seed) {
+  if (band < 1 || band > kBoardBands) return Failure{"no band " + std::to_string(band) + " (the bands are 1 to 5)"};
+  static_assert(kBoardBands == kBands);
+  // The board's family and whether its answer passes a fraction, drawn as often as a band of the
+  // shipped set has them; a shortest or longest way across is never asked for, so no fallback
+  // for it is needed.
+  Rng rng(Mix(seed, 31, uint64_t(band)));
+  const HardSlot slot{kFamilies[size_t(rng.Range(0, int(std::size(kFamilies)) - 1))],
+                      rng.Range(1, kBandWidth) <= kFractionBase[band - 1], false, false};
+  const Plan plan = HardPlan((band - 1) * kBandWidth + 1, slot);
+  const Scale scale = CalibratedScale();
+  Result<Made> made = MakeLevel(plan, Ceiling{}, scale, seed, 0);
+  if (!made) return Failure{made.error()};
+  std::vector<double> relative;
+  const double consensus = InPartialPaths(scale, made->efforts, relative);
+  return MadeBoard{std::move(made->level), std::move(made->table), consensus};
+}
+
 double Calibration(const char* strategy) {
   const auto& calibrations = Calibrations();
   const auto at = calibrations.find(strategy);
@@ -1142,24 +1162,6 @@ std::string NodeTableText(const Details& table) {
     out += "  " + j.dump() + (i + 1 < table.simple_detail.size() ? ",\n" : "\n");
   }
   return out + "]}\n";
-}
-
-Result<> WriteSet(const GeneratedSet& set, const std::filesystem::path& assets) {
-  std::error_code ec;
-  std::filesystem::path dir = assets / "Tables";
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return Failure{"cannot create " + dir.string() + ": " + ec.message()};
-  auto write = [&](const std::string& name, const std::string& text) -> Result<> {
-    std::ofstream out(dir / (name + ".json"), std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) return Failure{"cannot write " + (dir / (name + ".json")).string()};
-    return {};
-  };
-  if (Result<> written = write("simple_chapter", ChapterTableText(set.chapters)); !written) return written;
-  for (const auto& [name, table] : set.tables)
-    if (Result<> written = write(name, NodeTableText(table)); !written) return written;
-  return {};
 }
 
 }  // namespace levels

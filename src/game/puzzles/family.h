@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/model/board.h"
-#include "solver.h"
+#include "game/puzzles/solver.h"
 
 namespace levels {
 

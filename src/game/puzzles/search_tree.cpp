@@ -1,5 +1,5 @@
 // The trees of partial paths; see search_tree.h.
-#include "search_tree.h"
+#include "game/puzzles/search_tree.h"
 
 namespace levels {
 namespace {

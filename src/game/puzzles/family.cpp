@@ -1,5 +1,5 @@
 // Layout families; see family.h.
-#include "family.h"
+#include "game/puzzles/family.h"
 
 #include <algorithm>
 #include <cmath>

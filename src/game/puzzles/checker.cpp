@@ -1,5 +1,5 @@
 // The level checker; see checker.h.
-#include "checker.h"
+#include "game/puzzles/checker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,9 @@
 #include <map>
 #include <set>
 
-#include "game/board/reade_data.h"
 #include "game/model/board_area.h"
 #include "game/model/number_list.h"
 #include "game/model/operations.h"
-#include "runtime/core/debug.h"
-#include "runtime/resources/resources.h"
 
 namespace levels {
 namespace {
@@ -326,32 +323,6 @@ SetCheck CheckTables(const Chapers& chapters, const TableSource& tables) {
   }
   set.grading = Grade(set.levels);
   return set;
-}
-
-SetCheck CheckAssets(const std::filesystem::path& assets) {
-  Resources::SetRoot(assets);
-  LogCapture log;
-  auto errors = [&log] {
-    std::string text;
-    for (auto& line : log.Take())
-      if (line.level == LogLevel::Error) {
-        if (!text.empty()) text += "; ";
-        text += line.text;
-      }
-    return text.empty() ? std::string("unreadable") : text;
-  };
-  auto chapters = ReadeData::ReadeJson<Chapers>("simple_chapter");
-  if (!chapters) {
-    SetCheck set;
-    set.problems.push_back("chapter table \"Tables/simple_chapter\": " + errors());
-    return set;
-  }
-  return CheckTables(*chapters, [&](const std::string& name) -> Result<Details> {
-    log.Take();
-    std::optional<Details> table = ReadeData::ReadeJson<Details>(name);
-    if (!table) return Failure{errors()};
-    return std::move(*table);
-  });
 }
 
 std::string FormatReport(const SetCheck& check) {

@@ -1,5 +1,5 @@
 // Depth-first walk of the start-to-end paths; see solver.h.
-#include "solver.h"
+#include "game/puzzles/solver.h"
 
 #include <algorithm>
 #include <cstdlib>

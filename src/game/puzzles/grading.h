@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "challenge.h"
-#include "consensus.h"
-#include "family.h"
 #include "game/model/chaper.h"
-#include "strategies.h"
+#include "game/puzzles/challenge.h"
+#include "game/puzzles/consensus.h"
+#include "game/puzzles/family.h"
+#include "game/puzzles/strategies.h"
 
 namespace levels {
 

@@ -1,10 +1,10 @@
 // The timed challenge with a model player; see challenge.h.
-#include "challenge.h"
+#include "game/puzzles/challenge.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "rng.h"
+#include "game/puzzles/rng.h"
 
 namespace levels {
 

@@ -1,9 +1,9 @@
 // The consensus of the strategies; see consensus.h.
-#include "consensus.h"
+#include "game/puzzles/consensus.h"
 
 #include <algorithm>
 
-#include "strategies.h"
+#include "game/puzzles/strategies.h"
 
 namespace levels {
 

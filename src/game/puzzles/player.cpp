@@ -1,10 +1,10 @@
 // The model player; see player.h.
-#include "player.h"
+#include "game/puzzles/player.h"
 
 #include <algorithm>
 
-#include "fraction.h"
-#include "solver.h"
+#include "game/puzzles/fraction.h"
+#include "game/puzzles/solver.h"
 
 namespace levels {
 namespace {

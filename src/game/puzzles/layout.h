@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "family.h"
-#include "rng.h"
+#include "game/puzzles/family.h"
+#include "game/puzzles/rng.h"
 
 namespace levels {
 

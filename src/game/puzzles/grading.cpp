@@ -1,5 +1,5 @@
 // The grading of a level set; see grading.h.
-#include "grading.h"
+#include "game/puzzles/grading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <set>
 #include <tuple>
 
-#include "checker.h"
 #include "game/model/operations.h"
-#include "strategies.h"
+#include "game/puzzles/checker.h"
+#include "game/puzzles/strategies.h"
 
 namespace levels {
 namespace {

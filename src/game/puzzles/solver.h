@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "fraction.h"
 #include "game/model/board.h"
+#include "game/puzzles/fraction.h"
 
 namespace levels {
 

@@ -1,13 +1,13 @@
 // The strategies of players; see strategies.h.
-#include "strategies.h"
+#include "game/puzzles/strategies.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 
-#include "fraction.h"
-#include "player.h"
+#include "game/puzzles/fraction.h"
+#include "game/puzzles/player.h"
 
 namespace levels {
 namespace {

@@ -1,6 +1,7 @@
-// Calendar dates as the player's statistics write them ("2026-12-25", the proleptic Gregorian
-// calendar) and as day numbers (days since 1970-01-01), so that days in a row are numbers in a
-// row across months, years and leap days.
+// Calendar dates as the game writes them ("2026-12-25", the proleptic Gregorian calendar: the
+// statistics' days, the daily boards' dates) and as day numbers (days since 1970-01-01), so that
+// days in a row are numbers in a row across months, years and leap days. Today's date is the
+// platform's (LocalDate).
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,4 @@ public:
   // 0 for a Monday, up to 6 for a Sunday.
   static int32_t Weekday(int32_t day_number);
   static int32_t DaysInMonth(int32_t year, int32_t month);
-
-  // Today in the player's local calendar, or the day set for this session (a test, a scenario,
-  // the driver fix the day so); SetToday(std::nullopt) goes back to the clock.
-  static int32_t Today();
-  static void SetToday(std::optional<int32_t> day_number);
 };

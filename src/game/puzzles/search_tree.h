@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "fraction.h"
 #include "game/model/board.h"
+#include "game/puzzles/fraction.h"
 
 namespace levels {
 

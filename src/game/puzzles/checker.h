@@ -1,26 +1,25 @@
-// The level checker: every rule a shipped level must keep, applied to a table set read through
-// the game's own loader, and the figures each level is graded on (the solver's paths, every
+// The level checker: every rule a shipped level must keep, applied to a table set (the level tool reads
+// it through the game's own loader), and the figures each level is graded on (the solver's paths, every
 // strategy's effort, the answer, the layout family). Used by `numpath-levels check`, by the
 // generator (which ships only levels that pass) and by the test suite on the shipped assets.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "challenge.h"
-#include "family.h"
 #include "game/model/board.h"
 #include "game/model/chaper.h"
 #include "game/model/detail.h"
 #include "game/model/tiers.h"
-#include "grading.h"
-#include "player.h"
+#include "game/puzzles/challenge.h"
+#include "game/puzzles/family.h"
+#include "game/puzzles/grading.h"
+#include "game/puzzles/player.h"
+#include "game/puzzles/solver.h"
+#include "game/puzzles/strategies.h"
 #include "runtime/core/result.h"
-#include "solver.h"
-#include "strategies.h"
 
 namespace levels {
 
@@ -84,10 +83,6 @@ struct SetCheck {
 using TableSource = std::function<Result<Details>(const std::string& name)>;
 
 SetCheck CheckTables(const Chapers& chapters, const TableSource& tables);
-
-// Reads the chapter table and every node table below assets/Tables through ReadeData (the
-// game's loader), with its log lines turned into problems.
-SetCheck CheckAssets(const std::filesystem::path& assets);
 
 // The report `check` prints: one line per level, its problems, then the figures per group, the
 // set's rules and the challenge.

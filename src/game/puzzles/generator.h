@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,6 +41,21 @@ struct GenerateOptions {
 // shipped plan; the test suite regenerates it).
 Result<GeneratedSet> Generate(const GenerateOptions& options);
 
+// One board made on its own, as the game makes a board of the day: a level of a hard band's plan
+// (the band's board sizes, answer lengths, rules and consensus window, a layout family drawn from
+// the seed), judged by the calibrated scale. The same band and seed give the same board, byte for
+// byte, on every front end: the random source is our own and no step depends on a standard
+// library's distributions or its thread count.
+struct MadeBoard {
+  Chaper level;       // a hard level's record: its scale and offsets, its answer
+  Details table;      // the node table
+  double consensus;   // in partial paths of the middle player, on the calibrated scale
+};
+constexpr int kBoardBands = 5;  // the bands of the hard tier, 1 (easiest) to 5
+
+// Fails when the band is not 1 to 5, or when no board of the plan comes out within its attempts.
+Result<MadeBoard> MakeBoard(int band, uint64_t seed);
+
 // How hard each strategy finds the middle level of the hard tier, over how hard the middle
 // player who counts partial paths finds it: the generator's expectation of the scale the checker
 // will measure, so that a level's consensus can be judged before the tier exists. `check` prints
@@ -51,8 +65,5 @@ double Calibration(const char* strategy);
 // The texts of the tables as they are written: one record a line, members in record order.
 std::string ChapterTableText(const Chapers& chapters);
 std::string NodeTableText(const Details& table);
-
-// Writes the chapter table and every node table to assets/Tables.
-Result<> WriteSet(const GeneratedSet& set, const std::filesystem::path& assets);
 
 }  // namespace levels
