@@ -1,8 +1,9 @@
 // Driver commands that drive and report the game itself: level buttons, drags over nodes, the
 // nodes and lines of the board, the path, the controller's state, the progress and what the
-// screen shows in words.
+// screen shows in words, and the back key.
 #include <sstream>
 
+#include "app/back_key.h"
 #include "app/driver.h"
 #include "app/screen_description.h"
 #include "game/board/element.h"
@@ -251,6 +252,13 @@ void Progress(Driver& d, std::string_view) {
           << " hard=" << Join(p.chaper_hard) << " record=" << p.max_chaper_hard_count << "\n";
 }
 
+
+// The back key, as Esc in the window; a confirmed quit prints "quit" (the script goes on).
+DriverTask Back(Driver& d, std::string_view) {
+  std::ostream* out = &d.out();
+  PressBackKey(d.runtime().root(), [out] { *out << "quit\n"; });
+  co_await d.Frames(1);
+}
 }  // namespace
 
 void RegisterGameDriverCommands() {
@@ -268,5 +276,6 @@ void RegisterGameDriverCommands() {
   RegisterDriverCommand("marks", Marks, {"marks", "the nodes whose marker is shown"});
   RegisterDriverCommand("state", State, {"state", "state tier=T level=L hard_now=H timer=S playing=0/1 answer=0/1 music=0/1"});
   RegisterDriverCommand("progress", Progress, {"progress", "progress easy=... medium=... hard=... record=R, the record in memory"});
+  RegisterDriverCommand("back", Back, {"back", "the back key (Esc in the window): one screen back; prints quit when the game ends"});
   RegisterDriverCommand("screen", Screen, {"screen", "what the screen shows, in words, as a screen reader is told"});
 }

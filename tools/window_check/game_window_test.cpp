@@ -88,8 +88,8 @@ TEST(GameWindow, ClickingEasyShowsTheLevelListAsTheHeadlessDriverDrawsIt) {
   // headless picture has none.
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   ASSERT_TRUE(shot("window_levels.png"));
-  EXPECT_TRUE(game_window::Quit(dir, window_id))
-      << "the game did not quit on Esc";
+  // Esc: the list goes back to the tier choice, which asks; its confirm quits.
+  EXPECT_TRUE(game_window::Quit(dir, window_id, 2)) << "the game did not quit by Esc and the dialog's confirm";
 
   auto load = [&](const char* name) {
     auto s = Png::Read(dir / name);
