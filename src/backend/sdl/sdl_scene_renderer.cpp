@@ -220,6 +220,17 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const Letterbox::PixelRect scene = box.ScenePixels();
+  // Bars at the sides stay black; bars above and below carry the scene's edges on.
+  if (box.BarsAboveAndBelow()) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const DrawList::EdgeColours edges = list.EdgeColoursOf(box.reference);
+    const SDL_Rect above{0, 0, w, scene.y0}, below{0, scene.y1, w, h - scene.y1};
+    SDL_SetRenderDrawColor(renderer_, Channel(edges.top.r), Channel(edges.top.g), Channel(edges.top.b), 255);
+    SDL_RenderFillRect(renderer_, &above);
+    SDL_SetRenderDrawColor(renderer_, Channel(edges.bottom.r), Channel(edges.bottom.g), Channel(edges.bottom.b), 255);
+    SDL_RenderFillRect(renderer_, &below);
+  }
   // Nothing of the scene may spill onto the bars.
   clip_ = {scene.x0, scene.y0, scene.x1 - scene.x0, scene.y1 - scene.y0};
   SDL_RenderSetClipRect(renderer_, &clip_);
