@@ -4,7 +4,8 @@
 // out), a level list part played, the ad test panel, and some as windows show them: the level
 // list in a wide window with black bars at its sides, the board and the win panel on a phone's
 // tall screen with the bands above and below in the scene's own edge colours, the ad test panel
-// and the answer's video in front of the board at the window's default size. A change to the scene, the renderer or the fonts that moves what a player sees
+// and the answer's video in front of the board at the window's default size; and the tip for the
+// answer without a network over the first board, as a window and on a phone. A change to the scene, the renderer or the fonts that moves what a player sees
 // shows up here, over the whole screen or in any small part of it (one digit of a text).
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
@@ -100,6 +101,9 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
                               // answer's video in front of the board.
                               "shot " + (out / "level_list_800x600.png").string() + " 800 600\n" +
                               "level 2\nclick BG/Answer\nwait 1\nshot " + (out / "answer_video_540x960.png").string() + " 540 960\n"},
+      // The tip for the answer without a network, fully shown, clear of the start and the end.
+      {"assets", "frames 2\nclick Choice_Hard/Easy\nlevel 1\nframes 2\nnet off\nclick BG/Answer\nwait 1\n" + shot("tip_offline.png") +
+                     sized("tip_offline_390x844.png", 390, 844) + "net on\n"},
   };
   for (const Run& run : runs) {
     SessionOptions options;
@@ -115,7 +119,8 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
   for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "board_390x844.png", "help.png", "result_win.png",
                            "result_win_390x844.png", "ad_panel.png", "ad_panel_540x960.png", "drawing.png", "result_lose.png",
-                           "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png"}) {
+                           "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png", "tip_offline.png",
+                           "tip_offline_390x844.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);
