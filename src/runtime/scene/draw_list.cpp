@@ -37,9 +37,15 @@ Color DrawList::Greyed(Color c) {
   return {grey, grey, grey, c.a * 0.85f};
 }
 
+Color DrawList::GreyedInk(Color c) {
+  const float luminance = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+  const float grey = 0.2f + 0.35f * luminance;
+  return {grey, grey, grey, c.a};
+}
+
 Color DrawList::Group::Apply(Color c, bool shaded) const {
   c.a *= alpha;
-  if (grey) return Greyed(c);
+  if (grey) return shaded ? Greyed(c) : GreyedInk(c);
   if (!shaded) return c;
   c.r *= shade;
   c.g *= shade;

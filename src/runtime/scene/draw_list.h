@@ -67,6 +67,9 @@ public:
   static constexpr float kPressedShade = 0.82f;
   // The colour a control that cannot be used is drawn in, from the colour it would have.
   static Color Greyed(Color c);
+  // The colour a text of a control that cannot be used is drawn in: grey too, but darker, so
+  // the label still reads (4.5 : 1 on the light backdrop for the usual dark ink).
+  static Color GreyedInk(Color c);
 
 private:
   // What a subtree inherits from the objects above it.
