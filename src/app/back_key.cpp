@@ -1,7 +1,6 @@
 // The back key's way back through the screens; see back_key.h.
 #include "app/back_key.h"
 
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 

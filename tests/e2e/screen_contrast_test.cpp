@@ -20,7 +20,7 @@
 #include "app/game_session.h"
 #include "app/headless_driver.h"
 #include "backend/headless/software_fonts.h"
-#include "backend/headless/software_renderer.h"
+#include "drawn_picture.h"
 #include "game/board/line.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
@@ -34,28 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  Color At(int x, int y) const {
-    const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-  }
-  bool Same(const Picture& o, int x, int y) const {
-    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
-    return rgba[i] == o.rgba[i] && rgba[i + 1] == o.rgba[i + 1] && rgba[i + 2] == o.rgba[i + 2];
-  }
-};
-
-Picture Draw(SceneObject& root, Vector2 size) {
-  DrawList list;
-  list.Build(root);
-  SoftwareRenderer renderer(int(size.x), int(size.y), size);
-  renderer.Clear({0, 0, 0, 1});
-  renderer.Draw(list, &SoftwareFonts::Shared());
-  return {renderer.width(), renderer.height(), renderer.pixels()};
-}
-
 bool Below(const SceneObject* o, const char* name) {
   for (; o; o = o->parent())
     if (o->name() == name) return true;
@@ -139,7 +117,7 @@ TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
     } else {
       run(screen.script);
     }
-    const Picture all = Draw(rt.root(), size);
+    const DrawnPicture all = DrawScreen(rt.root(), size);
     if (const char* keep = std::getenv("NUMPATH_CONTRAST_PICTURES"))
       (void)Png::Write(fs::path(keep) / (std::string(screen.name) + ".png"), all.width, all.height, all.rgba);
     const bool developer_panel = std::string(screen.name) == "the ad test panel";
@@ -171,7 +149,7 @@ TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
       if (dimmed && SwitchedOff(&o)) continue;
       const float saved = text->color.a;
       text->color.a = 0;
-      const Picture without = Draw(rt.root(), size);
+      const DrawnPicture without = DrawScreen(rt.root(), size);
       text->color.a = saved;
       // The ink as it shows: the changed pixel that stands out most from what is under it.
       Color ink{0, 0, 0, 1};
@@ -201,7 +179,7 @@ TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
       Image* image = line_go->GetComponent<Image>();
       if (!line_go->activeInHierarchy() || image->color.a >= Line::kLitAlpha) continue;
       line_go->SetActive(false);
-      const Picture without = Draw(rt.root(), size);
+      const DrawnPicture without = DrawScreen(rt.root(), size);
       line_go->SetActive(true);
       float strongest = 0;
       for (int y = 0; y < all.height; ++y)

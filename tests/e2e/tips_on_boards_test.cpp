@@ -4,18 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
-#include "app/game_session.h"
 #include "game/board/element.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/model/number_list.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/scene/animator.h"
-
-namespace fs = std::filesystem;
+#include "shipped_boards.h"
 
 namespace {
 // The world box of a tip at its place, grown by everywhere its clip moves it.
@@ -39,33 +35,25 @@ Vector2 Centre(const WorldBox& b) { return {(b.min.x + b.max.x) / 2, (b.min.y + 
 }  // namespace
 
 TEST(TipsOnBoards, ClearOfTheStartTheEndAndThePathAndShownTwoSeconds) {
-  const fs::path data = fs::temp_directory_path() / ("numpath-tips-boards-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  SessionOptions options;
-  options.assets = NUMPATH_SOURCE_DIR "/assets";
-  options.data_dir = data.string();
-  GameSession session(options);
-  ASSERT_TRUE(session.Start());
-  Runtime& rt = session.runtime();
-  rt.Frame(1.0 / 60);
-  GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
-  TipsMgr* tips = session.ControllerObject().Find("Tips")->GetComponent<TipsMgr>();
-  ASSERT_NE(mgr, nullptr);
-  ASSERT_NE(tips, nullptr);
-  mgr->Choice_Hard_info->SetActive(false);
-  mgr->Fight_Game_info->SetActive(true);
-
   int boards = 0, moved = 0;
-  const std::vector<Chaper> chapters = mgr->chapers;
-  for (const Chaper& level : chapters) {
-    SCOPED_TRACE(level.detail_id);
-    mgr->scale = level.scale;
-    mgr->offset_x = level.offset_x;
-    mgr->offset_y = level.offset_y;
-    mgr->level_id = 1;  // no full-screen ad before it
-    mgr->StartRoutine("InitElements", mgr->InitElements(level.detail_id));
-    rt.Frame(1.0 / 60);
-    const std::vector<SceneObject*>& nodes = mgr->element_gos_used;
+  double shown = 0;
+  ForEachShippedBoard("tips-boards", [&](GameSession& session, GameMgr& mgr, const Chaper& level) {
+    Runtime& rt = session.runtime();
+    TipsMgr* tips = session.ControllerObject().Find("Tips")->GetComponent<TipsMgr>();
+    ASSERT_NE(tips, nullptr);
+    if (boards == 0) {
+      // Fully shown, from its appearance on, for two seconds.
+      tips->ShowErrorMes("此浏览器不能保存进度，本次进度不会保留");
+      const Animator* anim = nullptr;
+      for (const SceneObject* t : tips->tipPool())
+        if (t->activeSelf() && t->GetComponent<Animator>()->normalizedTime() == 0) anim = t->GetComponent<Animator>();
+      ASSERT_NE(anim, nullptr);
+      for (int frame = 0; frame < 60 * 4; ++frame) {
+        rt.Frame(1.0 / 60);
+        if (anim->alpha() >= 0.99f) shown += 1.0 / 60;
+      }
+    }
+    const std::vector<SceneObject*>& nodes = mgr.element_gos_used;
     NumberList::Prefix answer = NumberList::ReadAnswerIds(level.answer_ids, int32_t(nodes.size()));
     ASSERT_TRUE(answer.ok());
     std::vector<SceneObject*> path;
@@ -97,21 +85,8 @@ TEST(TipsOnBoards, ClearOfTheStartTheEndAndThePathAndShownTwoSeconds) {
         for (float y = swept.min.y; y <= swept.max.y; y += 4)
           ASSERT_GE(FromSegment({x, y}, Centre(a), Centre(b)), half - 4) << "the tip covers step " << i << " of the path";
     }
-  }
+  });
   EXPECT_GT(boards, 100);
-  std::printf("%d boards: the tip moved from its place on %d\n", boards, moved);
-
-  // Fully shown, from its appearance on, for two seconds.
-  tips->ShowErrorMes("此浏览器不能保存进度，本次进度不会保留");
-  const Animator* anim = nullptr;
-  for (const SceneObject* t : tips->tipPool())
-    if (t->activeSelf() && t->GetComponent<Animator>()->normalizedTime() == 0) anim = t->GetComponent<Animator>();
-  ASSERT_NE(anim, nullptr);
-  double shown = 0;
-  for (int frame = 0; frame < 60 * 4; ++frame) {
-    rt.Frame(1.0 / 60);
-    if (anim->alpha() >= 0.99f) shown += 1.0 / 60;
-  }
-  EXPECT_GE(shown, 2.0) << "seconds fully shown";
-  fs::remove_all(data);
+  EXPECT_GE(shown, 2.0) << "seconds the tip is fully shown";
+  std::printf("%d boards: the tip moved from its place on %d; a tip fully shown for %.2f s\n", boards, moved, shown);
 }
