@@ -1,9 +1,10 @@
 // Driver commands that drive and report the game itself: level buttons, drags over nodes, the
 // nodes and lines of the board, the path, the controller's state, the progress and what the
-// screen shows in words.
+// screen shows in words, and the back key.
 #include <optional>
 #include <sstream>
 
+#include "app/back_key.h"
 #include "app/driver.h"
 #include "app/screen_description.h"
 #include "game/board/element.h"
@@ -269,6 +270,12 @@ void Stats(Driver& d, std::string_view) {
   d.out() << "stats daily today=" << CalendarDate::Text(today) << " streak=" << r.Streak(today) << " days=" << days << "\n";
 }
 
+// The back key, as Esc in the window; a confirmed quit prints "quit" (the script goes on).
+DriverTask Back(Driver& d, std::string_view) {
+  std::ostream* out = &d.out();
+  PressBackKey(d.runtime().root(), [out] { *out << "quit\n"; });
+  co_await d.Frames(1);
+}
 
 }  // namespace
 
@@ -290,5 +297,6 @@ void RegisterGameDriverCommands() {
   RegisterDriverCommand("stats", Stats,
                         {"stats", "the statistics: a line per tier (won, attempts, answers), the challenge's runs (played, "
                                   "best, last), the daily board's today, streak and days solved"});
+  RegisterDriverCommand("back", Back, {"back", "the back key (Esc in the window): one screen back; prints quit when the game ends"});
   RegisterDriverCommand("screen", Screen, {"screen", "what the screen shows, in words, as a screen reader is told"});
 }

@@ -1,12 +1,15 @@
 // The game's screens as `shot` draws them, compared with reference pictures kept in
 // tests/data/shots: the tier choice, the easy level list, the first easy board with a path
 // drawn, the help, a path half drawn, the win and the loss panels (their animations played
-// out), a level list part played, the ad test panel, and two as windows show them: the level
-// list in a wide window with bars, and the answer's video in front of the board at the window's
-// default size; the statistics screen of a player with a month of daily boards and thirty
-// challenge runs, at the default size, in a wide window and on the month before; and the board of
-// a day: the daily screen (its calendar and code field) and the day's win, each at two sizes. A
-// change to the scene, the renderer or the fonts that moves what a player sees
+// out), a level list part played, the ad test panel, and some as windows show them: the level
+// list in a wide window with black bars at its sides, the board and the win panel on a phone's
+// tall screen with the bands above and below in the scene's own edge colours, the ad test panel
+// and the answer's video in front of the board at the window's default size; the tip for the
+// answer without a network over the first board, as a window and on a phone; the statistics
+// screen of a player with a month of daily boards and thirty challenge runs, at the default size,
+// in a wide window and on the month before; and the board of a day: the daily screen (its
+// calendar and code field) and the day's win, each at two sizes. A change to the scene, the
+// renderer or the fonts that moves what a player sees
 // shows up here, over the whole screen or in any small part of it (one digit of a text).
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
@@ -98,6 +101,9 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   fs::remove_all(out);
   fs::create_directories(out);
   auto shot = [&](const char* name) { return "shot " + (out / name).string() + "\n"; };
+  auto sized = [&](const char* name, int w, int h) {
+    return "shot " + (out / name).string() + " " + std::to_string(w) + " " + std::to_string(h) + "\n";
+  };
   struct Run {
     const char* assets;  // below the source tree
     std::string script;
@@ -105,9 +111,10 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   };
   const Run runs[] = {
       {"assets", "frames 2\n" + shot("tier_choice.png") + "click Choice_Hard/Easy\nframes 2\n" + shot("level_list.png") +
-                     "level 1\nframes 2\nenter 2\nenter 3\nframes 30\n" + shot("board.png") + "click Fight/Help\nframes 2\n" +
-                     shot("help.png") + "click Explain/Close\nrelease\ndrag 2 3 1\nframes 60\n" + shot("result_win.png") +
-                     "ads panel on\nframes 2\n" + shot("ad_panel.png")},
+                     "level 1\nframes 2\nenter 2\nenter 3\nframes 30\n" + shot("board.png") + sized("board_390x844.png", 390, 844) +
+                     "click Fight/Help\nframes 2\n" + shot("help.png") + "click Explain/Close\nrelease\ndrag 2 3 1\nframes 60\n" +
+                     shot("result_win.png") + sized("result_win_390x844.png", 390, 844) + "ads panel on\nframes 2\n" +
+                     shot("ad_panel.png") + sized("ad_panel_540x960.png", 540, 960)},
       // The small test tables: a level that can be lost, and a list with one level won.
       // Half way through drawing a path (the band to the pointer, the value so far), then a path lost.
       {"tests/data/game", "frames 2\nclick Choice_Hard/Easy\nlevel 1\npointer down 110 680\npointer move 360 480\n"
@@ -130,6 +137,9 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
                      "click Daily/Play\nwait 83\ndrag 1 3 4 9 8 13 11 12 6\nframes 60\n" + shot("daily_win.png") + "shot " +
                      (out / "daily_win_540x960.png").string() + " 540 960\nclick Result/Win/Btns/Close\nframes 2\nshot " +
                      (out / "daily_solved_1000x700.png").string() + " 1000 700\n"},
+      // The tip for the answer without a network, fully shown, clear of the start and the end.
+      {"assets", "frames 2\nclick Choice_Hard/Easy\nlevel 1\nframes 2\nnet off\nclick BG/Answer\nwait 1\n" + shot("tip_offline.png") +
+                     sized("tip_offline_390x844.png", 390, 844) + "net on\n"},
   };
   for (const Run& run : runs) {
     SessionOptions options;
@@ -148,10 +158,12 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
 
   const bool update = std::getenv("NUMPATH_UPDATE_SHOTS") != nullptr;
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
-  for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "help.png", "result_win.png", "ad_panel.png",
-                           "drawing.png", "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png",
-                           "statistics.png", "statistics_1280x720.png", "statistics_november_540x960.png",
-                           "daily.png", "daily_win.png", "daily_win_540x960.png", "daily_solved_1000x700.png"}) {
+  for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "board_390x844.png", "help.png", "result_win.png",
+                           "result_win_390x844.png", "ad_panel.png", "ad_panel_540x960.png", "drawing.png", "result_lose.png",
+                           "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png", "tip_offline.png",
+                           "tip_offline_390x844.png", "statistics.png", "statistics_1280x720.png",
+                           "statistics_november_540x960.png", "daily.png", "daily_win.png", "daily_win_540x960.png",
+                           "daily_solved_1000x700.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);

@@ -658,11 +658,18 @@ try {
   const tips = await game.run('tips');
   check(/tip ".*进度不会保留"/.test(tips), 'without IndexedDB a tip says the progress will not be kept', tips);
   // The phone turned on its side: the canvas follows, and the scene, letterboxed anew, is
-  // played there with a pen.
+  // played there with a pen; a hint over the game's top bar asks to turn it upright, and takes
+  // no touches.
+  const turnHint = () => page.eval('getComputedStyle(document.getElementById("turn")).display');
+  const uprightHint = await turnHint();
   await page.viewport(phone.height, phone.width, phone.ratio, phone.mobile);
   await game.run('frames 5');
   const turned = await page.eval('window.numpath.stats()');
   check(turned.canvas[0] === 2532 && turned.canvas[1] === 1170, 'turned, the canvas has the device\'s pixels (844 x 390 at 3)', JSON.stringify(turned));
+  const sidewaysHint = await turnHint();
+  writeFileSync(join(out, 'turned_phone.png'), await page.screenshot());
+  check(uprightHint === 'none' && sidewaysHint === 'flex', 'the phone on its side shows the hint to turn it upright, held upright it does not',
+        `upright ${uprightHint}, on its side ${sidewaysHint}; picture turned_phone.png in ${out}`);
   game = new Game(page, phone.height, phone.width);
   await game.tap('Choice_Hard/Easy', { with: 'pen' });
   await game.tap('level 1', { with: 'pen' });
@@ -718,6 +725,17 @@ try {
           near(pixel(b, left + 0.25 * 720 * k, top + 150 * k), backdrop) && outside.every((c) => near(c, [0, 0, 0])),
           `the ${name}'s loading screen has the first frame's top bar (${barRows(a)} rows against ${barRows(b)}), backdrop and bars`,
           `pictures loading_${name}.png and first_frame_${name}.png in ${out}`);
+    // A phone held upright has bands above and below the scene: they show the top bar's colour
+    // above and the backdrop's below, loading and from the first frame on; a desktop's bars at
+    // the sides stay black, and it shows no hint to turn the screen.
+    if (top > 2) {
+      const bands = [pixel(a, a.width / 2, 1), pixel(b, b.width / 2, 1), pixel(a, a.width / 2, a.height - 2), pixel(b, b.width / 2, b.height - 2)];
+      check(near(bands[0], bar) && near(bands[1], bar) && near(bands[2], backdrop) && near(bands[3], backdrop),
+            `the ${name}'s bands above and below the scene show the top bar's and the backdrop's colours`, JSON.stringify(bands));
+    } else {
+      const hint = await p.eval('getComputedStyle(document.getElementById("turn")).display');
+      check(hint === 'none', `the ${name} shows no hint to turn the screen`, hint);
+    }
     check(shown > 10 && shown < 90 && Math.abs(share * 100 - shown) < 6 && gone,
           `the ${name}'s loading bar shows the bytes come (${shown} %, ${(share * 100).toFixed(0)} % of it filled) and goes with the first frame`,
           `pictures in ${out}`);

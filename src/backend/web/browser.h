@@ -7,7 +7,8 @@
 
 extern "C" {
 // Draws a frame: `count` quads of WebSceneRenderer::kStride floats each, into the scene's pixel
-// rectangle (x, y, width, height) of the canvas; the bars around it are black.
+// rectangle (x, y, width, height) of the canvas; the bars around it are black. (With bands above
+// and below the scene, the rectangle is the canvas' whole height and the bands are quads.)
 void numpath_browser_draw(const float* quads, int count, int x, int y, int width, int height);
 // The sprite of resource path `path` ("Elements/1000") is drawn under `id` from now on.
 void numpath_browser_sprite(int id, const char* path);

@@ -31,6 +31,7 @@
 class SceneObject;
 class RectTransform;
 class Button;
+struct WorldBox;
 class Element;
 class Line;
 class StatisticsScreen;
@@ -51,6 +52,9 @@ public:
   SceneObject* GetElement();
   SceneObject* GetLine();
   void ShowFullAD();
+  // While a board shows, what a tip keeps clear of: the start and end nodes, the path's nodes
+  // and the steps between them (boxes along each, as wide as a node); nothing otherwise.
+  std::vector<WorldBox> TipKeepClear() const;
 
   // Drawing and judging.
   void UnTouchMove();

@@ -140,6 +140,8 @@ void GameMgr::OnCreate() {
   AudioMgr::Instance().InitAudioMgr(&self);
   PlayerData::Instance().SetOnLine([] { AudioMgr::Instance().PlayEffect(AudioType::OnLine); });
   if (SceneObject* hint = self.Find("Tips/Hint")) MonoSingleton<TipsMgr>::Instance()->InitTipsMgrHint(hint);
+  // A tip keeps clear of the start, the end and the path while a board shows.
+  MonoSingleton<TipsMgr>::Instance()->SetKeepClear([this] { return TipKeepClear(); });
 
   // 10. The chapter table.
   if (auto table = ReadeData::ReadeJson<Chapers>("simple_chapter")) chapers = std::move(table->simple_chapter);
