@@ -23,6 +23,7 @@
 class SceneObject;
 class RectTransform;
 class Button;
+class BoardPicture;
 class Element;
 class Line;
 
@@ -113,6 +114,8 @@ public:
   std::vector<const Chaper*> chaper_used;
   int32_t chaper_hard_now = 1;
   int32_t timer = 0;
+  // The levels the challenge run now played has won so far: its end says it beside the record.
+  int32_t run_wins = 0;
   bool isStarGame = false;
   bool isAddClickAnswer = false;
   bool isPlayMusic = true;
@@ -148,6 +151,13 @@ private:
   void ShowLosePanel(const std::string& reason);
   // Ends a challenge run whose band has no level left: the lose-style result without Next.
   void EndRunWithoutLevel();
+  // "本轮闯过 3 关，历史最高纪录 12 关": how a challenge run ended, in the group at `group`
+  // below the result screen ("Win/Run" or "Lose/Run"); `shown` false hides it.
+  void ShowRunEnd(std::string_view group, bool shown);
+  // The result screen's small picture of the board just played with the path drawn on it, or
+  // none (a run that ended with no new board).
+  void ShowPathPicture(bool shown);
+  BoardPicture* board_picture_ = nullptr;  // "Result/Board", when the scene has it
 
   // Board loading visits every pooled object on every load; these remember each pooled
   // object's component so the loops need not search the object's components each time. An

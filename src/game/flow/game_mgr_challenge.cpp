@@ -14,6 +14,7 @@ void GameMgr::InitHardChaperData() {
   chaper_used.clear();
   chaper_hard_now = 1;
   timer = 0;
+  run_wins = 0;
   StarHardGame();
 }
 
@@ -68,6 +69,7 @@ Routine GameMgr::TimerCount() {
 
 void GameMgr::GameFinishLose() {
   LeavePlay();
+  ShowPathPicture(true);  // the path as far as it was drawn
   Show(Result_info, "Win/Btns/Close", true);
   ShowLosePanel("时间到");
   if (Result_info) Result_info->SetActive(true);
@@ -79,6 +81,14 @@ void GameMgr::EndRunWithoutLevel() {
   // already saved, and the result screen offers only the way back to the hard tier's screen.
   LeavePlay();
   if (Choice_Level_info) Choice_Level_info->SetActive(false);
+  ShowPathPicture(false);
   ShowLosePanel("没有新的关卡了");  // in the hard tier it offers no retry
   if (Result_info) Result_info->SetActive(true);
+}
+
+void GameMgr::ShowRunEnd(std::string_view group, bool shown) {
+  if (shown)
+    SetText(Result_info, group, "本轮闯过 " + std::to_string(run_wins) + " 关，历史最高纪录 " +
+                                    std::to_string(PlayerData::Instance().max_chaper_hard_count) + " 关");
+  Show(Result_info, group, shown);
 }
