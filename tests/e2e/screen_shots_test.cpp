@@ -1,9 +1,10 @@
 // The game's screens as `shot` draws them, compared with reference pictures kept in
 // tests/data/shots: the tier choice, the easy level list, the first easy board with a path
 // drawn, the help, a path half drawn, the win and the loss panels (their animations played
-// out), a level list part played, the ad test panel, and two as windows show them: the level
-// list in a wide window with bars, and the answer's video in front of the board at the window's
-// default size. A change to the scene, the renderer or the fonts that moves what a player sees
+// out), a level list part played, the ad test panel, and some as windows show them: the level
+// list in a wide window with bars, the answer's video in front of the board at the window's
+// default size, the result panels on phones; and the answer in its order, the challenge's clock
+// and a challenge run's end, each at two sizes. A change to the scene, the renderer or the fonts that moves what a player sees
 // shows up here, over the whole screen or in any small part of it (one digit of a text).
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/headless_driver.h"
+#include "progress_file.h"
 #include "runtime/resources/sprite.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +70,12 @@ Difference Compare(const Sprite& a, const Sprite& b) {
     }
   return d;
 }
+
+std::string Repeated(const std::string& lines, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += lines;
+  return all;
+}
 }  // namespace
 
 TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
@@ -75,31 +83,56 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   fs::remove_all(out);
   fs::create_directories(out);
   auto shot = [&](const char* name) { return "shot " + (out / name).string() + "\n"; };
+  auto shot_at = [&](const char* name, int w, int h) { return "shot " + (out / name).string() + " " + std::to_string(w) + " " + std::to_string(h) + "\n"; };
   struct Run {
     const char* assets;  // below the source tree
     std::string script;
+    std::string progress = "";  // the save the run starts from
   };
   const Run runs[] = {
       {"assets", "frames 2\n" + shot("tier_choice.png") + "click Choice_Hard/Easy\nframes 2\n" + shot("level_list.png") +
                      "level 1\nframes 2\nenter 2\nenter 3\nframes 30\n" + shot("board.png") + "click Fight/Help\nframes 2\n" +
                      shot("help.png") + "click Explain/Close\nrelease\ndrag 2 3 1\nframes 60\n" + shot("result_win.png") +
+                     shot_at("result_win_390x844.png", 390, 844) +
                      "ads panel on\nframes 2\n" + shot("ad_panel.png")},
       // The small test tables: a level that can be lost, and a list with one level won.
       // Half way through drawing a path (the band to the pointer, the value so far), then a path lost.
       {"tests/data/game", "frames 2\nclick Choice_Hard/Easy\nlevel 1\npointer down 110 680\npointer move 360 480\n"
                           "pointer move 430 700\nframes 30\n" + shot("drawing.png") +
                               "pointer up 430 700\ndrag 1 3 4\nframes 60\n" + shot("result_lose.png") +
+                              shot_at("result_lose_360x640.png", 360, 640) +
                               "click Result/Lose/Btns/Restar\ndrag 1 2 3 4\nclick Result/Win/Btns/Close\nframes 2\n" +
                               shot("level_list_played.png") +
                               // As windows show them: a wide one with bars, and the default one with the
                               // answer's video in front of the board.
                               "shot " + (out / "level_list_800x600.png").string() + " 800 600\n" +
                               "level 2\nclick BG/Answer\nwait 1\nshot " + (out / "answer_video_540x960.png").string() + " 540 960\n"},
+      // The answer in its order on easy 14, at two sizes.
+      {"assets", "frames 1\nclick Choice_Hard/Easy\nlevel 14\nclick BG/Answer\nwait 1\nclick /AdOverlay/Close\nframes 30\n" +
+                     shot("answer_order.png") + shot_at("answer_order_390x844.png", 390, 844),
+       "easy=1,2,3,4,5,6,7,8,9,10,11,12,13"},
+      // The challenge's clock below a board, at two sizes.
+      {"assets", "frames 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\nframes 30\n" +
+                     shot("challenge_clock.png") + shot_at("challenge_clock_360x640.png", 360, 640),
+       "medium=1,2,3,4,5,6,7,8,9,10"},
+      // A challenge run's end: one level won, the next lost.
+      {"tests/data/game", "frames 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\ndrag 1 2 3\n"
+                          "click Result/Win/Btns/Next\ndrag 1 4 3\nframes 60\n" + shot("challenge_end.png") +
+                              shot_at("challenge_end_390x844.png", 390, 844),
+       "medium=1,2,3,4,5,6,7,8,9,10 record=7"},
+      // The hundredth win of a run, which offers the way back (no ad answers: a video would pause
+      // the run).
+      {"tests/data/game", "ads silent\nframes 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\n" +
+                              Repeated("drag 1 2 3\nclick Result/Win/Btns/Next\n", 99) + "drag 1 2 3\nframes 60\n" +
+                              shot("challenge_won.png") + shot_at("challenge_won_360x640.png", 360, 640),
+       "medium=1,2,3,4,5,6,7,8,9,10"},
   };
+  int run_number = 0;
   for (const Run& run : runs) {
     SessionOptions options;
     options.assets = fs::path(NUMPATH_SOURCE_DIR) / run.assets;
-    options.data_dir = (out / "data" / run.assets).string();
+    options.data_dir = (out / "data" / std::to_string(run_number++)).string();
+    if (!run.progress.empty()) progress_file::Write(run.progress, options.data_dir);
     options.seed = 1;
     std::istringstream script(run.script);
     std::ostringstream printed;
@@ -109,7 +142,10 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   const bool update = std::getenv("NUMPATH_UPDATE_SHOTS") != nullptr;
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
   for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "help.png", "result_win.png", "ad_panel.png",
-                           "drawing.png", "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png"}) {
+                           "drawing.png", "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png",
+                           "result_win_390x844.png", "result_lose_360x640.png", "answer_order.png", "answer_order_390x844.png",
+                           "challenge_clock.png", "challenge_clock_360x640.png", "challenge_end.png", "challenge_end_390x844.png",
+                           "challenge_won.png", "challenge_won_360x640.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);
