@@ -25,9 +25,8 @@ const std::vector<std::string>& GameMgr::SceneContract() {
       "Choice_Level/HardChaper_Info", "Choice_Level/HardChaper_Info/Text", "Choice_Level/HardChaper_Info/StarHardGame",
       "Choice_Hard", "Choice_Hard/Easy", "Choice_Hard/Medium", "Choice_Hard/Hard", "Choice_Hard/Medium/IsLock",
       "Choice_Hard/Hard/IsLock", "Result", "Result/Win", "Result/Lose", "Result/Win/Btns/Next", "Result/Win/Btns/Close",
-      "Result/Win/Btns/Finish",
-      "Result/Lose/Btns/Restar", "Result/Lose/Btns/Close", "BG/Answer", "BG/Choice_Hard_Btn", "BG/Music",
-      "BG/Music/RawImage", "Tips/Hint", "Tips/Hint/Title", "Tips/Hint/Des", "Tips/Hint/Cancel", "Tips/Hint/Confirm",
+      "Result/Win/Btns/Finish", "Result/Lose/Btns/Restar", "Result/Lose/Btns/Close", "BG/Answer", "BG/Choice_Hard_Btn",
+      "BG/Music", "BG/Music/RawImage", "Tips/Hint", "Tips/Hint/Title", "Tips/Hint/Des", "Tips/Hint/Cancel", "Tips/Hint/Confirm",
       "Game/Elements/Element/Name", "Game/Elements/Element/Count", "Game/Elements/Element/Icon",
       "Game/Elements/Element/IsActive", "Game/Elements/Element/Answer", "Game/Elements/Element/Answer/Order"};
   return paths;

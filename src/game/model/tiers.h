@@ -1,10 +1,10 @@
 // The tiers, one row each: the number the chapter table and the player record write, the level
 // tool's word for it, the title the level list and the play screen show, the button of the tier
 // choice, the tier whose wins open it, the tip for choosing it while it is locked and the tip for
-// the win that opens it, and whether
-// it is played as the timed challenge. The rule that opens a tier and the challenge's figures are
-// beside the rows. The game's tier choice, level list, judging, challenge and drawing feedback and
-// the level tool's checker, grader, generator and sheets read a tier here.
+// the win that opens it, and whether it is played as the timed challenge. The rule that opens a
+// tier and the challenge's figures are beside the rows. The game's tier choice, level list,
+// judging, challenge and drawing feedback and the level tool's checker, grader, generator and
+// sheets read a tier here.
 #pragma once
 
 #include <cstddef>
