@@ -17,6 +17,7 @@ TextLayouter& layouter() { return Session::Get<Layout>().layouter; }
 std::unique_ptr<Component> Text::Clone() const {
   auto c = std::make_unique<Text>();
   c->text_ = text_;
+  c->shown_ = shown_;
   c->preferred_size_ = preferred_size_;
   c->font_size_ = preferred_size_;
   c->bestFit = bestFit;
@@ -32,6 +33,7 @@ std::unique_ptr<Component> Text::Clone() const {
 void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  shown_ = text_;  // until the next rebuild wraps it
   dirty_ = true;
 }
 
