@@ -16,6 +16,7 @@
 #include "runtime/scene/draw_list.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
+#include "sdk/ad_platform.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,8 @@ TEST(ChallengeClock, IsClearOfEveryShippedBoardAndReads) {
   InstallSoftwareTextLayouter(&rt.root());
   GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
   ASSERT_NE(mgr, nullptr);
+  // No ad load is answered: a full-screen video before a level named 6, 11, ... would cover the clock.
+  AdPlatform::Instance().SetFillMode(AdFillMode::Silent);
   PlayerData::Instance().chaper_medium = std::vector<int32_t>(size_t(kLevelsToOpenNextTier), 1);
   mgr->OnClickHard();
   mgr->InitHardChaperData();

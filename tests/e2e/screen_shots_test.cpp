@@ -111,12 +111,13 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
       {"assets", "frames 1\nclick Choice_Hard/Easy\nlevel 14\nclick BG/Answer\nwait 1\nclick /AdOverlay/Close\nframes 30\n" +
                      shot("answer_order.png") + shot_at("answer_order_390x844.png", 390, 844),
        "easy=1,2,3,4,5,6,7,8,9,10,11,12,13"},
-      // The challenge's clock below a board, at two sizes.
-      {"assets", "frames 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\nframes 30\n" +
+      // The challenge's clock below a board, at two sizes (no ad load answered: a full-screen video
+      // would come when its thread reports).
+      {"assets", "ads silent\nframes 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\nframes 30\n" +
                      shot("challenge_clock.png") + shot_at("challenge_clock_360x640.png", 360, 640),
        "medium=1,2,3,4,5,6,7,8,9,10"},
       // A challenge run's end: one level won, the next lost.
-      {"tests/data/game", "frames 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\ndrag 1 2 3\n"
+      {"tests/data/game", "ads silent\nframes 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\ndrag 1 2 3\n"
                           "click Result/Win/Btns/Next\ndrag 1 4 3\nframes 60\n" + shot("challenge_end.png") +
                               shot_at("challenge_end_390x844.png", 390, 844),
        "medium=1,2,3,4,5,6,7,8,9,10 record=7"},

@@ -31,6 +31,7 @@
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/draw_list.h"
 #include "runtime/scene/text.h"
+#include "sdk/ad_platform.h"
 
 namespace fs = std::filesystem;
 
@@ -153,6 +154,8 @@ TEST(TextFit, EveryTextStaysInsideItsRectangleOnEveryScreenAtEverySize) {
   InstallSoftwareTextLayouter(&rt.root());
   GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
   ASSERT_NE(mgr, nullptr);
+  // No ad load is answered: a video over the screen would cover its texts.
+  AdPlatform::Instance().SetFillMode(AdFillMode::Silent);
   PlayerData& player = PlayerData::Instance();
   TextFit fit(session);
 
