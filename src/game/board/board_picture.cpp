@@ -16,7 +16,7 @@ namespace {
 constexpr float kDot = 22;          // a node's diameter
 constexpr float kLinkWidth = 4;     // a link not on the path
 constexpr float kLitWidth = 8;      // a link of the path
-// Against the picture's cream ground (the board's own, #F6F3EC): a link at 3.8 : 1, the path's
+// Against the picture's cream ground (the board's own, #F6F3EC): a link at 3.9 : 1, the path's
 // links, a deeper orange than the board's path ring, at 3.3 : 1.
 constexpr Color kLink{125 / 255.0f, 117 / 255.0f, 153 / 255.0f, 1};  // #7D7599
 constexpr Color kLit{217 / 255.0f, 100 / 255.0f, 0, 1};               // #D96400
