@@ -132,12 +132,27 @@ constexpr const Operation* OperationOf(ElementType type) {
 // a switch on the kind: for the steps that the judge and the level tool take on every path.
 template <typename Use, typename Otherwise>
 constexpr auto WithOperation(ElementType type, Use use, Otherwise otherwise) {
-  return [&]<size_t... rows>(std::index_sequence<rows...>) {
-    decltype(otherwise()) result{};
-    const auto n = static_cast<size_t>(static_cast<int32_t>(type));
-    const bool found = ((n == rows && (result = use(std::integral_constant<size_t, rows>{}), true)) || ...);
-    return found ? result : otherwise();
-  }(std::make_index_sequence<std::size(kOperations)>{});
+  constexpr size_t kRows = std::size(kOperations);
+  static_assert(kRows <= 8, "WithOperation has a case for each of up to 8 rows: add cases for more");
+  // A switch, so the kinds' steps are reached through one jump as the judge's loop always was.
+  auto row = [&]<size_t k>(std::integral_constant<size_t, k> at) {
+    if constexpr (k < kRows) {
+      return use(at);
+    } else {
+      return otherwise();
+    }
+  };
+  switch (static_cast<int32_t>(type)) {
+    case 0: return row(std::integral_constant<size_t, 0>{});
+    case 1: return row(std::integral_constant<size_t, 1>{});
+    case 2: return row(std::integral_constant<size_t, 2>{});
+    case 3: return row(std::integral_constant<size_t, 3>{});
+    case 4: return row(std::integral_constant<size_t, 4>{});
+    case 5: return row(std::integral_constant<size_t, 5>{});
+    case 6: return row(std::integral_constant<size_t, 6>{});
+    case 7: return row(std::integral_constant<size_t, 7>{});
+    default: return otherwise();
+  }
 }
 
 }  // namespace puzzle
