@@ -5,11 +5,13 @@
 #include "game/game_components.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/random.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/scene_loader.h"
 #include "runtime/shell/ad_overlay.h"
 
 GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
+  if (options_.platform) Platform::Install(options_.platform());
   Resources::SetRoot(options_.assets);
   if (options_.seed) Random::Seed(*options_.seed);
   ConfigureGamePlatform(options_.data_dir);

@@ -16,6 +16,7 @@
 #include "runtime/loop/runtime.h"
 
 class AdOverlay;
+class Platform;
 
 struct SessionOptions {
   std::string assets;    // the assets root (scene.json, Tables/, Elements/, Audios/)
@@ -23,6 +24,9 @@ struct SessionOptions {
   std::optional<uint64_t> seed;
   std::string scene = "scene.json";  // scene file below the assets root
   bool echo = false;  // the driver prints each command ("> frames 3") before what it prints
+  // The front end's device (runtime/platform/api/platform.h), made for the game and installed on
+  // its session: each front end's entry names its own. None: the program's (a test's, a tool's).
+  std::function<std::unique_ptr<Platform>()> platform;
 };
 
 class GameSession {

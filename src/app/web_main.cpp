@@ -13,6 +13,7 @@
 #include "app/game_session.h"
 #include "app/screen_description.h"
 #include "backend/web/web_app.h"
+#include "backend/web/web_platform.h"
 #include "game/ads/ad_test_panel.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
   SessionOptions options;
   options.assets = kAssets;
   options.data_dir = kDataDir;
+  options.platform = [] { return std::make_unique<WebPlatform>(); };
   // The page passes ?seed=N as --seed N.
   for (int i = 1; i < argc; ++i) {
     const Result<bool> shared = ReadSessionOption(argc, argv, i, options);

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/game_session.h"
+#include "backend/desktop/png.h"
 #include "backend/headless/software_fonts.h"
 #include "backend/headless/software_renderer.h"
 #include "game/board/element.h"

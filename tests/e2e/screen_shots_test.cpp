@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/headless_driver.h"
+#include "backend/desktop/png.h"
 #include "runtime/resources/sprite.h"
 
 namespace fs = std::filesystem;

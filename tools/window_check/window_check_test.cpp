@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "backend/desktop/png.h"
 #include "backend/sdl/sdl_app.h"
 #include "backend/sdl/sdl_audio_output.h"
 #include "runtime/input/pointer_input.h"

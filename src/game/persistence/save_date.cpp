@@ -10,6 +10,7 @@
 #include "game/board/player_data.h"
 #include "game/persistence/save_file.h"
 #include "runtime/core/debug.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/platform/data_directory.h"
 #include "runtime/platform/files/atomic_file.h"
 #include "runtime/platform/files/regular_file.h"
@@ -33,7 +34,7 @@ SaveRead ReadSave(const std::string& path) {
 // The moment as a file name can carry it: 20260101T120000Z.
 std::string UtcStamp() {
   using namespace std::chrono;
-  const auto now = floor<seconds>(system_clock::now());
+  const auto now = floor<seconds>(Platform::Current().Now());
   const auto day = floor<days>(now);
   const year_month_day date{day};
   const hh_mm_ss time{now - day};

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/headless_driver.h"
+#include "backend/desktop/png.h"
 #include "checker.h"
 #include "game/board/reade_data.h"
 #include "picture.h"
