@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "include_rules.h"
 
@@ -59,6 +60,25 @@ TEST(LayerOrder, TheSimulatedSdksStandBesideTheRuntime) {
     if (!may.count("sdk")) continue;
     EXPECT_TRUE(l.name == "shell" || l.name == "ads" || may.count("shell") || may.count("ads"))
         << "layer " << l.name << " uses the simulated SDKs other than through the shell or the ad service";
+  }
+}
+
+// The page is built from the layers of the same table (web/ sets the compiler and links the web
+// entry of src/app), so no build file of web/ names a source or gathers those of src/ itself.
+TEST(LayerOrder, ThePageIsBuiltFromTheLayersAlone) {
+  for (const char* name : {"web/CMakeLists.txt", "web/toolchain.cmake"}) {
+    std::ifstream in(fs::path(NUMPATH_SOURCE_DIR) / name);
+    ASSERT_TRUE(in) << name;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      const std::string code = line.substr(0, line.find('#'));
+      // The browser test's floor page (hello/) is the one program of its own there.
+      EXPECT_FALSE(code.find(".cpp") != std::string::npos && code.find("hello/hello.cpp") == std::string::npos)
+          << name << ":" << n << " names a source: " << line;
+      EXPECT_FALSE(code.find("GLOB") != std::string::npos && code.find("${src}") != std::string::npos &&
+                   code.find("page") == std::string::npos)
+          << name << ":" << n << " gathers sources of src/: " << line;
+    }
   }
 }
 
