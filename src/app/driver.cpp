@@ -221,6 +221,7 @@ void RegisterDriverCommands() {
   done = true;
   RegisterRuntimeDriverCommands();
   RegisterGameDriverCommands();
+  RegisterDailyDriverCommands();
   RegisterAdsDriverCommands();
   // quit is the reading loop's own: a help entry with a command that is never reached.
   RegisterDriverCommand("quit", [](Driver&, std::string_view) {}, {"quit", "end the run (the end of the script does too)"});

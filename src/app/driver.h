@@ -124,6 +124,7 @@ void RegisterDriverCommand(std::string name, F command, DriverCommandHelp help) 
 void RegisterDriverCommands();
 void RegisterRuntimeDriverCommands();
 void RegisterGameDriverCommands();
+void RegisterDailyDriverCommands();
 
 // Output forms shared by the commands.
 std::string DriverFloat(double v);  // shortest text that reads back as the same float

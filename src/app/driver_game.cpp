@@ -1,14 +1,20 @@
 // Driver commands that drive and report the game itself: level buttons, drags over nodes, the
 // nodes and lines of the board, the path, the controller's state, the progress and what the
-// screen shows in words.
+// screen shows in words, and the back key.
+#include <optional>
 #include <sstream>
 
+#include "app/back_key.h"
 #include "app/driver.h"
 #include "app/screen_description.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/model/calendar_date.h"
+#include "game/model/tiers.h"
+#include "game/stats/statistics.h"
+#include "runtime/platform/local_date.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/text.h"
 
@@ -251,6 +257,26 @@ void Progress(Driver& d, std::string_view) {
           << " hard=" << Join(p.chaper_hard) << " record=" << p.max_chaper_hard_count << "\n";
 }
 
+void Stats(Driver& d, std::string_view) {
+  const StatisticsRecord& r = Statistics::Instance().record();
+  for (const Tier& tier : Tiers()) {
+    const StatisticsRecord::TierCounts& c = r.tiers[size_t(tier.number)];
+    d.out() << "stats " << tier.name << " won=" << c.won << " attempts=" << c.attempts << " answers=" << c.answers << "\n";
+  }
+  d.out() << "stats runs played=" << r.runs_played << " best=" << r.best_run << " last=" << Join(r.last_runs) << "\n";
+  const int32_t today = CalendarDate::DayNumber(LocalDate::Today()).value_or(0);
+  std::string days;
+  for (const std::string& day : Statistics::Instance().DailyDaysSolved()) days += (days.empty() ? "" : ",") + day;
+  d.out() << "stats daily today=" << CalendarDate::Text(today) << " streak=" << r.Streak(today) << " days=" << days << "\n";
+}
+
+// The back key, as Esc in the window; a confirmed quit prints "quit" (the script goes on).
+DriverTask Back(Driver& d, std::string_view) {
+  std::ostream* out = &d.out();
+  PressBackKey(d.runtime().root(), [out] { *out << "quit\n"; });
+  co_await d.Frames(1);
+}
+
 }  // namespace
 
 void RegisterGameDriverCommands() {
@@ -268,5 +294,9 @@ void RegisterGameDriverCommands() {
   RegisterDriverCommand("marks", Marks, {"marks", "the nodes whose marker is shown"});
   RegisterDriverCommand("state", State, {"state", "state tier=T level=L hard_now=H timer=S playing=0/1 answer=0/1 music=0/1"});
   RegisterDriverCommand("progress", Progress, {"progress", "progress easy=... medium=... hard=... record=R, the record in memory"});
+  RegisterDriverCommand("stats", Stats,
+                        {"stats", "the statistics: a line per tier (won, attempts, answers), the challenge's runs (played, "
+                                  "best, last), the daily board's today, streak and days solved"});
+  RegisterDriverCommand("back", Back, {"back", "the back key (Esc in the window): one screen back; prints quit when the game ends"});
   RegisterDriverCommand("screen", Screen, {"screen", "what the screen shows, in words, as a screen reader is told"});
 }

@@ -22,6 +22,7 @@ struct SessionOptions {
   std::string assets;    // the assets root (scene.json, Tables/, Elements/, Audios/)
   std::string data_dir;  // the application's private data directory; empty for the default
   std::optional<uint64_t> seed;
+  std::optional<std::string> date;  // the day taken for today (YYYY-MM-DD); else the local date
   std::string scene = "scene.json";  // scene file below the assets root
   bool echo = false;  // the driver prints each command ("> frames 3") before what it prints
   // The front end's device (runtime/platform/api/platform.h), made for the game and installed on

@@ -14,6 +14,7 @@ namespace {
 void Usage() {
   std::printf(
       "usage: numpath-headless [--script FILE] [--echo] [--assets DIR] [--data-dir DIR] [--seed N]\n"
+      "                       [--date YYYY-MM-DD]\n"
       "  runs the game without a window or sound, reading driver commands from FILE (standard\n"
       "  input without --script); see tests/scenarios/*.np for examples. One `frames` runs at\n"
       "  most 1000000 frames and one `wait` at most 10000 seconds; more is an error\n"

@@ -60,6 +60,15 @@ std::string DescribeScreen(SceneObject& c) {
       return Joined(Said(c, "Choice_Level/HardChaper_Info/Title"), Said(c, "Choice_Level/HardChaper_Info/Text"));
     return Joined(Joined(Said(c, "Choice_Level/Name"), "选择关卡"), Said(c, "Choice_Level/Progress"), "，");
   }
+  if (Visible(c, "Stats")) {
+    // The title, then each section's lines: a tier's counts after its name, the runs, the streak.
+    std::string said = Said(c, "Stats/Title");
+    for (const char* row : {"Tiers/Easy", "Tiers/Medium", "Tiers/Hard"})
+      said = Joined(said, Joined(Said(c, std::string("Stats/") + row + "/Name"), Said(c, std::string("Stats/") + row + "/Counts"), " "), "，");
+    said = Joined(said, Joined(Said(c, "Stats/Runs/Title"), Said(c, "Stats/Runs/Best"), " "), "，");
+    return Joined(said, Joined(Said(c, "Stats/Daily/Title"), Said(c, "Stats/Daily/Streak"), " "), "，");
+  }
+  if (Visible(c, "Daily")) return Joined(Said(c, "Daily/Title"), Said(c, "Daily/Streak"));
   if (Visible(c, "Choice_Hard")) return Joined(Said(c, "Choice_Hard/Title"), Said(c, "Choice_Hard/Hint"));
   return {};
 }

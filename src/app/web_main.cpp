@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/driver.h"
@@ -15,6 +16,7 @@
 #include "backend/web/web_app.h"
 #include "backend/web/web_platform.h"
 #include "game/ads/ad_test_panel.h"
+#include "game/flow/game_mgr.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
 
@@ -45,6 +47,7 @@ struct Page {
   bool tip_pending = false;
   bool save_tip_said = false;
   std::string announced;  // what the live region says now
+  std::string board_code;  // from the page's link (#board=CODE), played after the first frame
 };
 Page* page = nullptr;
 
@@ -84,6 +87,12 @@ std::string TakeOutput(int id) {
 }
 
 void AfterFrame(double dt) {
+  // A link to a board: played once the first frame has shown the tier choice, as if its code had
+  // been typed there (a refused code is a tip over the tier choice).
+  if (!page->board_code.empty()) {
+    if (GameMgr* mgr = page->session->ControllerObject().GetComponent<GameMgr>()) mgr->PlayCode(page->board_code);
+    page->board_code.clear();
+  }
   if (page->tip_pending) {
     page->tip_pending = false;
     if (TipsMgr* tips = MonoSingleton<TipsMgr>::Instance()) tips->ShowErrorMes(kNotKeptTip);
@@ -122,6 +131,10 @@ int main(int argc, char** argv) {
   options.platform = [] { return std::make_unique<WebPlatform>(); };
   // The page passes ?seed=N as --seed N.
   for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--board" && i + 1 < argc) {
+      page->board_code = argv[++i];
+      continue;
+    }
     const Result<bool> shared = ReadSessionOption(argc, argv, i, options);
     if (!shared || !*shared)
       Debug::LogError("the page's setting " + std::string(argv[i]) + " is not used: " + shared.error());

@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/back_key.h"
 #include "app/game_session.h"
 #include "backend/sdl/windowed.h"
-#include "game/flow/game_mgr.h"
-#include "game/game_components.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/platform/api/platform.h"
@@ -20,16 +19,6 @@ TipsMgr* Tips(GameSession& session) {
   std::vector<TipsMgr*> found;
   session.runtime().root().GetComponentsInChildren(found, true);
   return found.empty() ? nullptr : found.front();
-}
-
-// Esc during play: the game's dialog asks, and only its confirm quits.
-bool QuitNowOrAsk(GameSession& session, const std::function<void()>& quit) {
-  SceneObject* controller = FindGameController(session.runtime().root());
-  GameMgr* mgr = controller ? controller->GetComponent<GameMgr>() : nullptr;
-  TipsMgr* tips = Tips(session);
-  if (!mgr || !mgr->isStarGame || !tips || !tips->hint()) return true;
-  tips->ShowHintConfirmOrCancel("", "确定要退出游戏吗？", [quit] { quit(); });
-  return false;
 }
 
 std::string NewPictureFile() {
@@ -66,9 +55,10 @@ std::string PictureSavedTip(const std::string& file, const std::string& home) {
 }
 
 void UseGameWindowKeys(GameSession& session, WindowOptions& window) {
-  // Under a video Esc is the video's, and it ignores it.
+  // Esc is the back key; under a video it is the video's, and it ignores it.
   window.on_escape = [&session](const std::function<void()>& quit) {
-    return session.GameGetsKeys() && QuitNowOrAsk(session, quit);
+    if (session.GameGetsKeys()) PressBackKey(session.runtime().root(), quit);
+    return false;
   };
   if (window.on_debug_key) window.on_debug_key = session.GameKey(std::move(window.on_debug_key));
   window.screenshot_file = NewPictureFile;

@@ -1,5 +1,5 @@
-// What the window's keys do in the game: Esc during play asks first with the game's own
-// confirmation dialog (confirm quits, cancel goes on; elsewhere Esc quits at once), and F12 saves
+// What the window's keys do in the game: Esc is the back key (back_key.h: one screen back, and
+// on the tier choice the game's own dialog asks before it quits), and F12 saves
 // its picture in the per-user pictures folder under the time it was taken, with a tip that says
 // where. While a full-screen video shows, it takes the game's keys as it takes every touch, as a
 // phone's back key goes to the ad in front: Esc and the debug key do nothing, and closing the

@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "numpath: the game could not start (see the lines above)\n");
     return 1;
   }
-  // In the window the network's state is the machine's own; F2 opens the ad test panel; Esc
-  // asks first during play, F12 saves into the pictures folder; under a video neither Esc nor F2
-  // reaches the game.
+  // In the window the network's state is the machine's own; F2 opens and closes the ad test
+  // panel; Esc goes back a screen (and asks before quitting), F12 saves into the pictures folder;
+  // under a video neither Esc nor F2 reaches the game.
   NetworkReachability::UseDeviceState();
   window.on_debug_key = [] { AdTestPanel::Toggle(); };
   UseGameWindowKeys(session, window);

@@ -247,3 +247,36 @@ TEST_F(Tips, ATipNeverCoversTheControlJustClicked) {
   }
   EXPECT_EQ(pool().size(), 1u) << "one tip, reused and placed anew each time";
 }
+
+TEST_F(Tips, ATipKeepsClearOfWhatTheGameGivesAndOfTheControlTogether) {
+  struct Case {
+    const char* what;
+    std::vector<WorldBox> areas;  // world units, y up
+    float tip_y;
+  };
+  // The tip (600 x 90, its place 200 below the middle) rises 90 along its clip; the control
+  // sits above the middle, at y 250 to 350.
+  const Case cases[] = {
+      {"nothing to keep clear of but the control: the template's place", {}, -200},
+      {"a node at the tip's place, the control at the mirrored one: the nearest place clear of both",
+       {{{-40, -240}, {40, -160}}}, -100},
+      {"the path across both places: the nearest place between", {{{-300, -260}, {300, -140}}, {{-300, 140}, {300, 260}}}, -80},
+      {"the path over most of the screen: the one place left", {{{-300, -640}, {300, -140}}, {{-300, 60}, {300, 640}}}, -80},
+  };
+  SceneObject& control = runtime->root().Find("Canvas")->AddChild("Control");
+  control.AddComponent<Image>();
+  control.AddComponent<MyButton>();
+  control.transform().localPosition = {0, 300, 0};
+  control.transform().size = {200, 100};
+  const Vector2 at = WorldToScreen(control.transform().WorldCenter(), runtime->referenceSize());
+  runtime->input().Down(0, at);
+  runtime->input().Up(0, at);
+  Frames(1);
+  for (const Case& c : cases) {
+    tips->SetKeepClear([&c] { return c.areas; });
+    PlayTipsOut();
+    tips->ShowErrorMes(c.what);
+    SceneObject* tip = pool().back();
+    EXPECT_FLOAT_EQ(tip->transform().localPosition.y, c.tip_y) << c.what;
+  }
+}

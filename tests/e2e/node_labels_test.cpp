@@ -9,42 +9,20 @@
 #include <filesystem>
 #include <map>
 
-#include "app/game_session.h"
 #include "backend/desktop/png.h"
 #include "backend/headless/software_fonts.h"
-#include "backend/headless/software_renderer.h"
+#include "drawn_picture.h"
 #include "game/board/element.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "runtime/resources/sprite.h"
 #include "runtime/scene/draw_list.h"
 #include "runtime/scene/text.h"
+#include "shipped_boards.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  Color At(int x, int y) const {
-    const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-  }
-  bool Same(const Picture& o, int x, int y) const {
-    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
-    return rgba[i] == o.rgba[i] && rgba[i + 1] == o.rgba[i + 1] && rgba[i + 2] == o.rgba[i + 2];
-  }
-};
-
-Picture Draw(SceneObject& root, Vector2 size) {
-  DrawList list;
-  list.Build(root);
-  SoftwareRenderer renderer(int(size.x), int(size.y), size);
-  renderer.Clear({0, 0, 0, 1});
-  renderer.Draw(list, &SoftwareFonts::Shared());
-  return {renderer.width(), renderer.height(), renderer.pixels()};
-}
-
 // The labels of one kind ("Count" or "Name") on every node of the board, made see-through (or
 // given back their opacity).
 void SetLabelsShown(const std::vector<SceneObject*>& nodes, const char* part, bool shown) {
@@ -54,39 +32,17 @@ void SetLabelsShown(const std::vector<SceneObject*>& nodes, const char* part, bo
 }  // namespace
 
 TEST(NodeLabels, FitTheirCirclesAndReadOnEveryShippedBoard) {
-  const fs::path data = fs::temp_directory_path() / ("numpath-labels-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  SessionOptions options;
-  options.assets = NUMPATH_SOURCE_DIR "/assets";
-  options.data_dir = data.string();
-  GameSession session(options);
-  ASSERT_TRUE(session.Start());
-  Runtime& rt = session.runtime();
-  rt.Frame(1.0 / 60);
-  InstallSoftwareTextLayouter(&rt.root());
-  GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
-  ASSERT_NE(mgr, nullptr);
-  mgr->Choice_Hard_info->SetActive(false);
-  mgr->Fight_Game_info->SetActive(true);
-  const Vector2 size = rt.referenceSize();
-
   float worst = 100, tightest_fit = 100;
   int boards = 0, titles = 0;
-  const std::vector<Chaper> chapters = mgr->chapers;  // board loading reads the table, not this
-  for (const Chaper& level : chapters) {
-    SCOPED_TRACE(level.detail_id);
-    mgr->scale = level.scale;
-    mgr->offset_x = level.offset_x;
-    mgr->offset_y = level.offset_y;
-    mgr->level_id = 1;  // no full-screen ad before it
-    mgr->StartRoutine("InitElements", mgr->InitElements(level.detail_id));
-    rt.Frame(1.0 / 60);
-    const std::vector<SceneObject*>& nodes = mgr->element_gos_used;
-    ASSERT_FALSE(nodes.empty());
+  ForEachShippedBoard("labels", [&](GameSession& session, GameMgr& mgr, const Chaper& level) {
+    Runtime& rt = session.runtime();
+    InstallSoftwareTextLayouter(&rt.root());
+    const Vector2 size = rt.referenceSize();
+    const std::vector<SceneObject*>& nodes = mgr.element_gos_used;
     for (SceneObject* node : nodes) node->GetComponent<Element>()->IsUsed();
     ++boards;
 
-    const Picture all = Draw(rt.root(), size);
+    const DrawnPicture all = DrawScreen(rt.root(), size);
     // NUMPATH_LABEL_PICTURES=DIR keeps every board's picture there, for looking at.
     if (const char* keep = std::getenv("NUMPATH_LABEL_PICTURES"))
       (void)Png::Write(fs::path(keep) / (level.detail_id + ".png"), all.width, all.height, all.rgba);
@@ -95,7 +51,7 @@ TEST(NodeLabels, FitTheirCirclesAndReadOnEveryShippedBoard) {
     // belongs to the nearest node.
     for (const char* part : {"Count", "Name"}) {
       SetLabelsShown(nodes, part, false);
-      const Picture without = Draw(rt.root(), size);
+      const DrawnPicture without = DrawScreen(rt.root(), size);
       SetLabelsShown(nodes, part, true);
       struct Circle {
         Vector2 centre;
@@ -125,10 +81,9 @@ TEST(NodeLabels, FitTheirCirclesAndReadOnEveryShippedBoard) {
           ASSERT_GE(contrast, 4.5f) << part << " on a pixel it does not read on at " << x << "," << y;
         }
     }
-  }
+  });
   std::printf("%d boards, %d titles: lowest contrast of a label against a pixel under it %.2f; closest a label comes "
               "to its circle's edge %.1f px\n",
               boards, titles, worst, tightest_fit);
   EXPECT_GT(boards, 100);
-  fs::remove_all(data);
 }

@@ -10,6 +10,7 @@
 //                      before the run
 //   #! saved easy=1,2 medium= hard= record=N
 //                      what the save file must hold after the run, as the game reads it back
+//   #! statistics TEXT the statistics file holds this text before the run
 //   #! without PATH    the assets with the object at PATH (from the scene's root, "/Canvas/...")
 //                      left out of their scene: a scene that lacks part of the game's contract,
 //                      made from the one the game ships so that it cannot drift from it
@@ -175,7 +176,7 @@ struct Script {
   std::string text;
   SessionOptions options;
   int expected_status = 0;
-  std::string progress, saved;
+  std::string progress, saved, statistics;
   std::vector<std::string> expected;
   std::shared_ptr<TempFolder> edited_assets;  // where a `without` directive made them
 };
@@ -204,6 +205,7 @@ Script Read(const std::string& name) {
       else if (key == "progress") s.progress = line.substr(3 + 9);
       else if (key == "saved") s.saved = line.substr(3 + 6);
       else if (key == "without") without.push_back(line.substr(3 + 8));
+      else if (key == "statistics") s.statistics = line.substr(3 + 11);
       else ADD_FAILURE() << "unknown directive " << key;
     } else if (line.rfind("#> ", 0) == 0) {
       s.expected.push_back(line.substr(3));
@@ -217,11 +219,12 @@ Script Read(const std::string& name) {
   return s;
 }
 
-// Empties the script's data directory and writes the progress it starts from.
+// Empties the script's data directory and writes the progress and the statistics it starts from.
 void FreshData(const Script& s) {
   fs::remove_all(s.options.data_dir);
   fs::create_directories(s.options.data_dir);
   if (!s.progress.empty()) WriteProgress(s.progress, s.options.data_dir);
+  if (!s.statistics.empty()) std::ofstream(fs::path(s.options.data_dir) / "Statistics.json") << s.statistics;
 }
 
 // The bytes of the save file in the data directory, or "no save file".

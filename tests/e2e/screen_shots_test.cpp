@@ -1,9 +1,15 @@
 // The game's screens as `shot` draws them, compared with reference pictures kept in
 // tests/data/shots: the tier choice, the easy level list, the first easy board with a path
 // drawn, the help, a path half drawn, the win and the loss panels (their animations played
-// out), a level list part played, the ad test panel, and two as windows show them: the level
-// list in a wide window with bars, and the answer's video in front of the board at the window's
-// default size. A change to the scene, the renderer or the fonts that moves what a player sees
+// out), a level list part played, the ad test panel, and some as windows show them: the level
+// list in a wide window with black bars at its sides, the board and the win panel on a phone's
+// tall screen with the bands above and below in the scene's own edge colours, the ad test panel
+// and the answer's video in front of the board at the window's default size; the tip for the
+// answer without a network over the first board, as a window and on a phone; the statistics
+// screen of a player with a month of daily boards and thirty challenge runs, at the default size,
+// in a wide window and on the month before; and the board of a day: the daily screen (its
+// calendar and code field) and the day's win, each at two sizes. A change to the scene, the
+// renderer or the fonts that moves what a player sees
 // shows up here, over the whole screen or in any small part of it (one digit of a text).
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
@@ -11,11 +17,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "app/headless_driver.h"
 #include "backend/desktop/png.h"
+#include "game/model/calendar_date.h"
+#include "game/stats/statistics_record.h"
 #include "runtime/resources/sprite.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +78,23 @@ Difference Compare(const Sprite& a, const Sprite& b) {
     }
   return d;
 }
+// What a player has done by 2026-12-25: levels of each tier, thirty challenge runs of all
+// heights, a streak of the last five days, a day in December played later from the calendar
+// and days of November.
+std::string PlayedStatistics() {
+  StatisticsRecord r;
+  r.tiers[0] = {42, 57, 3};
+  r.tiers[1] = {17, 31, 6};
+  r.tiers[2] = {88, 120, 0};
+  for (int32_t i = 0; i < 33; ++i) r.AddRun((i * 7) % 19 + (i == 20 ? 30 : 0));
+  auto day = [](const char* date) { return *CalendarDate::DayNumber(date); };
+  for (const char* date : {"2026-11-02", "2026-11-03", "2026-11-17", "2026-11-30", "2026-12-01", "2026-12-02",
+                           "2026-12-03", "2026-12-09", "2026-12-21", "2026-12-22", "2026-12-23", "2026-12-24",
+                           "2026-12-25"})
+    r.AddDailyWin(day(date), 75, true);
+  r.AddDailyWin(day("2026-12-14"), 120, false);
+  return r.Encode();
+}
 }  // namespace
 
 TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
@@ -76,15 +102,20 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   fs::remove_all(out);
   fs::create_directories(out);
   auto shot = [&](const char* name) { return "shot " + (out / name).string() + "\n"; };
+  auto sized = [&](const char* name, int w, int h) {
+    return "shot " + (out / name).string() + " " + std::to_string(w) + " " + std::to_string(h) + "\n";
+  };
   struct Run {
     const char* assets;  // below the source tree
     std::string script;
+    std::string statistics = {};  // the statistics file the run starts from, when it names one
   };
   const Run runs[] = {
       {"assets", "frames 2\n" + shot("tier_choice.png") + "click Choice_Hard/Easy\nframes 2\n" + shot("level_list.png") +
-                     "level 1\nframes 2\nenter 2\nenter 3\nframes 30\n" + shot("board.png") + "click Fight/Help\nframes 2\n" +
-                     shot("help.png") + "click Explain/Close\nrelease\ndrag 2 3 1\nframes 60\n" + shot("result_win.png") +
-                     "ads panel on\nframes 2\n" + shot("ad_panel.png")},
+                     "level 1\nframes 2\nenter 2\nenter 3\nframes 30\n" + shot("board.png") + sized("board_390x844.png", 390, 844) +
+                     "click Fight/Help\nframes 2\n" + shot("help.png") + "click Explain/Close\nrelease\ndrag 2 3 1\nframes 60\n" +
+                     shot("result_win.png") + sized("result_win_390x844.png", 390, 844) + "ads panel on\nframes 2\n" +
+                     shot("ad_panel.png") + sized("ad_panel_540x960.png", 540, 960)},
       // The small test tables: a level that can be lost, and a list with one level won.
       // Half way through drawing a path (the band to the pointer, the value so far), then a path lost.
       {"tests/data/game", "frames 2\nclick Choice_Hard/Easy\nlevel 1\npointer down 110 680\npointer move 360 480\n"
@@ -96,12 +127,31 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
                               // answer's video in front of the board.
                               "shot " + (out / "level_list_800x600.png").string() + " 800 600\n" +
                               "level 2\nclick BG/Answer\nwait 1\nshot " + (out / "answer_video_540x960.png").string() + " 540 960\n"},
+      {"assets", "date 2026-12-25\nframes 2\nclick Choice_Hard/Stats\nframes 2\n" + shot("statistics.png") + "shot " +
+                     (out / "statistics_1280x720.png").string() + " 1280 720\nclick Stats/Daily/Prev\nframes 2\nshot " +
+                     (out / "statistics_november_540x960.png").string() + " 540 960\n",
+       PlayedStatistics()},
+      // The board of a day (the runs take 2026-12-25 for today): the daily screen with a code
+      // typed, the day's win with its code, time and streak, and the daily screen with the day
+      // solved, each at two sizes.
+      {"assets", "frames 2\nclick Choice_Hard/Daily\ntype Daily/Code P00MACZ\nframes 2\n" + shot("daily.png") +
+                     "click Daily/Play\nwait 83\ndrag 1 3 4 9 8 13 11 12 6\nframes 60\n" + shot("daily_win.png") + "shot " +
+                     (out / "daily_win_540x960.png").string() + " 540 960\nclick Result/Win/Btns/Close\nframes 2\nshot " +
+                     (out / "daily_solved_1000x700.png").string() + " 1000 700\n"},
+      // The tip for the answer without a network, fully shown, clear of the start and the end.
+      {"assets", "frames 2\nclick Choice_Hard/Easy\nlevel 1\nframes 2\nnet off\nclick BG/Answer\nwait 1\n" + shot("tip_offline.png") +
+                     sized("tip_offline_390x844.png", 390, 844) + "net on\n"},
   };
   for (const Run& run : runs) {
     SessionOptions options;
     options.assets = fs::path(NUMPATH_SOURCE_DIR) / run.assets;
-    options.data_dir = (out / "data" / run.assets).string();
+    options.data_dir = (out / "data" / (run.assets + std::to_string(&run - runs))).string();
     options.seed = 1;
+    if (!run.statistics.empty()) {
+      fs::create_directories(options.data_dir);
+      std::ofstream(fs::path(options.data_dir) / "Statistics.json") << run.statistics;
+    }
+    options.date = "2026-12-25";
     std::istringstream script(run.script);
     std::ostringstream printed;
     ASSERT_EQ(RunHeadless(options, script, printed), 0) << printed.str();
@@ -109,8 +159,12 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
 
   const bool update = std::getenv("NUMPATH_UPDATE_SHOTS") != nullptr;
   const fs::path references = fs::path(NUMPATH_TEST_DATA) / "shots";
-  for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "help.png", "result_win.png", "ad_panel.png",
-                           "drawing.png", "result_lose.png", "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png"}) {
+  for (const char* name : {"tier_choice.png", "level_list.png", "board.png", "board_390x844.png", "help.png", "result_win.png",
+                           "result_win_390x844.png", "ad_panel.png", "ad_panel_540x960.png", "drawing.png", "result_lose.png",
+                           "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png", "tip_offline.png",
+                           "tip_offline_390x844.png", "statistics.png", "statistics_1280x720.png",
+                           "statistics_november_540x960.png", "daily.png", "daily_win.png", "daily_win_540x960.png",
+                           "daily_solved_1000x700.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);

@@ -35,6 +35,24 @@ TEST(LayerOrder, TheModelStandsOnTheCoreAndTheBoardBelowTheUi) {
   for (const char* above : {"ui", "ads", "persistence", "flow", "game"}) EXPECT_FALSE(board.count(above)) << above;
 }
 
+// The statistics sit beside the save, below the game flow that records them: they know the tiers
+// of the model and no board, save, screen or flow.
+TEST(LayerOrder, TheStatisticsStandBesideTheSaveBelowTheFlow) {
+  const std::vector<Layer> table = BuiltTable();
+  const std::set<std::string> stats = layers::MayUse(table, "stats");
+  EXPECT_TRUE(stats.count("model"));
+  for (const char* other : {"board", "persistence", "ui", "ads", "flow", "game"}) EXPECT_FALSE(stats.count(other)) << other;
+  EXPECT_TRUE(layers::MayUse(table, "flow").count("stats"));
+  EXPECT_FALSE(layers::MayUse(table, "persistence").count("stats"));
+}
+
+// The generator and grader stand on the model alone, so the game and the level tool make boards
+// with the same code and neither brings the other's screens or files into it.
+TEST(LayerOrder, TheGeneratorStandsOnTheModelAlone) {
+  const std::vector<Layer> table = BuiltTable();
+  EXPECT_EQ(layers::MayUse(table, "puzzles"), (std::set<std::string>{"core", "model"}));
+}
+
 TEST(LayerOrder, EveryIncludeOfTheSourcesIsAllowed) {
   for (const layers::Violation& v : layers::CheckSources(NUMPATH_SOURCE_DIR, BuiltTable()))
     ADD_FAILURE() << layers::ToString(v);

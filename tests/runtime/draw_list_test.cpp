@@ -199,7 +199,7 @@ TEST(DrawList, ControlsLookGreyedWhenNotInteractableAndPressedWhileHeld) {
 
   button.interactable = false;  // a held control that cannot be used does not look pressed
   DrawList off = build();
-  const Color grey_yellow = DrawList::Greyed(yellow), grey_ink = DrawList::Greyed(ink);
+  const Color grey_yellow = DrawList::Greyed(yellow), grey_ink = DrawList::GreyedInk(ink);
   EXPECT_EQ(off.items()[0].color, grey_yellow);
   EXPECT_EQ(off.items()[1].color, grey_ink);
   EXPECT_EQ(off.items()[2].color, yellow);

@@ -259,7 +259,7 @@ TEST(Pause, TheGameStandsStillUnderACoverWhileThePlatformClockRuns) {
   EXPECT_EQ(s.log.back(), "third@" + std::to_string(game_frame + 59));
 }
 
-TEST(Pause, PointerEventsGoToTheCoverAlone) {
+TEST(Pause, PointerEventsGoToTheCoverAloneAndATouchItTookEndsForTheGame) {
   Runtime rt;
   std::vector<std::string> events;
   rt.root().AddComponent<ReleaseWatcher>(&events);
@@ -300,7 +300,8 @@ TEST(Pause, PointerEventsGoToTheCoverAlone) {
   rt.input().Down(0, at(150, 0));  // the game has the pointer again
   rt.input().Up(0, at(150, 0));
   rt.Frame(0.016);
-  EXPECT_EQ(events, (std::vector<std::string>{"enter B", "click B", "released"}));
+  // The drag the cover took ended for the game: its first frame again notes the release.
+  EXPECT_EQ(events, (std::vector<std::string>{"released", "enter B", "click B", "released"}));
 }
 
 // What a device hears of each source, from what the runtime tells its audio output.

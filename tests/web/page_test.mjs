@@ -438,9 +438,14 @@ try {
       t.onerror = () => reject(String(t.error));
     };
   })`);
+  const statsBefore = await game.run('stats');
   await page.reload();
   await ready(page);
   check(damaged && /progress easy=1,2,3 /.test(await game.run('progress')), 'after a reload the progress is there, beside damaged records', await game.run('progress'));
+  // The statistics are kept in a file of their own beside the save, in the same storage.
+  const statsAfter = await game.run('stats');
+  check(/stats easy won=3 attempts=\d+/.test(statsBefore) && statsAfter === statsBefore, 'after a reload the statistics are there too',
+        JSON.stringify({ statsBefore, statsAfter }));
   const storageLog = await game.run('log');
   const movedAside = (storageLog.match(/moved aside to the database numpath-set-aside/g) ?? []).length;
   check(movedAside === 5 && /PlayerData\.data, had a time that is not a date/.test(storageLog) && (await page.eval('window.numpath.stats().storageKept')),
@@ -653,11 +658,18 @@ try {
   const tips = await game.run('tips');
   check(/tip ".*进度不会保留"/.test(tips), 'without IndexedDB a tip says the progress will not be kept', tips);
   // The phone turned on its side: the canvas follows, and the scene, letterboxed anew, is
-  // played there with a pen.
+  // played there with a pen; a hint over the game's top bar asks to turn it upright, and takes
+  // no touches.
+  const turnHint = () => page.eval('getComputedStyle(document.getElementById("turn")).display');
+  const uprightHint = await turnHint();
   await page.viewport(phone.height, phone.width, phone.ratio, phone.mobile);
   await game.run('frames 5');
   const turned = await page.eval('window.numpath.stats()');
   check(turned.canvas[0] === 2532 && turned.canvas[1] === 1170, 'turned, the canvas has the device\'s pixels (844 x 390 at 3)', JSON.stringify(turned));
+  const sidewaysHint = await turnHint();
+  writeFileSync(join(out, 'turned_phone.png'), await page.screenshot());
+  check(uprightHint === 'none' && sidewaysHint === 'flex', 'the phone on its side shows the hint to turn it upright, held upright it does not',
+        `upright ${uprightHint}, on its side ${sidewaysHint}; picture turned_phone.png in ${out}`);
   game = new Game(page, phone.height, phone.width);
   await game.tap('Choice_Hard/Easy', { with: 'pen' });
   await game.tap('level 1', { with: 'pen' });
@@ -713,6 +725,17 @@ try {
           near(pixel(b, left + 0.25 * 720 * k, top + 150 * k), backdrop) && outside.every((c) => near(c, [0, 0, 0])),
           `the ${name}'s loading screen has the first frame's top bar (${barRows(a)} rows against ${barRows(b)}), backdrop and bars`,
           `pictures loading_${name}.png and first_frame_${name}.png in ${out}`);
+    // A phone held upright has bands above and below the scene: they show the top bar's colour
+    // above and the backdrop's below, loading and from the first frame on; a desktop's bars at
+    // the sides stay black, and it shows no hint to turn the screen.
+    if (top > 2) {
+      const bands = [pixel(a, a.width / 2, 1), pixel(b, b.width / 2, 1), pixel(a, a.width / 2, a.height - 2), pixel(b, b.width / 2, b.height - 2)];
+      check(near(bands[0], bar) && near(bands[1], bar) && near(bands[2], backdrop) && near(bands[3], backdrop),
+            `the ${name}'s bands above and below the scene show the top bar's and the backdrop's colours`, JSON.stringify(bands));
+    } else {
+      const hint = await p.eval('getComputedStyle(document.getElementById("turn")).display');
+      check(hint === 'none', `the ${name} shows no hint to turn the screen`, hint);
+    }
     check(shown > 10 && shown < 90 && Math.abs(share * 100 - shown) < 6 && gone,
           `the ${name}'s loading bar shows the bytes come (${shown} %, ${(share * 100).toFixed(0)} % of it filled) and goes with the first frame`,
           `pictures in ${out}`);
@@ -826,6 +849,45 @@ try {
   check(/progress easy= medium= hard= record=0/.test(await game.run('progress')), 'after a damaged save the progress starts afresh', await game.run('progress'));
   const kept = await page.eval('Module.FS.readdir("/data").join(" ")');
   check(/PlayerData\.data\.damaged-/.test(kept), 'the damaged file is kept beside', kept);
+
+  // The board of a day is made from the date alone: the page makes the same boards, node for
+  // node, as the desktop program, for a week of days (every band); and a link to a board by its
+  // code plays that board.
+  const week = ['2026-12-21', '2026-12-22', '2026-12-23', '2026-12-24', '2026-12-25', '2026-12-26', '2026-12-27'];
+  ({ page, game } = await play(phone));
+  await game.run('date 2026-12-27');
+  const making = [];
+  for (const day of week) {
+    await game.run('click Choice_Hard/Daily');
+    // The tap on the day makes its board and runs one frame: the time the player waits for it.
+    const tapped = Date.now();
+    await game.run(`calendar-play ${day}`);
+    making.push(Date.now() - tapped);
+    const shown = await game.run('code\nboard');
+    const count = Number((/board nodes=(\d+)/.exec(shown) || [])[1]);
+    const nodes = Array.from({ length: count }, (_, k) => `node ${k + 1}`).join('\n');
+    const onPage = shown + (await game.run(nodes));
+    await game.run('click BG/Choice_Hard_Btn\nclick Tips/Hint/Confirm');
+    const native = headlessRun(`frames 1\ndate 2026-12-27\nclick Choice_Hard/Daily\ncalendar-play ${day}\ncode\nboard\n${nodes}\n`).printed;
+    // The pools of node and line objects are the game's own: the page's has played the days before.
+    const same = (text) => text.replace(/ pool_nodes=\d+ pool_lines=\d+/, '').replace(/\s+/g, ' ').trim();
+    check(count > 0 && same(onPage) === same(native),
+          `the board of ${day} is the same on the page as on the desktop`, `page:\n${onPage}\ndesktop:\n${native}`);
+  }
+  console.log(`figure: a day's board made on the page, its tap to its frame: ${making.join(', ')} ms (budget 200 ms)`);
+  page = await browser.open(server.url + '?date=2026-12-25#board=P00MACZ', phone);
+  await ready(page);
+  game = new Game(page, phone.width, phone.height);
+  await game.run('frames 2');
+  const linked = await game.run('daily\ncode\nboard');
+  check(/daily today=2026-12-25 .*playing=-/.test(linked) && /code P00MACZ/.test(linked) && /board nodes=13 /.test(linked),
+        'a link with #board=CODE plays the board of that code', linked);
+  page = await browser.open(server.url + '#board=P00MACX', phone);
+  await ready(page);
+  game = new Game(page, phone.width, phone.height);
+  await game.run('frames 2');
+  const refusedLink = await game.run('tips\ncode');
+  check(/tip "题目编号有输入错误/.test(refusedLink) && /code -/.test(refusedLink), 'a link with a mistyped code is refused with a tip', refusedLink);
 } catch (e) {
   check(false, 'the run went through', e.stack);
 } finally {

@@ -5,18 +5,19 @@
 #include <cstdio>
 #include <optional>
 
-#include "checker.h"
+#include "asset_tables.h"
+#include "game/board/reade_data.h"
 #include "game/model/board.h"
 #include "game/model/number_list.h"
-#include "game/board/reade_data.h"
-#include "generator.h"
+#include "game/puzzles/checker.h"
+#include "game/puzzles/consensus.h"
+#include "game/puzzles/generator.h"
+#include "game/puzzles/player.h"
+#include "game/puzzles/solver.h"
+#include "game/puzzles/strategies.h"
 #include "picture.h"
-#include "player.h"
-#include "consensus.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
-#include "solver.h"
-#include "strategies.h"
 
 #ifndef NUMPATH_LEVELS_DEFAULT_ASSETS
 #define NUMPATH_LEVELS_DEFAULT_ASSETS "assets"

@@ -14,6 +14,7 @@
 #include "game/board/shown_board.h"
 #include "game/model/board.h"
 #include "game/model/number_list.h"
+#include "game/puzzles/solver.h"
 #include "runtime/core/bounded_json.h"
 #include "runtime/platform/api/platform.h"
 #include "runtime/resources/resources.h"
@@ -22,7 +23,6 @@
 #include "runtime/scene/scene_loader.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
-#include "solver.h"
 
 namespace levels {
 namespace {

@@ -93,7 +93,9 @@ TEST(GameWindow, DraggingTheFirstAnswerWinsAndSavesTheWin) {
   pause(120);
   Shell("xdotool mouseup 1");
   pause(600);
-  EXPECT_TRUE(game_window::Quit(dir, wid)) << "the game did not quit on Esc";
+  // Esc: the win panel goes back to the list, the list to the tier choice, which asks; its
+  // confirm quits.
+  EXPECT_TRUE(game_window::Quit(dir, wid, 3)) << "the game did not quit by Esc and the dialog's confirm";
 
   // The save file, read by the game itself.
   std::string progress = Capture("printf 'progress\\n' | '" NUMPATH_HEADLESS_BINARY "' --data-dir '" + (dir / "data").string() + "'");

@@ -55,10 +55,16 @@ inline bool Picture(const std::filesystem::path& dir, const std::string& id, con
   return false;
 }
 
-// Presses Esc and waits up to five seconds for the game to end; false (and the game killed)
-// when it did not.
-inline bool Quit(const std::filesystem::path& dir, const std::string& id) {
-  Shell("xdotool key --window " + id + " Escape");
+// Quits as a player does: Esc `presses` times, each a screen back until the tier choice asks
+// whether to quit, then a click on the dialog's confirm (reference pixel 500, 770 of the shipped
+// scene, in the default window at three quarters); waits up to five seconds for the game to end.
+// False (and the game killed) when it did not.
+inline bool Quit(const std::filesystem::path& dir, const std::string& id, int presses) {
+  for (int i = 0; i < presses; ++i) {
+    Shell("xdotool key --window " + id + " Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  Shell("xdotool mousemove --window " + id + " 375 578 click 1");
   return Shell("cd '" + dir.string() + "' && for i in $(seq 50); do kill -0 $(cat pid) 2>/dev/null || exit 0; sleep 0.1; done; "
                "kill $(cat pid); exit 1") == 0;
 }

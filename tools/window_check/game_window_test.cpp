@@ -85,12 +85,12 @@ TEST(GameWindow, ClickingEasyShowsTheLevelListAsTheHeadlessDriverDrawsIt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(shot("window_choice.png"));
   Shell("xdotool mousemove --window " + window_id + " 270 367 click 1");
-  // F12's tip ("截图已保存到 …") lasts 1.6 s; the list is pictured once it has gone, as the
+  // F12's tip ("截图已保存到 …") lasts 2.6 s; the list is pictured once it has gone, as the
   // headless picture has none.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   ASSERT_TRUE(shot("window_levels.png"));
-  EXPECT_TRUE(game_window::Quit(dir, window_id))
-      << "the game did not quit on Esc";
+  // Esc: the list goes back to the tier choice, which asks; its confirm quits.
+  EXPECT_TRUE(game_window::Quit(dir, window_id, 2)) << "the game did not quit by Esc and the dialog's confirm";
 
   auto load = [&](const char* name) {
     auto s = Png::Read(dir / name);

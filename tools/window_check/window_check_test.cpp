@@ -1,8 +1,11 @@
 // The game window for real, in a virtual display: a click and a touch pushed into SDL's event
 // queue reach a button through the letterbox, the frame read back shows the scene where it
 // should be with bars beside it, text has ink, sources get channels of their own, the music is
-// streamed, and without a display the program says so and fails.
+// streamed, what the game copies reaches the clipboard, and without a display the program says so
+// and fails.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include "backend/sdl/sdl_app.h"
 #include "backend/sdl/sdl_audio_output.h"
 #include "runtime/input/pointer_input.h"
+#include "runtime/platform/clipboard.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/button.h"
 #include "runtime/scene/image.h"
@@ -58,6 +62,23 @@ std::array<uint8_t, 4> At(const SdlApp& app, int x, int y) {
 
 using window_test::Steps;
 }  // namespace
+
+// What the game copies (the daily board's share line) is on the desktop's clipboard while the
+// window is open; once it is closed the game only keeps it.
+TEST(Window, TheGamesCopiesGoToTheDesktopsClipboard) {
+  Scene scene;
+  {
+    SdlApp app(scene.runtime);
+    ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
+    const std::string line = "numpath 2026-12-25 ✓ 1:23 🔥5";
+    EXPECT_TRUE(Clipboard::Copy(line));
+    char* text = SDL_GetClipboardText();
+    EXPECT_EQ(std::string(text ? text : ""), line);
+    SDL_free(text);
+  }
+  EXPECT_TRUE(Clipboard::Copy("after the window"));
+  EXPECT_EQ(Clipboard::LastCopied(), "after the window");
+}
 
 TEST(Window, ClickAndTouchReachTheButtonThroughTheLetterbox) {
   Scene scene;
@@ -175,6 +196,49 @@ TEST(Window, SmallTextKeepsItsThinStrokesAtTheDefaultWindowSize) {
   }
   EXPECT_EQ(hyphens, 48);
   EXPECT_EQ(faint, 0) << "of " << hyphens << " hyphens";
+}
+
+TEST(Window, ARunOfTextKeepsOneBaselineAndOneGlyphSizeAtEveryWindowSize) {
+  // Letters that sit flat on the baseline, and capitals of one height: in every window, every
+  // one's ink ends on the same row, and every capital's ink is as tall as the others'.
+  Scene scene;
+  SceneObject& label = *scene.runtime.root().Find("Label");
+  Text& text = *label.GetComponent<Text>();
+  text.SetFontSize(30);
+  text.SetText("HELIKTEHLIxzrnmHEL");
+  SdlApp app(scene.runtime);
+  ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
+  for (const SDL_Point size : {SDL_Point{540, 960}, SDL_Point{1000, 560}, SDL_Point{390, 844}, SDL_Point{611, 1093}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    SDL_SetWindowSize(app.window(), size.x, size.y);
+    Steps(app, 10);
+    app.CaptureNextFrame();
+    Steps(app, 1);
+    const TextMesh& mesh = text.Mesh();
+    const Vector3 at = label.transform().WorldCenter();
+    std::set<int> bottoms, cap_heights;
+    for (size_t q = 0; q < mesh.codepoints.size(); ++q) {
+      const Vector3& a = mesh.vertices[q * 4].position;
+      const Vector3& c = mesh.vertices[q * 4 + 2].position;
+      SDL_Point p0 = WindowPoint(app, {at.x + std::min(a.x, c.x), at.y + std::max(a.y, c.y), 0}, scene.runtime.referenceSize());
+      SDL_Point p1 = WindowPoint(app, {at.x + std::max(a.x, c.x), at.y + std::min(a.y, c.y), 0}, scene.runtime.referenceSize());
+      // The glyph's inked rows, ink being over half way from the background's blue to white,
+      // inside its box's columns (clear of its neighbours' edges).
+      int top = -1, bottom = -1;
+      for (int y = p0.y - 3; y <= p1.y + 3; ++y)
+        for (int x = p0.x; x <= std::max(p0.x, p1.x - 1); ++x)
+          if (At(app, x, y)[0] > (51 + 255) / 2) {
+            if (top < 0) top = y;
+            bottom = y;
+            break;
+          }
+      ASSERT_GE(top, 0) << "no ink in glyph " << q;
+      bottoms.insert(bottom);
+      if (mesh.codepoints[q] >= U'A' && mesh.codepoints[q] <= U'Z') cap_heights.insert(bottom - top);
+    }
+    EXPECT_EQ(bottoms.size(), 1u) << "the glyphs end on rows " << *bottoms.begin() << " to " << *bottoms.rbegin();
+    EXPECT_EQ(cap_heights.size(), 1u) << "capitals " << *cap_heights.begin() << " to " << *cap_heights.rbegin() << " pixels tall";
+  }
 }
 
 TEST(Window, AStillSceneIsNotDrawnAgainButAChangeIs) {

@@ -1,6 +1,7 @@
-// The window's keys on the real game, in a window of the virtual display: Esc during play asks
-// with the game's own dialog (cancel goes on, confirm quits), Esc on a menu quits at once, and
-// F12 saves its picture into the pictures folder (made when missing) under the time it was
+// The window's keys on the real game, in a window of the virtual display: Esc goes back a
+// screen (the board asks before it leaves for the list, the list goes back to the tier choice)
+// and on the tier choice asks with the game's own dialog (cancel stays, confirm quits); F2 opens
+// and closes the ad test panel every time, after its own close button too; and F12 saves its picture into the pictures folder (made when missing) under the time it was
 // taken, never into the current folder, with a tip that says where. Under a video Esc and the
 // debug key do nothing, F12 still saves and its tip waits for the game to go on.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "app/headless_driver.h"
 #include "app/window_keys.h"
 #include "backend/sdl/sdl_app.h"
+#include "game/ads/ad_test_panel.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/text.h"
@@ -35,7 +37,8 @@ struct WindowedGame {
   std::unique_ptr<FixedStepFrames> frames;
   int debug_keys = 0;  // F2 presses that reached the game
 
-  explicit WindowedGame(const fs::path& dir) {
+  // `debug_key` is what F2 does; by default it is counted.
+  explicit WindowedGame(const fs::path& dir, std::function<void()> debug_key = {}) {
     Debug::SetEcho(false);
     RegisterHeadlessDriverCommands();
     options.assets = NUMPATH_SOURCE_DIR "/tests/data/game";
@@ -45,7 +48,7 @@ struct WindowedGame {
     app = std::make_unique<SdlApp>(session->runtime());
     WindowOptions window;
     window.audio = false;
-    window.on_debug_key = [this] { ++debug_keys; };
+    window.on_debug_key = debug_key ? std::move(debug_key) : [this] { ++debug_keys; };
     UseGameWindowKeys(*session, window);
     const Result<> opened = app->Open(window);
     EXPECT_TRUE(opened) << opened.error();
@@ -77,7 +80,7 @@ struct WindowedGame {
 };
 }  // namespace
 
-TEST(WindowKeys, EscDuringPlayAsksFirstAndF12SavesIntoThePicturesFolder) {
+TEST(WindowKeys, EscGoesBackAScreenAsksBeforeQuittingAndF12SavesIntoThePicturesFolder) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (CTest runs this under xvfb-run)";
   const fs::path dir = fs::path(testing::TempDir()) / ("numpath-window-keys-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -90,8 +93,8 @@ TEST(WindowKeys, EscDuringPlayAsksFirstAndF12SavesIntoThePicturesFolder) {
     WindowedGame game(dir);
     game.Run("frames 1\nclick Choice_Hard/Easy\nlevel 1");
     Press(SDLK_ESCAPE);
-    ASSERT_TRUE(game.Steps(2)) << "Esc during play does not quit at once";
-    EXPECT_EQ(game.Dialog(), "确定要退出游戏吗？");
+    ASSERT_TRUE(game.Steps(2)) << "Esc during play does not quit";
+    EXPECT_EQ(game.Dialog(), "确定要退出当前关卡吗？");
     game.Run("click Tips/Hint/Cancel");
     EXPECT_TRUE(game.Steps(1));
     EXPECT_EQ(game.Dialog(), "(hidden)");
@@ -114,13 +117,21 @@ TEST(WindowKeys, EscDuringPlayAsksFirstAndF12SavesIntoThePicturesFolder) {
     Press(SDLK_ESCAPE);
     EXPECT_TRUE(game.Steps(2));
     game.Run("click Tips/Hint/Confirm");
-    EXPECT_FALSE(game.Steps(1)) << "confirm quits";
-  }
-  {
-    WindowedGame game(dir);
-    game.Run("frames 1");
+    EXPECT_TRUE(game.Steps(1)) << "leaving the level is not leaving the game";
+    EXPECT_TRUE(game.session->ControllerObject().Find("Choice_Level")->activeSelf());
     Press(SDLK_ESCAPE);
-    EXPECT_FALSE(game.Steps(2)) << "Esc on the tier choice quits at once";
+    ASSERT_TRUE(game.Steps(2));
+    EXPECT_TRUE(game.session->ControllerObject().Find("Choice_Hard")->activeSelf()) << "the list goes back to the tiers";
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(game.Steps(2)) << "Esc on the tier choice asks first";
+    EXPECT_EQ(game.Dialog(), "确定要退出游戏吗？");
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(game.Steps(2)) << "Esc on the dialog cancels it";
+    EXPECT_EQ(game.Dialog(), "(hidden)");
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(game.Steps(2));
+    game.Run("click Tips/Hint/Confirm");
+    EXPECT_FALSE(game.Steps(1)) << "confirm quits";
   }
   fs::current_path(before);
   unsetenv("XDG_CONFIG_HOME");
@@ -158,11 +169,35 @@ TEST(WindowKeys, UnderAVideoEscAndTheDebugKeyDoNothingAndF12StillSaves) {
     Press(SDLK_ESCAPE);
     Press(SDLK_F2);
     ASSERT_TRUE(game.Steps(2));
-    EXPECT_EQ(game.Dialog(), "确定要退出游戏吗？") << "after the video Esc asks again";
+    EXPECT_EQ(game.Dialog(), "确定要退出当前关卡吗？") << "after the video Esc goes back again";
     EXPECT_EQ(game.debug_keys, 1);
   }
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_PICTURES_DIR");
+  fs::remove_all(dir);
+}
+
+TEST(WindowKeys, F2OpensAndClosesTheAdTestPanelEveryTime) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (CTest runs this under xvfb-run)";
+  const fs::path dir = fs::path(testing::TempDir()) / ("numpath-window-f2-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  {
+    WindowedGame game(dir, [] { AdTestPanel::Toggle(); });
+    SceneObject* panel = game.session->runtime().root().Find("Canvas/Container");
+    ASSERT_NE(panel, nullptr);
+    game.Run("frames 1");
+    // F2, F2; F2 and the panel's own close button; F2, F2 again.
+    const struct {
+      const char* how;
+      bool shown;
+    } steps[] = {{"F2", true}, {"F2", false}, {"F2", true}, {"close", false}, {"F2", true}, {"F2", false}};
+    for (const auto& step : steps) {
+      if (std::string(step.how) == "F2") Press(SDLK_F2);
+      else game.Run("click /Canvas/Container/Close");
+      ASSERT_TRUE(game.Steps(2));
+      EXPECT_EQ(panel->activeSelf(), step.shown) << "after " << step.how;
+    }
+  }
   fs::remove_all(dir);
 }
 

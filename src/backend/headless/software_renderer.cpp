@@ -125,6 +125,17 @@ void SoftwareRenderer::FinishClear() const {
   for (size_t y = 1; y < size_t(height_); ++y) std::memcpy(&pixels_[y * row], pixels_.data(), row);
 }
 
+void SoftwareRenderer::FillBands(Color top, Color bottom) {
+  FinishClear();
+  auto fill = [this](int y0, int y1, Color c) {
+    const uint32_t pixel = Pack(ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < width_; ++x) Store(PixelAt(x, y), pixel);
+  };
+  fill(0, clip_.y0, top);
+  fill(clip_.y1, height_, bottom);
+}
+
 const std::vector<uint8_t>& SoftwareRenderer::pixels() const {
   FinishClear();
   return pixels_;
@@ -718,8 +729,14 @@ Result<> WriteScreenshot(SceneObject& root, Vector2 reference_size, int width, i
   InstallLayouterOnce(root);
   DrawList list;
   list.Build(root);
-  SoftwareRenderer renderer = SoftwareRenderer::InWindow(width, height, Letterbox::Fit({float(width), float(height)}, reference_size));
-  renderer.Clear({0, 0, 0, 1});  // the bars are black, as in the window
+  const Letterbox box = Letterbox::Fit({float(width), float(height)}, reference_size);
+  SoftwareRenderer renderer = SoftwareRenderer::InWindow(width, height, box);
+  // As in the window: bars at the sides are black, bars above and below carry the scene's edges on.
+  renderer.Clear({0, 0, 0, 1});
+  if (box.BarsAboveAndBelow()) {
+    const DrawList::EdgeColours edges = list.EdgeColoursOf(reference_size);
+    renderer.FillBands(edges.top, edges.bottom);
+  }
   renderer.Draw(list, &SoftwareFonts::Shared());
   return Png::Write(file, renderer.width(), renderer.height(), renderer.pixels());
 }

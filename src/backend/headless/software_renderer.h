@@ -31,6 +31,9 @@ public:
   // Fills the image with a colour. The fill is held back until the pixels are needed, so a
   // frame whose list begins with an opaque full-screen backdrop never pays for it.
   void Clear(Color color);
+  // Paints the bars above and below the scene, where the image has them, in the two colours
+  // (opaque): the bands of a window taller than the scene.
+  void FillBands(Color top, Color bottom);
   // Draws the list's items in order; `fonts` gives the glyphs (boxes are drawn without it).
   // Items hidden below the last opaque quad that covers the whole image are not drawn.
   void Draw(const DrawList& list, SoftwareFonts* fonts);

@@ -12,6 +12,7 @@
 #include "backend/sdl/sdl_scene_renderer.h"
 #include "runtime/core/debug.h"
 #include "runtime/platform/api/platform.h"
+#include "runtime/platform/clipboard.h"
 #include "runtime/resources/sprite.h"
 #include "runtime/scene/draw_list.h"
 #include "runtime/loop/runtime.h"
@@ -75,6 +76,8 @@ Result<> SdlApp::Open(const WindowOptions& options) {
 #endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no display to open a window on: ") + SDL_GetError());
   video_started_ = true;
+  // What the game copies goes to the desktop's clipboard while the window is open.
+  Clipboard::SetWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   // With no display SDL falls back to its invisible "offscreen" driver; a window nobody can see
   // is no window, unless that driver was asked for by name.
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -129,6 +132,7 @@ Result<> SdlApp::Open(const WindowOptions& options) {
 }
 
 void SdlApp::Close() {
+  if (video_started_) Clipboard::SetWriter(nullptr);
   if (audio_) {
     if (runtime_.audioOutput() == audio_.get()) runtime_.SetAudioOutput(nullptr);
     audio_.reset();

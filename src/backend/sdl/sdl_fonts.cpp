@@ -114,6 +114,11 @@ SdlFonts::AtlasGlyph SdlFonts::Raster(SDL_Renderer* renderer, char32_t cp, int p
   AtlasGlyph& out = raster_[key];
   TTF_Font* font = FontFor(At(pixel_size), cp);
   if (!font) return out;
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    out.left = minx;
+    out.top = maxy;
+  }
   SDL_Surface* s = TTF_RenderGlyph32_Blended(font, Uint32(cp), SDL_Color{255, 255, 255, 255});
   if (!s) return out;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -22,6 +22,7 @@ public:
     SDL_Texture* texture = nullptr;  // nullptr: nothing to draw (a space)
     SDL_FRect uv;                    // normalised texture coordinates of the glyph's bitmap
     int width = 0, height = 0;       // the bitmap's size in pixels
+    int left = 0, top = 0;           // its top-left corner from the pen on the baseline (y up)
   };
 
   explicit SdlFonts(std::vector<std::string> files);

@@ -6,6 +6,7 @@
 
 #include "backend/sdl/sdl_fonts.h"
 #include "runtime/core/debug.h"
+#include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
 
 // SDL_RenderGeometry, which draws every sprite, text quad and rectangle here, came with 2.0.18;
@@ -19,15 +20,16 @@ bool Upright(const SDL_FPoint (&at)[4]) {
   return at[0].y == at[1].y && at[2].y == at[3].y && at[0].x == at[3].x && at[1].x == at[2].x;
 }
 
-// An upright box within a pixel of a bitmap's size (w x h) moves to the nearest whole-pixel
-// corner and takes that size exactly; any other box stays as it is.
-void PlaceGlyph(SDL_FPoint (&at)[4], int w, int h) {
-  if (!Upright(at) || w <= 0 || h <= 0) return;
+// A glyph drawn pixel for pixel: its bitmap at its own size, from the pen position and the
+// baseline of the glyph's box in the layout, each on a whole pixel. Every glyph of a line shares
+// that baseline row, so a run of text keeps one baseline and one glyph size whatever rounding
+// the boxes' own edges would take (`scale` is output pixels per local unit of the text).
+void PlaceGlyph(SDL_FPoint (&at)[4], const GlyphBox& box, float scale, const SdlFonts::AtlasGlyph& glyph) {
   const float left = std::min(at[0].x, at[1].x), top = std::min(at[0].y, at[3].y);
-  const float box_w = std::abs(at[1].x - at[0].x), box_h = std::abs(at[3].y - at[0].y);
-  if (std::abs(box_w - float(w)) > 1 || std::abs(box_h - float(h)) > 1) return;
-  const float x0 = std::round(left), y0 = std::round(top);
-  for (SDL_FPoint& p : at) p = {p.x == left ? x0 : x0 + float(w), p.y == top ? y0 : y0 + float(h)};
+  const float x0 = std::round(left - box.left * scale) + float(glyph.left);
+  const float y0 = std::round(top + box.top * scale) - float(glyph.top);
+  const float x1 = x0 + float(glyph.width), y1 = y0 + float(glyph.height);
+  for (SDL_FPoint& p : at) p = {p.x == left ? x0 : x1, p.y == top ? y0 : y1};
 }
 
 Uint8 Channel(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -217,8 +219,19 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   ++frame_;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  // Nothing of the scene may spill onto the bars.
   const Letterbox::PixelRect scene = box.ScenePixels();
+  // Bars at the sides stay black; bars above and below carry the scene's edges on.
+  if (box.BarsAboveAndBelow()) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const DrawList::EdgeColours edges = list.EdgeColoursOf(box.reference);
+    const SDL_Rect above{0, 0, w, scene.y0}, below{0, scene.y1, w, h - scene.y1};
+    SDL_SetRenderDrawColor(renderer_, Channel(edges.top.r), Channel(edges.top.g), Channel(edges.top.b), 255);
+    SDL_RenderFillRect(renderer_, &above);
+    SDL_SetRenderDrawColor(renderer_, Channel(edges.bottom.r), Channel(edges.bottom.g), Channel(edges.bottom.b), 255);
+    SDL_RenderFillRect(renderer_, &below);
+  }
+  // Nothing of the scene may spill onto the bars.
   clip_ = {scene.x0, scene.y0, scene.x1 - scene.x0, scene.y1 - scene.y0};
   SDL_RenderSetClipRect(renderer_, &clip_);
 
@@ -234,11 +247,18 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   const auto& vertices = list.vertices();
   const auto& codepoints = list.codepoints();
   batch_texture_ = nullptr;
+  // `glyph` (with its box in the layout and the text's output pixels per local unit): a glyph
+  // drawn pixel for pixel.
+  struct PixelGlyph {
+    const SdlFonts::AtlasGlyph* glyph;
+    GlyphBox box;
+    float scale;
+  };
   auto add_quad = [&](SDL_Texture* texture, const DrawVertex* v, SDL_Color color, const SDL_FRect* uv_rect, bool snap,
-                      const Sprite* sprite = nullptr, const SdlFonts::AtlasGlyph* glyph = nullptr) {
+                      const Sprite* sprite = nullptr, const PixelGlyph* glyph = nullptr) {
     SDL_FPoint at[4];
     for (int k = 0; k < 4; ++k) at[k] = to_output(v[k].position);
-    if (glyph) PlaceGlyph(at, glyph->width, glyph->height);
+    if (glyph && Upright(at)) PlaceGlyph(at, glyph->box, glyph->scale, *glyph->glyph);
     // SDL's software renderer draws the triangles of a turned quad with the nearest texel, so a
     // link almost level shows steps a whole pixel high along its edges. A turned image of one
     // piece is drawn there as a turned copy instead, which SDL filters. (The pieces of a turned
@@ -266,6 +286,20 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
 
   for (const DrawItem& item : list.items()) {
     SDL_Color color{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
+    // A text shown at the size its glyphs are rasterised at (not being scaled) draws every glyph
+    // of it pixel for pixel, sharp, and never dropped by SDL's software renderer, which cuts a
+    // copy's place and size down separately and so loses a stroke thinner than a pixel (the
+    // hyphen of small text). A text being scaled stretches every glyph to its box. The choice is
+    // the text's, not each glyph's, so no run mixes the two.
+    int pixel_size = 0;
+    float text_scale = 0;
+    bool pixel_for_pixel = false;
+    if (item.kind != DrawItem::Kind::Image && item.text) {
+      const float font_size = float(item.text->fontSize());
+      pixel_size = int(std::lround(font_size * box.scale));
+      text_scale = item.text->gameObject().transform().lossyScale().x * box.scale;
+      pixel_for_pixel = std::abs(font_size * text_scale - float(pixel_size)) <= 0.5f;
+    }
     for (uint32_t q = 0; q < item.quad_count; ++q) {
       const DrawVertex* v = &vertices[item.first_vertex + q * 4];
       if (item.kind == DrawItem::Kind::Image) {
@@ -274,19 +308,18 @@ void SdlSceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
       }
       char32_t cp = codepoints[item.first_codepoint + q];
       if (cp == U'\n' || cp == U' ') continue;
-      if (!fonts_ || fonts_->empty()) {
+      if (!fonts_ || fonts_->empty() || !item.text) {
         add_quad(nullptr, v, color, nullptr, true);  // no font: the character's box
         continue;
       }
-      int pixel_size = int(std::lround(float(item.text->fontSize()) * box.scale));
       SdlFonts::AtlasGlyph g = fonts_->Raster(renderer_, cp, pixel_size);
       if (!g.texture) continue;
-      // A glyph's bitmap is rasterised at the size it is shown, so where its box is that size it
-      // is drawn pixel for pixel from the nearest whole-pixel corner: sharp, and never dropped by
-      // SDL's software renderer, which cuts a copy's place and size down separately and so loses
-      // a stroke thinner than a pixel (the hyphen of small text). A box of another size (a text
-      // being scaled) keeps its place and is stretched, as rounding its edges apart would.
-      add_quad(g.texture, v, color, &g.uv, false, nullptr, &g);
+      if (!pixel_for_pixel) {
+        add_quad(g.texture, v, color, &g.uv, false);
+        continue;
+      }
+      const PixelGlyph pixel{&g, fonts_->Glyph(cp, item.text->fontSize()), text_scale};
+      add_quad(g.texture, v, color, &g.uv, false, nullptr, &pixel);
     }
   }
   Flush();

@@ -7,7 +7,8 @@
 
 extern "C" {
 // Draws a frame: `count` quads of WebSceneRenderer::kStride floats each, into the scene's pixel
-// rectangle (x, y, width, height) of the canvas; the bars around it are black.
+// rectangle (x, y, width, height) of the canvas; the bars around it are black. (With bands above
+// and below the scene, the rectangle is the canvas' whole height and the bands are quads.)
 void numpath_browser_draw(const float* quads, int count, int x, int y, int width, int height);
 // The sprite of resource path `path` ("Elements/1000") is drawn under `id` from now on.
 void numpath_browser_sprite(int id, const char* path);
@@ -23,4 +24,6 @@ int numpath_browser_storage_kept(void);
 void numpath_browser_fail(const char* text);
 // What the screen shows now, in words, for the page's live region (screen readers).
 void numpath_browser_announce(const char* text);
+// Copies the text to the system clipboard (the Clipboard API); 0 when the page has none.
+int numpath_browser_copy(const char* text);
 }

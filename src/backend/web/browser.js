@@ -395,4 +395,12 @@ mergeInto(LibraryManager.library, {
   numpath_browser_fail: function (text) { Module.page.fail(UTF8ToString(text), ''); },
 
   numpath_browser_announce: function (text) { Module.page.announce(UTF8ToString(text)); },
+
+  // The copy is asked for in the tap that won; a refusal (no permission, no focus) is only logged.
+  numpath_browser_copy: function (text) {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+    const value = UTF8ToString(text);
+    navigator.clipboard.writeText(value).catch(function (e) { console.warn('numpath: not copied: ' + e); });
+    return 1;
+  },
 });

@@ -10,6 +10,7 @@
 #include "backend/web/web_fonts.h"
 #include "backend/web/web_scene_renderer.h"
 #include "runtime/core/session.h"
+#include "runtime/platform/clipboard.h"
 #include "runtime/platform/network_reachability.h"
 #include "runtime/scene/draw_list.h"
 #include "runtime/loop/runtime.h"
@@ -35,11 +36,13 @@ WebApp::WebApp(Runtime& runtime, WebOptions options)
       slots_(PointerInput::kMaxPointers, -1) {
   InstallWebTextLayouter(*fonts_, runtime_.root());
   runtime_.SetAudioOutput(audio_.get());
+  Clipboard::SetWriter([](const std::string& text) { return numpath_browser_copy(text.c_str()) != 0; });
   SessionCurrent<WebApp>::Enter(this);
 }
 
 WebApp::~WebApp() {
   SessionCurrent<WebApp>::Leave(this, nullptr);
+  Clipboard::SetWriter(nullptr);
   if (runtime_.audioOutput() == audio_.get()) runtime_.SetAudioOutput(nullptr);
   Text::SetLayouter(nullptr);
 }

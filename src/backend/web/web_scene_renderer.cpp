@@ -1,10 +1,16 @@
 #include "backend/web/web_scene_renderer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "backend/web/browser.h"
 #include "backend/web/web_fonts.h"
 #include "runtime/scene/text.h"
+
+namespace {
+// The canvas' height in pixels: the letterbox centres the scene in it.
+float CanvasHeight(const Letterbox& box) { return std::round(2 * box.offset.y + box.reference.y * box.scale); }
+}  // namespace
 
 int WebSceneRenderer::SpriteId(const Sprite& sprite) {
   auto [it, added] = sprite_ids_.try_emplace(&sprite, int(sprite_ids_.size()) + 1);
@@ -20,6 +26,16 @@ void WebSceneRenderer::Build(const DrawList& list, const Letterbox& box) {
   };
   const auto& vertices = list.vertices();
   const auto& codepoints = list.codepoints();
+  // Bars above and below carry the scene's edges on: the whole canvas in the bottom edge's
+  // colour, then the band above in the top edge's, under the scene. (Bars at the sides are the
+  // page's black.)
+  if (box.BarsAboveAndBelow()) {
+    const DrawList::EdgeColours edges = list.EdgeColoursOf(box.reference);
+    const Letterbox::PixelRect scene = box.ScenePixels();
+    const float w = float(scene.x1 - scene.x0), h = CanvasHeight(box);
+    for (const auto& [c, height] : {std::pair{edges.bottom, h}, std::pair{edges.top, float(scene.y0)}})
+      rows_.insert(rows_.end(), {kRect, 0, c.r, c.g, c.b, 1, 0, 0, w, 0, 0, height, 0, 0, 0, 0});
+  }
   for (const DrawItem& item : list.items()) {
     // Fonts are measured at the text's own size; the same ratio places the baseline in the quad.
     LineMetrics line;
@@ -52,5 +68,7 @@ void WebSceneRenderer::Build(const DrawList& list, const Letterbox& box) {
 
 void WebSceneRenderer::Draw(const Letterbox& box) const {
   const Letterbox::PixelRect scene = box.ScenePixels();
-  numpath_browser_draw(rows_.data(), quadCount(), scene.x0, scene.y0, scene.x1 - scene.x0, scene.y1 - scene.y0);
+  // With bands above and below, the page draws the whole height (the bands are quads of the frame).
+  const int y0 = box.BarsAboveAndBelow() ? 0 : scene.y0, y1 = box.BarsAboveAndBelow() ? int(CanvasHeight(box)) : scene.y1;
+  numpath_browser_draw(rows_.data(), quadCount(), scene.x0, y0, scene.x1 - scene.x0, y1 - y0);
 }

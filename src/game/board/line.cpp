@@ -46,6 +46,8 @@ void Line::Place(Vector3 from, Vector3 to, int32_t scale, const Placing* placing
   const float world_scale = trf.lossyScale().x;
   const float distance = Vector3::Distance(from, to);
   trf.size = {trf.size.x, world_scale != 0.0f ? distance / world_scale : 0.0f};
+  // The line's core, where the template has one, runs the same length (see SetAlpha).
+  if (SceneObject* core = gameObject().Find("Core")) core->transform().size.y = trf.size.y;
 
   SetLineShowUnActive();
   gameObject().SetActive(true);
@@ -58,6 +60,9 @@ void Line::SetAlpha(float alpha) {
     c.a = alpha;
     image->color = c;
   }
+  // A dim link shows its core, a thin stripe drawn whole: a fifth of the line's opacity alone
+  // does not read against the board. A lit one is its own colour alone.
+  if (SceneObject* core = gameObject().Find("Core")) core->SetActive(alpha < kLitAlpha);
 }
 
 void Line::SetLineShowActive() { SetAlpha(kLitAlpha); }

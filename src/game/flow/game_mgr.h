@@ -8,27 +8,38 @@
 //   game_mgr_selection.cpp   the tier choice and the level list
 //   game_mgr_navigation.cpp  the answer and the buttons around a level
 //   game_mgr_challenge.cpp   the timed challenge run
+//   game_mgr_statistics.cpp  the statistics screen
+//   game_mgr_daily.cpp       the board of the day and boards by code
+// Each level started, won and answered, and each challenge run, is counted in the statistics as
+// it happens.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/model/chaper.h"
+#include "game/model/detail.h"
+#include "game/puzzles/board_code.h"
 #include "runtime/core/math.h"
 #include "runtime/scene/behaviour.h"
 
 class SceneObject;
 class RectTransform;
 class Button;
+struct WorldBox;
 class Element;
 class Line;
+class StatisticsScreen;
 
 class GameMgr : public Behaviour {
 public:
   GameMgr();
+  ~GameMgr() override;
   std::string_view TypeName() const override { return "GameMgr"; }
 
   // The runtime's three events.
@@ -41,6 +52,9 @@ public:
   SceneObject* GetElement();
   SceneObject* GetLine();
   void ShowFullAD();
+  // While a board shows, what a tip keeps clear of: the start and end nodes, the path's nodes
+  // and the steps between them (boxes along each, as wide as a node); nothing otherwise.
+  std::vector<WorldBox> TipKeepClear() const;
 
   // Drawing and judging.
   void UnTouchMove();
@@ -55,6 +69,10 @@ public:
   void OnClickMedium();
   void OnClickHard();
   void UpdateChoiceHardInfo();
+  // The statistics screen, from the tier choice's "Stats" button and back to it; a scene
+  // without the screen has neither.
+  void OpenStatistics();
+  void CloseStatistics();
   void OpenChaperLevel(const std::string& level_str);
   void OpenLevleChoice();
   SceneObject* GetLevelGO();
@@ -83,6 +101,30 @@ public:
   void StarHardGame();
   Routine TimerCount();
   void GameFinishLose();
+
+  // The board of the day and boards by code: the tier choice's "Daily" opens the daily screen,
+  // whose "Play" plays today's board, whose calendar plays the board of a past day and whose
+  // "Code" field and "PlayCode" button the board a code names, each played as a medium level
+  // outside the level lists (no progress of the save changes). A day's board won on its own day
+  // counts for the streak; a past day's, picked from the calendar, does not.
+  void OnClickDaily();
+  void OpenDaily();
+  void CloseDaily();
+  // The calendar shows a month: each day solved, missed or still to come.
+  void ShowCalendarMonth(int year, int month);
+  // The calendar's cell of a date, its month shown first; nothing while the daily screen is not
+  // shown or for a date outside the calendar's months.
+  SceneObject* CalendarCell(const std::string& date);
+  void PlayDaily(const std::string& date);
+  // A refused code is named in a tip and nothing else changes.
+  void PlayCode(const std::string& typed);
+  // The code of the board in play or last played, "" before any.
+  std::string BoardCodeText() const;
+  // The date of the daily board in play, "" when none is.
+  std::string DailyDate() const;
+  // The share line of the last daily win ("numpath 2026-12-25 ✓ 1:23 🔥5"), "" before one.
+  const std::string& ShareLine() const { return share_line_; }
+  void UpdateDailyInfo();
 
   // Fields, in declaration order. The scene objects belong to the scene; the lists are owned
   // here and hold references only.
@@ -148,6 +190,35 @@ private:
   void ShowLosePanel(const std::string& reason);
   // Ends a challenge run whose band has no level left: the lose-style result without Next.
   void EndRunWithoutLevel();
+  // The challenge run in play ends (lost, out of time or levels, left, or every level won): its
+  // levels won go to the statistics, once. Nothing when no run is in play.
+  void EndChallengeRun();
+  bool run_in_play_ = false;
+  int32_t run_levels_won_ = 0;
+  std::unique_ptr<StatisticsScreen> statistics_;
+  // The level in play: a board by code's own record, else the chapter table's.
+  const Chaper* LevelInPlay() const;
+  // Starts a board by code; false, with a tip, when it cannot be built.
+  bool PlayBoard(const BoardCode& code, const std::string& daily_date);
+  // The win of a board by code: its code, and for a day's board the time, the streak and the
+  // share line copied.
+  void WinCodedBoard();
+
+  // A board played by code (a generated one, or a shipped level), with its own node table.
+  struct CodedBoard {
+    BoardCode code;
+    Chaper level;
+    std::optional<Details> table;  // a generated board's; a shipped level's is read from its file
+    std::string daily_date;        // the day whose board it is, "" for a code typed in
+    bool today = false;            // played on its own day: it counts for the streak
+    double started = 0;            // game time at its start
+  };
+  std::optional<CodedBoard> coded_;
+  SceneObject* daily_info_ = nullptr;         // the daily screen, when the scene has one
+  std::vector<SceneObject*> calendar_days_;   // the calendar's day cells, cloned once
+  int calendar_year_ = 0, calendar_month_ = 0;
+  std::string last_code_;
+  std::string share_line_;
 
   // Board loading visits every pooled object on every load; these remember each pooled
   // object's component so the loops need not search the object's components each time. An

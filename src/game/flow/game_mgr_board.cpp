@@ -1,6 +1,10 @@
 // Board loading: a level's node table becomes the puzzle model's board, laid out on pooled node
 // and line objects with one dim line per link and shown as the board in play, with the
-// full-screen ad asked for before every fifth level from level 6 on.
+// full-screen ad asked for before every fifth level from level 6 on; and the places of the board
+// in play that a tip keeps clear of.
+#include <algorithm>
+#include <cmath>
+
 #include "game/model/board.h"
 #include "game/model/detail.h"
 #include "game/board/element.h"
@@ -46,7 +50,10 @@ Routine GameMgr::InitElements(std::string chaper_name) {
 
   // 5. The node table is read again on every load, so a retried level starts from the file,
   // not from what the last attempt left.
-  std::optional<Details> table = ReadeData::ReadeJson<Details>(chaper_name);
+  // A generated board by code has no file: its table is the one it was made with.
+  std::optional<Details> table = coded_ && coded_->table && chaper_name == coded_->level.detail_id
+                                     ? coded_->table
+                                     : ReadeData::ReadeJson<Details>(chaper_name);
   if (!table) co_return;
   // The links, the lines and a malformed link list are the puzzle model's; here they are laid out.
   puzzle::Board board = puzzle::Board::Build(std::move(table->simple_detail));
@@ -151,4 +158,35 @@ GameMgr::Pooled<Line> GameMgr::TakeLine(size_t& from) {
 
 void GameMgr::ShowFullAD() {
   if (ADController* ads = MonoSingleton<TipsMgr>::Instance()->adController) ads->FullVideoCached(true);
+}
+
+std::vector<WorldBox> GameMgr::TipKeepClear() const {
+  std::vector<WorldBox> areas;
+  if (!Fight_Game_info || !Fight_Game_info->activeInHierarchy()) return areas;
+  for (SceneObject* node : element_gos_used) {
+    const Element* e = node->GetComponent<Element>();
+    const ElementType type = e ? e->GetDetail().type : ElementType::加法;
+    if (type == ElementType::起点 || type == ElementType::终点) areas.push_back(node->transform().WorldBounds());
+  }
+  const std::vector<SceneObject*> path = PlayerData::Instance().Nodes();
+  const SceneObject* last = nullptr;
+  for (const SceneObject* node : path) {
+    if (!node) continue;
+    const WorldBox here = node->transform().WorldBounds();
+    areas.push_back(here);
+    if (last) {
+      // The step from the last node: boxes of the node's size, half a node apart along it.
+      const WorldBox from = last->transform().WorldBounds();
+      const Vector2 a{(from.min.x + from.max.x) / 2, (from.min.y + from.max.y) / 2};
+      const Vector2 b{(here.min.x + here.max.x) / 2, (here.min.y + here.max.y) / 2};
+      const Vector2 half{(here.max.x - here.min.x) / 2, (here.max.y - here.min.y) / 2};
+      const float length = std::hypot(b.x - a.x, b.y - a.y), spacing = std::max(half.x, 1.0f);
+      for (float d = spacing; d < length; d += spacing) {
+        const Vector2 p{a.x + (b.x - a.x) * d / length, a.y + (b.y - a.y) * d / length};
+        areas.push_back({{p.x - half.x, p.y - half.y}, {p.x + half.x, p.y + half.y}});
+      }
+    }
+    last = node;
+  }
+  return areas;
 }

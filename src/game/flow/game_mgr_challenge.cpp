@@ -5,12 +5,16 @@
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/model/tiers.h"
+#include "game/stats/statistics.h"
 #include "game/ui/audio_mgr.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/random.h"
 #include "runtime/scene/scene_object.h"
 
 void GameMgr::InitHardChaperData() {
+  EndChallengeRun();
+  run_in_play_ = true;
+  run_levels_won_ = 0;
   chaper_used.clear();
   chaper_hard_now = 1;
   timer = 0;
@@ -68,6 +72,7 @@ Routine GameMgr::TimerCount() {
 
 void GameMgr::GameFinishLose() {
   LeavePlay();
+  EndChallengeRun();
   Show(Result_info, "Win/Btns/Close", true);
   ShowLosePanel("时间到");
   if (Result_info) Result_info->SetActive(true);
@@ -78,7 +83,14 @@ void GameMgr::EndRunWithoutLevel() {
   // running with no board, the run ends here: the countdown stops, the record earned so far is
   // already saved, and the result screen offers only the way back to the hard tier's screen.
   LeavePlay();
+  EndChallengeRun();
   if (Choice_Level_info) Choice_Level_info->SetActive(false);
   ShowLosePanel("没有新的关卡了");  // in the hard tier it offers no retry
   if (Result_info) Result_info->SetActive(true);
+}
+
+void GameMgr::EndChallengeRun() {
+  if (!run_in_play_) return;
+  run_in_play_ = false;
+  Statistics::Instance().RecordChallengeRun(run_levels_won_);
 }

@@ -9,6 +9,7 @@
 #include "game/model/path_texts.h"
 #include "game/model/tiers.h"
 #include "game/persistence/save_date.h"
+#include "game/stats/statistics.h"
 #include "game/ui/audio_mgr.h"
 #include "runtime/core/wrapping.h"
 #include "runtime/loop/runtime.h"
@@ -54,7 +55,12 @@ void GameMgr::OpenResult() {
   Show(Result_info, "Win/Btns/Close", true);
   if (value != 0.0f) {  // a not-a-number is not 0 either
     ShowLosePanel(puzzle::LossReason(player.board(), player.path().nodes()));
+    if (IsChallenge(tier)) EndChallengeRun();
   } else if (IsChallenge(tier)) {
+    Statistics::Instance().RecordWin(tier);
+    run_levels_won_ += 1;
+    // The last level of the longest run: nothing follows it.
+    if (chaper_hard_now > kChallengeLongestRun) EndChallengeRun();
     SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
     Show(Result_info, "Win/Btns/Close", false);
     Show(Result_info, "Win/Btns/Next", chaper_hard_now <= kChallengeLongestRun);
@@ -64,7 +70,14 @@ void GameMgr::OpenResult() {
     // The record is a 32-bit count that wraps: 2147483647 wins are followed by -2147483648.
     player.max_chaper_hard_count = WrappingAdd(player.max_chaper_hard_count, 1);
     SaveDate::Instance().SavePlayerDate();
+  } else if (coded_) {
+    SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
+    Show(Result_info, "Win", true);
+    Show(Result_info, "Lose", false);
+    AudioMgr::Instance().PlayEffect(AudioType::Win);
+    WinCodedBoard();
   } else {
+    Statistics::Instance().RecordWin(tier);
     Show(Result_info, "Win/Btns/Next", level_id != LevelsInTier(chapers, tier));
     SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
     Show(Result_info, "Win", true);
@@ -72,6 +85,9 @@ void GameMgr::OpenResult() {
     AudioMgr::Instance().PlayEffect(AudioType::Win);
     WinGame(level_id);
   }
+  // Every win shows the code of its board; only a day's board says its time.
+  SetText(Result_info, "Win/Code", "题目编号 " + last_code_);
+  if (!coded_ || coded_->daily_date.empty()) Show(Result_info, "Win/Daily", false);
   if (Result_info) Result_info->SetActive(true);
 }
 

@@ -4,7 +4,9 @@
 #include "game/model/number_list.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/flow/statistics_screen.h"
 #include "game/model/tiers.h"
+#include "game/stats/statistics.h"
 #include "game/common/mono_singleton.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
@@ -16,8 +18,10 @@ void GameMgr::OnClickShowAnswer() {
 }
 
 void GameMgr::ShowAnswer() {
+  // Counted once a board: a path dropped afterwards shows the same answer again.
+  if (!isAddClickAnswer) Statistics::Instance().RecordAnswer(PlayerData::Instance().Chaper_type());
   isAddClickAnswer = true;
-  const Chaper* chaper = FindChaper(level_id, PlayerData::Instance().Chaper_type());
+  const Chaper* chaper = LevelInPlay();
   if (!chaper) return;
   // The list is walked in order and stops at its first bad entry (a level data fault): the
   // entries before it light, and the error is logged.
@@ -55,7 +59,7 @@ void GameMgr::OnClickNextBtn() {
 
 void GameMgr::OnClickRestarFight() {
   const int32_t tier = PlayerData::Instance().Chaper_type();
-  const Chaper* chaper = FindChaper(level_id, tier);
+  const Chaper* chaper = LevelInPlay();
   if (!chaper) {
     Debug::LogError("no level " + std::to_string(level_id) + " in tier " + std::to_string(tier) + " of the chapter table");
     return;
@@ -83,9 +87,19 @@ void GameMgr::CloseFight() {
 
 void GameMgr::CloseFightCallBack() {
   LeavePlay();
+  EndChallengeRun();
   // The level may have ended while the dialog asked (the countdown ran out, or the tap that
   // opened it also finished a path): its result screen goes too, so the level list is shown alone.
   if (Result_info) Result_info->SetActive(false);
+  // A board by code has no list of its own: its way out is the daily screen it was started from.
+  if (coded_) {
+    coded_.reset();
+    for (SceneObject* screen : {Fight_Game_info, Fight_info, Explain_info})
+      if (screen) screen->SetActive(false);
+    ClearPath();
+    isStarGame = false;
+    return OpenDaily();
+  }
   OpenChaperLevel(chaper_str);
 }
 
@@ -99,13 +113,17 @@ void GameMgr::OnCLickReChoiceHard() {
 }
 
 void GameMgr::OnCLickReChoiceHardCallBack() {
+  coded_.reset();
   StopRoutine("TimerCount");
-  for (SceneObject* screen : {Result_info, Fight_Game_info, Fight_info, Explain_info, Choice_Level_info})
+  EndChallengeRun();
+  for (SceneObject* screen : {Result_info, Fight_Game_info, Fight_info, Explain_info, Choice_Level_info, daily_info_})
     if (screen) screen->SetActive(false);
+  if (statistics_) statistics_->Close();
   ClearPath();
   isStarGame = false;
   SetAnswerInteractable(false);
   UpdateChoiceHardInfo();
+  UpdateDailyInfo();
   if (Choice_Hard_info) Choice_Hard_info->SetActive(true);
 }
 

@@ -8,6 +8,7 @@
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/flow/level_info.h"
+#include "game/stats/statistics.h"
 #include "game/common/mono_singleton.h"
 #include "game/ui/my_button.h"
 #include "game/ui/tips_mgr.h"
@@ -32,6 +33,7 @@ void GameMgr::ChooseTier(int32_t tier) {
     MonoSingleton<TipsMgr>::Instance()->ShowErrorMes(LockedTip(row));
     return;
   }
+  coded_.reset();
   PlayerData::Instance().SetChaper_type(tier);
   OpenChaperLevel(row.title);
 }
@@ -151,6 +153,9 @@ void GameMgr::CloseChaperLevel() {
 }
 
 void GameMgr::LoadLevel(const Chaper& chaper) {
+  Statistics::Instance().RecordAttempt(PlayerData::Instance().Chaper_type());
+  // The code the win panel shows: a board by code's own, a shipped level's from its tier and name.
+  last_code_ = coded_ && &chaper == &coded_->level ? coded_->code.Text() : BoardCode::Shipped(chaper.type, chaper.name).Text();
   scale = chaper.scale;
   offset_x = chaper.offset_x;
   offset_y = chaper.offset_y;

@@ -3,16 +3,21 @@
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
 #include "game/flow/game_mgr.h"
+#include "game/flow/statistics_screen.h"
 #include "game/persistence/save_date.h"
+#include "game/stats/statistics.h"
 #include "game/ui/audio_mgr.h"
 #include "game/common/mono_singleton.h"
 #include "game/ui/my_button.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
+#include "runtime/platform/local_date.h"
+#include "runtime/scene/input_field.h"
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
 
 GameMgr::GameMgr() = default;
+GameMgr::~GameMgr() = default;
 
 const std::vector<std::string>& GameMgr::SceneContract() {
   static const std::vector<std::string> paths = {
@@ -60,6 +65,7 @@ void GameMgr::OnCreate() {
   sceneComplete = true;
   // 1. Progress first, with the line refresh as the path-change callback.
   SaveDate::Instance().LoadDate([this] { UpdateLine(); });
+  Statistics::Instance().Load();
 
   // 2. Screens, templates and containers.
   element_prefab = self.Find("Game/Elements/Element");
@@ -76,7 +82,33 @@ void GameMgr::OnCreate() {
   HookButton(Choice_Hard_info, "Easy", [this] { OnClickEasy(); });
   HookButton(Choice_Hard_info, "Medium", [this] { OnClickMedium(); });
   HookButton(Choice_Hard_info, "Hard", [this] { OnClickHard(); });
+  // The board of the day and boards by code are no part of the contract: a scene without them
+  // plays the tiers alone.
+  auto hook_if_there = [this](std::string_view path, std::function<void()> handler) {
+    if (Choice_Hard_info && Choice_Hard_info->Find(path)) HookButton(Choice_Hard_info, path, std::move(handler));
+  };
+  hook_if_there("Daily", [this] { OnClickDaily(); });
+  daily_info_ = self.Find("Daily");
+  if (daily_info_) {
+    HookButton(daily_info_, "Close", [this] { CloseDaily(); });
+    HookButton(daily_info_, "Play", [this] { PlayDaily(LocalDate::Today()); });
+    HookButton(daily_info_, "Prev", [this] { ShowCalendarMonth(calendar_year_, calendar_month_ - 1); });
+    HookButton(daily_info_, "Next", [this] { ShowCalendarMonth(calendar_year_, calendar_month_ + 1); });
+    HookButton(daily_info_, "PlayCode", [this] {
+      SceneObject* field = daily_info_->Find("Code");
+      InputField* input = field ? field->GetComponent<InputField>() : nullptr;
+      PlayCode(input ? input->text() : std::string());
+    });
+  }
   HookButton(Choice_Level_info, "Close", [this] { CloseChaperLevel(); });
+  // The statistics screen and its button, where the scene has them.
+  statistics_ = std::make_unique<StatisticsScreen>(self.Find("Stats"));
+  if (SceneObject* stats = statistics_->screen(); stats && Choice_Hard_info && Choice_Hard_info->Find("Stats")) {
+    HookButton(Choice_Hard_info, "Stats", [this] { OpenStatistics(); });
+    HookButton(stats, "Close", [this] { CloseStatistics(); });
+    HookButton(stats, "Daily/Prev", [this] { statistics_->TurnMonth(-1); });
+    HookButton(stats, "Daily/Next", [this] { statistics_->TurnMonth(+1); });
+  }
   HookButton(Choice_Level_info, "HardChaper_Info/StarHardGame", [this] { InitHardChaperData(); });
 
   // 4. The level button template and its container.
@@ -108,6 +140,8 @@ void GameMgr::OnCreate() {
   AudioMgr::Instance().InitAudioMgr(&self);
   PlayerData::Instance().SetOnLine([] { AudioMgr::Instance().PlayEffect(AudioType::OnLine); });
   if (SceneObject* hint = self.Find("Tips/Hint")) MonoSingleton<TipsMgr>::Instance()->InitTipsMgrHint(hint);
+  // A tip keeps clear of the start, the end and the path while a board shows.
+  MonoSingleton<TipsMgr>::Instance()->SetKeepClear([this] { return TipKeepClear(); });
 
   // 10. The chapter table.
   if (auto table = ReadeData::ReadeJson<Chapers>("simple_chapter")) chapers = std::move(table->simple_chapter);
@@ -115,6 +149,7 @@ void GameMgr::OnCreate() {
 
 void GameMgr::OnFirstFrame() {
   UpdateChoiceHardInfo();
+  UpdateDailyInfo();
   if (Choice_Hard_info) Choice_Hard_info->SetActive(true);
 }
 

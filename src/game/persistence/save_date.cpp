@@ -1,8 +1,6 @@
 // The save service; see save_date.h.
 #include "game/persistence/save_date.h"
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -29,20 +27,6 @@ SaveRead ReadSave(const std::string& path) {
   if (read.missing) return {true, Failure{}};
   if (read.too_large && read.size > SaveFile::kMaxBytes) return {false, Failure{"file is " + SaveFile::TooLarge(read.size)}};
   return {false, std::move(read.bytes)};
-}
-
-// The moment as a file name can carry it: 20260101T120000Z.
-std::string UtcStamp() {
-  using namespace std::chrono;
-  const auto now = floor<seconds>(Platform::Current().Now());
-  const auto day = floor<days>(now);
-  const year_month_day date{day};
-  const hh_mm_ss time{now - day};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", int(date.year()), unsigned(date.month()),
-                unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
-                int(time.seconds().count()));
-  return text;
 }
 
 // The fields of a record that its save file holds, as reading that file gives them back.
@@ -144,8 +128,7 @@ void SaveDate::LoadDate(CallBack updateLine) {
 }
 
 bool SaveDate::MoveAside(const std::string& path, const std::string& why) {
-  // Never over an earlier damaged file: each one may be somebody's only copy of their progress.
-  const Result<fs::path> moved = AtomicFile::MoveToFreeName(path, path + ".damaged-" + UtcStamp());
+  const Result<fs::path> moved = AtomicFile::MoveAsideDamaged(path, Platform::Current().Now());
   if (moved) {
     Debug::LogError("save file " + path + " cannot be read (" + why + "); moved aside to " + moved->string() +
                     ", starting with fresh progress");

@@ -8,6 +8,7 @@
 #include "game/ui/my_button.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/animator.h"
+#include "runtime/scene/rect_transform.h"
 #include "runtime/loop/runtime.h"
 #include "runtime/scene/text.h"
 
@@ -54,20 +55,21 @@ void TipsMgr::ShowErrorMes(const std::string& str) {
   shown_tips_.push_back(str);
   if (SceneObject* label = tip->Find("Text"); label && label->GetComponent<Text>()) label->GetComponent<Text>()->SetText(str);
   else Debug::LogError("Missing Text component");
-  PlaceClearOfLastControl(*tip);
+  PlaceClear(*tip);
   tip->SetActive(true);
 }
 
-void TipsMgr::PlaceClearOfLastControl(SceneObject& tip) const {
+void TipsMgr::PlaceClear(SceneObject& tip) const {
   RectTransform& t = tip.transform();
   const Vector3 authored = tips_prefab ? tips_prefab->transform().localPosition : t.localPosition;
   t.localPosition = authored;
-  Runtime* rt = Runtime::Current();
-  if (!rt || !rt->input().LastClickedBounds()) return;
-  const WorldBox control = *rt->input().LastClickedBounds();
+  std::vector<WorldBox> blocked = keep_clear_ ? keep_clear_() : std::vector<WorldBox>{};
+  if (Runtime* rt = Runtime::Current(); rt && rt->input().LastClickedBounds()) blocked.push_back(*rt->input().LastClickedBounds());
+  if (blocked.empty()) return;
   auto clear_at = [&](float y) {
     t.localPosition.y = y;
-    return !SweptBounds(tip).Overlaps(control);
+    const WorldBox swept = SweptBounds(tip);
+    return std::none_of(blocked.begin(), blocked.end(), [&](const WorldBox& b) { return swept.Overlaps(b); });
   };
   if (clear_at(authored.y) || clear_at(-authored.y)) return;
   // Outwards from the template's place in small steps, within the parent's height.

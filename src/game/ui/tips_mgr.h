@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 class ADController;
 class SceneObject;
+struct WorldBox;
 
 class TipsMgr : public MonoSingleton<TipsMgr> {
 public:
@@ -53,15 +55,21 @@ public:
   static constexpr size_t kMaxShownTips = 1024;
   std::vector<std::string> TakeShownTips();
   const std::vector<SceneObject*>& tipPool() const { return tips; }
+  // What else a tip keeps clear of, in world units: the game gives the places the player must
+  // see while a board shows (its start and end nodes, the path drawn); none when unset.
+  using KeepClear = std::function<std::vector<WorldBox>()>;
+  void SetKeepClear(KeepClear areas) { keep_clear_ = std::move(areas); }
   SceneObject* hint() const { return hint_go; }
   bool hasPendingAction() const { return bool(callback_onclick_action); }
 
 private:
-  // A tip never covers the control the player just used: it shows at the template's place
-  // unless, anywhere along its animation, it would overlap the control clicked last; then at
-  // the mirrored place across the middle of its parent, else at the nearest place clear of it.
-  void PlaceClearOfLastControl(SceneObject& tip) const;
+  // A tip never covers the control the player just used, nor what the game keeps clear: it
+  // shows at the template's place unless, anywhere along its animation, it would overlap the
+  // control clicked last or one of those areas; then at the mirrored place across the middle of
+  // its parent, else at the nearest place clear of them all.
+  void PlaceClear(SceneObject& tip) const;
 
   std::deque<std::string> shown_tips_;
+  KeepClear keep_clear_;
   static inline FacadeLookup facade_lookup_ = nullptr;
 };

@@ -72,14 +72,20 @@ void PointerInput::Process(SceneObject& root, Vector2 ref, SceneObject* cover) {
     released_this_frame_ = !cover;
   }
   // The cover takes the touches the game had, as a screen put in front of it would: they are
-  // the cover's until they lift, and a control they held is let go.
-  if (cover)
+  // the cover's until they lift, and a control they held is let go. The game is owed the
+  // primary touch's end.
+  if (cover) {
+    if (pointers_[0].down && !pointers_[0].covered) release_owed_ = true;
     for (PointerState& p : pointers_)
       if (p.down && !p.covered) {
         Hold(p, false);
         p = PointerState{};
         p.down = p.covered = true;
       }
+  } else if (release_owed_) {
+    release_owed_ = false;
+    released_this_frame_ = true;
+  }
   std::vector<Event> events;
   events.swap(queue_);
   for (const Event& e : events) {

@@ -49,7 +49,9 @@ public:
   // Called by the runtime: handles the queued events against the scene. While a cover is given
   // (the game paused under it) events go to the cover's objects alone and no release of the
   // primary pointer is noted; a touch that was down or began then belongs to the cover until it
-  // lifts, and its lift is no release either.
+  // lifts, and its lift is no release either. For the game, a primary touch the cover took from
+  // it ended there, as a phone cancels a touch when a screen comes in front: the first frame
+  // without a cover notes that release, so a path being drawn is judged or dropped then.
   void Process(SceneObject& root, Vector2 reference_size, SceneObject* cover = nullptr);
   void EndFrame() { released_this_frame_ = false; }
 
@@ -81,6 +83,7 @@ private:
   std::array<PointerState, kMaxPointers> pointers_{};
   bool released_this_frame_ = false;
   bool inject_release_ = false;
+  bool release_owed_ = false;  // the cover took the primary touch from the game
   std::optional<WorldBox> last_clicked_;
 };
 

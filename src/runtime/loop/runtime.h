@@ -2,7 +2,7 @@
 // loop, pointer input, the game's clock and the platform's loop (its clock, its delayed steps and
 // the main-thread queue). One is current in a session at a time (Runtime::Current()); the game's
 // code reaches time, input and routines through it. It is the top of the runtime: it may use every layer
-// below (see src/runtime/README.md), and the scene's components reach it only as their Stage.
+// below (see docs/architecture.md), and the scene's components reach it only as their Stage.
 //
 // One frame, in this order:
 //   1. the platform's clock advances by the time step, and so does the game's unless paused;

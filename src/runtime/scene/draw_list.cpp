@@ -37,9 +37,15 @@ Color DrawList::Greyed(Color c) {
   return {grey, grey, grey, c.a * 0.85f};
 }
 
+Color DrawList::GreyedInk(Color c) {
+  const float luminance = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+  const float grey = 0.2f + 0.35f * luminance;
+  return {grey, grey, grey, c.a};
+}
+
 Color DrawList::Group::Apply(Color c, bool shaded) const {
   c.a *= alpha;
-  if (grey) return Greyed(c);
+  if (grey) return shaded ? Greyed(c) : GreyedInk(c);
   if (!shaded) return c;
   c.r *= shade;
   c.g *= shade;
@@ -155,6 +161,27 @@ void DrawList::AddText(Text& text, const Affine& world, const Group& group) {
   }
   codepoints_.insert(codepoints_.end(), mesh.codepoints.begin(), mesh.codepoints.begin() + long(quads));
   items_.push_back(item);
+}
+
+DrawList::EdgeColours DrawList::EdgeColoursOf(Vector2 reference_size) const {
+  auto at = [this](Vector2 p) {
+    Color c{0, 0, 0, 1};
+    for (const DrawItem& item : items_) {
+      if (item.kind != DrawItem::Kind::Image || item.sprite || item.quad_count != 1) continue;
+      const DrawVertex* v = &vertices_[item.first_vertex];
+      float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+      for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+        y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+      }
+      if (p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1) continue;
+      const float a = std::clamp(item.color.a, 0.0f, 1.0f);
+      c = {item.color.r * a + c.r * (1 - a), item.color.g * a + c.g * (1 - a), item.color.b * a + c.b * (1 - a), 1};
+    }
+    return c;
+  };
+  // Half a unit inside each edge: on the scene's first and last rows.
+  return {at({0, reference_size.y / 2 - 0.5f}), at({0, 0.5f - reference_size.y / 2})};
 }
 
 // (The other list may be an older frame's: its pointers are compared, never followed.)

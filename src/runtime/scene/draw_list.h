@@ -53,12 +53,23 @@ public:
   // textures and characters): a window can skip drawing a frame that shows nothing new.
   bool SameAs(const DrawList& other) const;
 
+  // What the list paints at the middle of the screen's top and bottom edges with its plain
+  // rectangles (images without a sprite), blended in order over black: a window taller than the
+  // scene carries the scene's own backgrounds on into its bands above and below with them.
+  struct EdgeColours {
+    Color top, bottom;
+  };
+  EdgeColours EdgeColoursOf(Vector2 reference_size) const;
+
   // How a held control is drawn: scaled about its position and its images darkened (its texts
   // keep their colour, so a label stays as crisp on the darker face).
   static constexpr float kPressedScale = 0.94f;
   static constexpr float kPressedShade = 0.82f;
   // The colour a control that cannot be used is drawn in, from the colour it would have.
   static Color Greyed(Color c);
+  // The colour a text of a control that cannot be used is drawn in: grey too, but darker, so
+  // the label still reads (4.5 : 1 on the light backdrop for the usual dark ink).
+  static Color GreyedInk(Color c);
 
 private:
   // What a subtree inherits from the objects above it.

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "challenge.h"
+#include "game/puzzles/challenge.h"
 
 namespace levels {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "checker.h"
+#include "game/puzzles/checker.h"
 
 namespace levels {
 namespace {

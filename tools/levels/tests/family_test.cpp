@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "family.h"
 #include "game/model/board.h"
+#include "game/puzzles/family.h"
 
 namespace levels {
 namespace {

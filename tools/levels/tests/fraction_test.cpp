@@ -2,7 +2,7 @@
 // leave, and distances to a target compared exactly.
 #include <gtest/gtest.h>
 
-#include "fraction.h"
+#include "game/puzzles/fraction.h"
 
 namespace levels {
 namespace {

@@ -4,10 +4,11 @@
 
 #include <functional>
 
-#include "checker.h"
-#include "grading.h"
+#include "asset_tables.h"
+#include "game/puzzles/checker.h"
+#include "game/puzzles/grading.h"
+#include "game/puzzles/strategies.h"
 #include "runtime/core/debug.h"
-#include "strategies.h"
 
 namespace levels {
 namespace {

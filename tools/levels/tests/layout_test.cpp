@@ -3,8 +3,8 @@
 // the generator asks for, whatever the random source gives.
 #include <gtest/gtest.h>
 
-#include "checker.h"
-#include "layout.h"
+#include "game/puzzles/checker.h"
+#include "game/puzzles/layout.h"
 
 namespace levels {
 namespace {

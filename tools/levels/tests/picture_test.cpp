@@ -8,9 +8,10 @@
 #include <unistd.h>
 
 #include "app/headless_driver.h"
+#include "asset_tables.h"
 #include "backend/desktop/png.h"
-#include "checker.h"
 #include "game/board/reade_data.h"
+#include "game/puzzles/checker.h"
 #include "picture.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/model/board.h"
+#include "game/puzzles/player.h"
 #include "nodes.h"
-#include "player.h"
 
 namespace levels {
 namespace {

@@ -8,9 +8,10 @@
 #include <map>
 #include <sstream>
 
-#include "checker.h"
-#include "generator.h"
-#include "strategies.h"
+#include "asset_tables.h"
+#include "game/puzzles/checker.h"
+#include "game/puzzles/generator.h"
+#include "game/puzzles/strategies.h"
 #include "runtime/core/debug.h"
 
 namespace levels {

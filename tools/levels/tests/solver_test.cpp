@@ -8,8 +8,8 @@
 #include <set>
 
 #include "game/model/board.h"
+#include "game/puzzles/solver.h"
 #include "nodes.h"
-#include "solver.h"
 
 namespace levels {
 namespace {

@@ -7,12 +7,12 @@
 #include <map>
 #include <random>
 
-#include "consensus.h"
 #include "game/model/board.h"
+#include "game/puzzles/consensus.h"
+#include "game/puzzles/search_tree.h"
+#include "game/puzzles/solver.h"
+#include "game/puzzles/strategies.h"
 #include "nodes.h"
-#include "search_tree.h"
-#include "solver.h"
-#include "strategies.h"
 
 namespace levels {
 namespace {

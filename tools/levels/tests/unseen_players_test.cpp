@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "checker.h"
-#include "consensus.h"
 #include "game/board/reade_data.h"
 #include "game/model/operations.h"
+#include "game/puzzles/checker.h"
+#include "game/puzzles/consensus.h"
+#include "game/puzzles/search_tree.h"
 #include "runtime/core/debug.h"
 #include "runtime/resources/resources.h"
-#include "search_tree.h"
 
 namespace levels {
 namespace {

@@ -682,12 +682,20 @@
     return {};
   }
 
+  // ?seed=N and ?date=YYYY-MM-DD fix the random source and the day taken for today; a link to a
+  // board, #board=CODE, plays that board once the game has started.
   var seed = params.get('seed');
+  var date = params.get('date');
+  var board = /^#board=([0-9A-Za-z -]{1,32})$/.exec(decodeURIComponent(location.hash));
+  var programArguments = [];
+  if (seed !== null && /^\d+$/.test(seed)) programArguments.push('--seed', seed);
+  if (date !== null && /^\d{4}-\d{2}-\d{2}$/.test(date)) programArguments.push('--date', date);
+  if (board) programArguments.push('--board', board[1]);
   var Module = window.Module = {
     canvas: canvas,
     page: page,
     instantiateWasm: instantiate,
-    arguments: seed !== null && /^\d+$/.test(seed) ? ['--seed', seed] : [],
+    arguments: programArguments,
     // As soon as the program's script is read, before its wasm has come: the first pack is
     // unpacked once it is here and the save folder read, each in tasks of its own, while the
     // wasm is still on its way. (The program's memory is made with its script for this, see

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -14,6 +16,20 @@
 #include "runtime/platform/files/file_descriptor.h"
 
 namespace {
+// The moment as a file name can carry it: 20260101T120000Z.
+std::string UtcStamp(std::chrono::system_clock::time_point when) {
+  using namespace std::chrono;
+  const auto now = floor<seconds>(when);
+  const auto day = floor<days>(now);
+  const year_month_day date{day};
+  const hh_mm_ss time{now - day};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", int(date.year()), unsigned(date.month()),
+                unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
+                int(time.seconds().count()));
+  return text;
+}
+
 // Writes everything, going on after short writes and interrupted calls.
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   size_t done = 0;
@@ -159,4 +175,9 @@ Result<std::filesystem::path> AtomicFile::MoveToFreeName(const std::filesystem::
   std::filesystem::rename(path, target, ec);
   if (ec) return Failure{ec.message()};
   return std::filesystem::path(target);
+}
+
+Result<std::filesystem::path> AtomicFile::MoveAsideDamaged(const std::filesystem::path& path,
+                                                         std::chrono::system_clock::time_point now) {
+  return MoveToFreeName(path, path.string() + ".damaged-" + UtcStamp(now));
 }

@@ -1,0 +1,201 @@
+// Every text on every screen, as the game draws it, measured in the picture: the ink it shows
+// (the strongest of the pixels drawing it changed) against every pixel it is drawn on reads at
+// 4.5 : 1 or better, and its glyphs are at least 12 CSS pixels tall on a screen 360 pixels wide
+// (24 reference pixels); a dim link reads at 3 : 1 against the board. The screens: the tier
+// choice with its locks and all open, the level list fresh and part played, the board with a
+// path half drawn, a tip over it, the dialog, the help, the win and the loss panels, the
+// challenge's start panel and a challenge board, and the ad test panel. What a panel's dim
+// covers is not read while it shows, and a control switched off (a locked level's number, the
+// answer button over a result's dim) has no contrast to keep. The node labels have their own
+// measure (node_labels_test.cpp); the ad test panel, a developer's panel, is held to the
+// contrast alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/driver.h"
+#include "app/game_session.h"
+#include "app/headless_driver.h"
+#include "backend/headless/software_fonts.h"
+#include "drawn_picture.h"
+#include "backend/desktop/png.h"
+#include "game/board/line.h"
+#include "game/board/player_data.h"
+#include "game/flow/game_mgr.h"
+#include "runtime/core/debug.h"
+#include "runtime/resources/sprite.h"
+#include "runtime/scene/button.h"
+#include "runtime/scene/draw_list.h"
+#include "runtime/scene/image.h"
+#include "runtime/scene/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool Below(const SceneObject* o, const char* name) {
+  for (; o; o = o->parent())
+    if (o->name() == name) return true;
+  return false;
+}
+
+// Every object below root in drawing order (parents before children, siblings in order).
+void InDrawingOrder(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (auto& child : o.children()) InDrawingOrder(*child, out);
+}
+
+// Whether the object is part of a control that cannot be used (drawn greyed).
+bool SwitchedOff(const SceneObject* o) {
+  for (; o; o = o->parent())
+    if (const Button* b = o->GetComponent<Button>(); b && !b->interactable) return true;
+  return false;
+}
+
+std::string PathOf(const SceneObject* o) {
+  std::string path;
+  for (; o && o->parent(); o = o->parent()) path = "/" + o->name() + path;
+  return path;
+}
+}  // namespace
+
+TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
+  const fs::path data = fs::temp_directory_path() / ("numpath-contrast-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  SessionOptions options;
+  options.assets = NUMPATH_SOURCE_DIR "/assets";
+  options.data_dir = data.string();
+  options.seed = 1;
+  GameSession session(options);
+  ASSERT_TRUE(session.Start());
+  RegisterHeadlessDriverCommands();
+  LogCapture log;
+  std::ostringstream printed;
+  Driver driver(session, printed, log);
+  FixedStepFrames frames(session.runtime());
+  Runtime& rt = session.runtime();
+  auto run = [&](const std::string& script) {
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) driver.RunLine(line, frames);
+    ASSERT_FALSE(driver.failed()) << printed.str();
+  };
+  run("frames 2");
+  InstallSoftwareTextLayouter(&rt.root());
+  const Vector2 size = rt.referenceSize();
+
+  struct Screen {
+    const char* name;
+    std::string script;  // from the screen before
+  };
+  const Screen screens[] = {
+      {"the tier choice, medium and hard locked", ""},
+      {"the easy level list", "click Choice_Hard/Easy\nframes 2"},
+      {"the first board, a path half drawn", "level 1\nframes 2\nenter 2\nenter 3\nframes 30"},
+      {"a tip over the board", "net off\nclick BG/Answer\nwait 0.5\nnet on"},
+      {"the dialog over the board", "wait 3\nclick Fight/Close"},
+      {"the help", "click Tips/Hint/Cancel\nrelease\nclick Fight/Help\nframes 2"},
+      {"the win panel", "click Explain/Close\nrelease\ndrag 2 3 1\nframes 60"},
+      {"the level list part played", "click Result/Win/Btns/Close\nframes 2"},
+      {"the loss panel", "level 2\nframes 2\ndrag 1\nframes 2\nlevel 2\nframes 2\ndrag 2 1\nframes 60"},
+      {"the tier choice, all open", "click Result/Lose/Btns/Close\nclick Choice_Level/Close\nframes 2\nunlock"},
+      {"the statistics", "click Choice_Hard/Stats\nframes 2"},
+      {"the daily board's screen", "click Stats/Close\nframes 2\nclick Choice_Hard/Daily\nframes 2"},
+      {"the daily board", "click Daily/Play\nframes 30"},
+      {"the challenge's start panel", "click Fight/Close\nframes 2\nclick Tips/Hint/Confirm\nframes 2\nclick BG/Choice_Hard_Btn\nframes 2\nclick Choice_Hard/Hard\nframes 2"},
+      {"a challenge board", "click Choice_Level/HardChaper_Info/StarHardGame\nframes 30"},
+      {"the ad test panel", "ads panel on\nframes 2"},
+  };
+  float worst = 100, worst_link = 100;
+  int texts = 0, links = 0;
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    if (screen.script.ends_with("unlock")) {
+      // Every tier open, as ten wins in each of the first two open them.
+      run(screen.script.substr(0, screen.script.size() - 6));
+      PlayerData& player = PlayerData::Instance();
+      for (int32_t i = 1; i <= 10; ++i) player.chaper_easy.push_back(i), player.chaper_medium.push_back(i);
+      session.ControllerObject().GetComponent<GameMgr>()->UpdateChoiceHardInfo();
+      run("frames 2");
+    } else {
+      run(screen.script);
+    }
+    const DrawnPicture all = DrawScreen(rt.root(), size);
+    if (const char* keep = std::getenv("NUMPATH_CONTRAST_PICTURES"))
+      (void)Png::Write(fs::path(keep) / (std::string(screen.name) + ".png"), all.width, all.height, all.rgba);
+    const bool developer_panel = std::string(screen.name) == "the ad test panel";
+
+    // What a panel's dim (an image over the whole screen) covers is not to be read while it
+    // shows: only what is drawn from the last of them on is measured.
+    std::vector<SceneObject*> order;
+    InDrawingOrder(rt.root(), order);
+    size_t front = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+      const Image* image = order[i]->GetComponent<Image>();
+      const WorldBox b = order[i]->transform().WorldBounds();
+      const bool whole = b.min.x <= -size.x / 2 && b.max.x >= size.x / 2 && b.min.y <= -size.y / 2 && b.max.y >= size.y / 2;
+      if (image && order[i]->activeInHierarchy() && image->color.a > 0 && whole) front = i;
+    }
+    const bool dimmed = front > 0 && order[front]->name() != "Backdrop";
+    auto in_front = [&](const SceneObject* o) { return size_t(std::find(order.begin(), order.end(), o) - order.begin()) >= front; };
+
+    std::vector<Text*> shown;
+    rt.root().GetComponentsInChildren(shown, false);
+    for (Text* text : shown) {
+      const SceneObject& o = text->gameObject();
+      if (!o.activeInHierarchy() || text->text().empty() || text->color.a <= 0 || Below(&o, "Elements") || !in_front(&o)) continue;
+      if (developer_panel != Below(&o, "Container")) continue;
+      // A locked level's number is a control switched off; it has no contrast to keep. Nor has
+      // the label of a switched-off control that a panel's dim lies under (the answer button,
+      // drawn over the result panel's dim).
+      if (const SceneObject* lock = o.parent() ? o.parent()->Find("IsLock") : nullptr; lock && lock->activeSelf()) continue;
+      if (dimmed && SwitchedOff(&o)) continue;
+      const float saved = text->color.a;
+      text->color.a = 0;
+      const DrawnPicture without = DrawScreen(rt.root(), size);
+      text->color.a = saved;
+      // The ink as it shows: the changed pixel that stands out most from what is under it.
+      Color ink{0, 0, 0, 1};
+      float strongest = 0;
+      std::vector<std::pair<int, int>> changed;
+      for (int y = 0; y < all.height; ++y)
+        for (int x = 0; x < all.width; ++x) {
+          if (all.Same(without, x, y)) continue;
+          changed.emplace_back(x, y);
+          if (const float c = Color::ContrastRatio(all.At(x, y), without.At(x, y)); c > strongest) strongest = c, ink = all.At(x, y);
+        }
+      if (changed.empty()) continue;  // covered by what is in front of it
+      ++texts;
+      float lowest = 100;
+      for (const auto& [x, y] : changed) lowest = std::min(lowest, Color::ContrastRatio(ink, without.At(x, y)));
+      worst = std::min(worst, lowest);
+      EXPECT_GE(lowest, 4.5f) << PathOf(&o) << " \"" << text->text() << "\"";
+      if (!developer_panel) {
+        EXPECT_GE(float(text->fontSize()) * o.transform().lossyScale().y, 24.0f) << PathOf(&o) << " \"" << text->text() << "\" is small";
+      }
+    }
+
+    // Each dim link: its strongest pixel against the board beside it.
+    GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
+    if (!mgr->Fight_Game_info->activeInHierarchy() || developer_panel || !in_front(mgr->Fight_Game_info)) continue;
+    for (SceneObject* line_go : mgr->line_gos_used) {
+      Image* image = line_go->GetComponent<Image>();
+      if (!line_go->activeInHierarchy() || image->color.a >= Line::kLitAlpha) continue;
+      line_go->SetActive(false);
+      const DrawnPicture without = DrawScreen(rt.root(), size);
+      line_go->SetActive(true);
+      float strongest = 0;
+      for (int y = 0; y < all.height; ++y)
+        for (int x = 0; x < all.width; ++x)
+          if (!all.Same(without, x, y)) strongest = std::max(strongest, Color::ContrastRatio(all.At(x, y), without.At(x, y)));
+      ++links;
+      worst_link = std::min(worst_link, strongest);
+      EXPECT_GE(strongest, 3.0f) << "a dim link " << PathOf(line_go);
+    }
+  }
+  std::printf("%d texts: lowest contrast %.2f; %d dim links: lowest %.2f\n", texts, worst, links, worst_link);
+  EXPECT_GT(texts, 40);
+  EXPECT_GT(links, 5);
+  fs::remove_all(data);
+}
