@@ -1,12 +1,14 @@
 // Driver commands that drive and report the game itself: level buttons, drags over nodes, the
 // nodes and lines of the board, the path, the controller's state, the progress and what the
 // screen shows in words, and the back key.
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
 #include "app/back_key.h"
 #include "app/driver.h"
 #include "app/screen_description.h"
+#include "game/board/board_picture.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
 #include "game/board/player_data.h"
@@ -235,6 +237,34 @@ void Marks(Driver& d, std::string_view) {
   d.out() << "\n";
 }
 
+// The nodes whose answer badge is shown, by the number on the badge.
+void Order(Driver& d, std::string_view) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  std::vector<std::pair<std::string, size_t>> badges;
+  for (size_t i = 0; i < mgr->element_gos_used.size(); ++i)
+    if (SceneObject* badge = mgr->element_gos_used[i]->Find("Answer/Order"); badge && Shown(*mgr->element_gos_used[i], "Answer"))
+      if (const Text* t = badge->GetComponent<Text>()) badges.push_back({t->text(), i + 1});
+  std::sort(badges.begin(), badges.end(), [](const auto& a, const auto& b) {
+    return a.first.size() != b.first.size() ? a.first.size() < b.first.size() : a.first < b.first;
+  });
+  d.out() << "order";
+  for (const auto& [number, node] : badges) d.out() << " " << node << ":" << number;
+  d.out() << "\n";
+}
+
+// The result screen's picture of the board: its dots and lines shown, and the path it lights.
+void Picture(Driver& d, std::string_view) {
+  GameMgr* mgr = Controller(d);
+  if (!mgr) return;
+  SceneObject* o = mgr->gameObject().Find("Result/Board");
+  const BoardPicture* picture = o ? o->GetComponent<BoardPicture>() : nullptr;
+  if (!picture) return d.Error("no board picture at Result/Board");
+  d.out() << "picture shown=" << o->activeInHierarchy() << " dots=" << picture->dots() << " lines=" << picture->links() << " path=";
+  for (size_t i = 0; i < picture->path().size(); ++i) d.out() << (i ? "," : "") << picture->path()[i] + 1;
+  d.out() << "\n";
+}
+
 void State(Driver& d, std::string_view) {
   GameMgr* mgr = Controller(d);
   if (!mgr) return;
@@ -292,6 +322,8 @@ void RegisterGameDriverCommands() {
   RegisterDriverCommand("path", Path, {"path", "the nodes of the player's path"});
   RegisterDriverCommand("lit", Lit, {"lit", "the lit lines, as drawn, in line order"});
   RegisterDriverCommand("marks", Marks, {"marks", "the nodes whose marker is shown"});
+  RegisterDriverCommand("order", Order, {"order", "the nodes whose answer badge is shown, as N:K (node N, badge K), by K"});
+  RegisterDriverCommand("picture", Picture, {"picture", "the result screen's board picture: shown, dots, lines, and the path it lights"});
   RegisterDriverCommand("state", State, {"state", "state tier=T level=L hard_now=H timer=S playing=0/1 answer=0/1 music=0/1"});
   RegisterDriverCommand("progress", Progress, {"progress", "progress easy=... medium=... hard=... record=R, the record in memory"});
   RegisterDriverCommand("stats", Stats,

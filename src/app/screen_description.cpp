@@ -52,8 +52,11 @@ std::string PlayScreen(SceneObject& controller) {
 std::string DescribeScreen(SceneObject& c) {
   if (Visible(c, "Tips/Hint")) return Joined(Said(c, "Tips/Hint/Title"), Said(c, "Tips/Hint/Des"));
   if (Visible(c, "Explain")) return Joined(Said(c, "Explain/Title"), Said(c, "Explain/Body"));
-  if (Visible(c, "Result/Win")) return Joined(Said(c, "Result/Win/Title"), Said(c, "Result/Win/Equation"));
-  if (Visible(c, "Result/Lose")) return Joined(Said(c, "Result/Lose/Title"), Said(c, "Result/Lose/Reason"));
+  // A result, then how a challenge run ended where it did.
+  if (Visible(c, "Result/Win"))
+    return Joined(Joined(Said(c, "Result/Win/Title"), Said(c, "Result/Win/Equation")), Said(c, "Result/Win/Run"), "，");
+  if (Visible(c, "Result/Lose"))
+    return Joined(Joined(Said(c, "Result/Lose/Title"), Said(c, "Result/Lose/Reason")), Said(c, "Result/Lose/Run"), "，");
   if (Visible(c, "Fight")) return PlayScreen(c);
   if (Visible(c, "Choice_Level")) {
     if (Visible(c, "Choice_Level/HardChaper_Info"))

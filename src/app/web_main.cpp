@@ -139,12 +139,14 @@ int main(int argc, char** argv) {
     if (!shared || !*shared)
       Debug::LogError("the page's setting " + std::string(argv[i]) + " is not used: " + shared.error());
   }
-  RegisterDriverCommands();
   page->session = std::make_unique<GameSession>(options);
   WebOptions web;
   web.on_debug_key = page->session->GameKey([] { AdTestPanel::Toggle(); });  // not under a video
   web.after_frame = AfterFrame;
+  // The driver's commands are registered when the page first asks for them, not before the
+  // game's first frame.
   web.open_channel = [] {
+    RegisterDriverCommands();
     const int id = page->next_channel++;
     page->channels[id] = std::make_unique<Channel>(*page->session, page->log);
     return id;

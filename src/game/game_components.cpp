@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "game/ads/ads_components.h"
+#include "game/board/board_picture.h"
 #include "game/board/path_feedback.h"
 #include "game/flow/game_mgr.h"
 #include "game/ui/text_spacing.h"
@@ -11,6 +12,7 @@
 void RegisterGameComponents() {
   ComponentRegistry::RegisterPlain<GameMgr>("GameMgr");
   ComponentRegistry::RegisterPlain<PathFeedback>("PathFeedback");
+  ComponentRegistry::RegisterPlain<BoardPicture>("BoardPicture");
   RegisterTextSpacing();
   RegisterTipsAndAdsComponents();
 }

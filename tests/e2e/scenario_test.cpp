@@ -33,6 +33,7 @@
 
 #include "app/game_session.h"
 #include "app/headless_driver.h"
+#include "progress_file.h"
 #include "game/board/player_data.h"
 #include "game/persistence/save_date.h"
 #include "runtime/core/debug.h"
@@ -70,33 +71,6 @@ std::vector<std::string> Scenarios() {
     if (entry.path().extension() == ".np") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::vector<int32_t> Numbers(const std::string& list) {
-  std::vector<int32_t> out;
-  std::istringstream in(list);
-  std::string piece;
-  while (std::getline(in, piece, ','))
-    if (!piece.empty()) out.push_back(std::stoi(piece));
-  return out;
-}
-
-// "easy=1,2,3 medium= hard= record=4", saved the way the game saves, by a game of its own.
-void WriteProgress(const std::string& text, const fs::path& dir) {
-  Session game;
-  PlayerData& p = PlayerData::Instance();
-  std::istringstream in(text);
-  std::string field;
-  while (in >> field) {
-    auto eq = field.find('=');
-    std::string key = field.substr(0, eq), value = field.substr(eq + 1);
-    if (key == "easy") p.chaper_easy = Numbers(value);
-    else if (key == "medium") p.chaper_medium = Numbers(value);
-    else if (key == "hard") p.chaper_hard = Numbers(value);
-    else if (key == "record") p.max_chaper_hard_count = std::stoi(value);
-  }
-  DataDirectory::Set(dir);
-  SaveDate::Instance().SavePlayerDate();
 }
 
 // The progress in the save file of a data directory, as the game reads it back at its next
@@ -223,7 +197,7 @@ Script Read(const std::string& name) {
 void FreshData(const Script& s) {
   fs::remove_all(s.options.data_dir);
   fs::create_directories(s.options.data_dir);
-  if (!s.progress.empty()) WriteProgress(s.progress, s.options.data_dir);
+  if (!s.progress.empty()) progress_file::Write(s.progress, s.options.data_dir);
   if (!s.statistics.empty()) std::ofstream(fs::path(s.options.data_dir) / "Statistics.json") << s.statistics;
 }
 

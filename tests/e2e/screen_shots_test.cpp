@@ -4,12 +4,13 @@
 // out), a level list part played, the ad test panel, and some as windows show them: the level
 // list in a wide window with black bars at its sides, the board and the win panel on a phone's
 // tall screen with the bands above and below in the scene's own edge colours, the ad test panel
-// and the answer's video in front of the board at the window's default size; the tip for the
-// answer without a network over the first board, as a window and on a phone; the statistics
-// screen of a player with a month of daily boards and thirty challenge runs, at the default size,
-// in a wide window and on the month before; and the board of a day: the daily screen (its
-// calendar and code field) and the day's win, each at two sizes. A change to the scene, the
-// renderer or the fonts that moves what a player sees
+// and the answer's video in front of the board at the window's default size, the loss panel on a
+// small phone; the tip for the answer without a network over the first board, as a window and on
+// a phone; the answer in its order, the challenge's clock and a challenge run's end, each at two
+// sizes; the statistics screen of a player with a month of daily boards and thirty challenge
+// runs, at the default size, in a wide window and on the month before; and the board of a day:
+// the daily screen (its calendar and code field) and the day's win, each at two sizes. A change
+// to the scene, the renderer or the fonts that moves what a player sees
 // shows up here, over the whole screen or in any small part of it (one digit of a text).
 // NUMPATH_UPDATE_SHOTS=1 writes the references anew (look at them before committing).
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "backend/desktop/png.h"
 #include "game/model/calendar_date.h"
 #include "game/stats/statistics_record.h"
+#include "progress_file.h"
 #include "runtime/resources/sprite.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +97,12 @@ std::string PlayedStatistics() {
   r.AddDailyWin(day("2026-12-14"), 120, false);
   return r.Encode();
 }
+
+std::string Repeated(const std::string& lines, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += lines;
+  return all;
+}
 }  // namespace
 
 TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
@@ -108,7 +116,8 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
   struct Run {
     const char* assets;  // below the source tree
     std::string script;
-    std::string statistics = {};  // the statistics file the run starts from, when it names one
+    std::string progress = "";    // the save the run starts from
+    std::string statistics = "";  // the statistics file the run starts from
   };
   const Run runs[] = {
       {"assets", "frames 2\n" + shot("tier_choice.png") + "click Choice_Hard/Easy\nframes 2\n" + shot("level_list.png") +
@@ -121,6 +130,7 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
       {"tests/data/game", "frames 2\nclick Choice_Hard/Easy\nlevel 1\npointer down 110 680\npointer move 360 480\n"
                           "pointer move 430 700\nframes 30\n" + shot("drawing.png") +
                               "pointer up 430 700\ndrag 1 3 4\nframes 60\n" + shot("result_lose.png") +
+                              sized("result_lose_360x640.png", 360, 640) +
                               "click Result/Lose/Btns/Restar\ndrag 1 2 3 4\nclick Result/Win/Btns/Close\nframes 2\n" +
                               shot("level_list_played.png") +
                               // As windows show them: a wide one with bars, and the default one with the
@@ -130,7 +140,7 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
       {"assets", "date 2026-12-25\nframes 2\nclick Choice_Hard/Stats\nframes 2\n" + shot("statistics.png") + "shot " +
                      (out / "statistics_1280x720.png").string() + " 1280 720\nclick Stats/Daily/Prev\nframes 2\nshot " +
                      (out / "statistics_november_540x960.png").string() + " 540 960\n",
-       PlayedStatistics()},
+       "", PlayedStatistics()},
       // The board of a day (the runs take 2026-12-25 for today): the daily screen with a code
       // typed, the day's win with its code, time and streak, and the daily screen with the day
       // solved, each at two sizes.
@@ -141,11 +151,33 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
       // The tip for the answer without a network, fully shown, clear of the start and the end.
       {"assets", "frames 2\nclick Choice_Hard/Easy\nlevel 1\nframes 2\nnet off\nclick BG/Answer\nwait 1\n" + shot("tip_offline.png") +
                      sized("tip_offline_390x844.png", 390, 844) + "net on\n"},
+      // The answer in its order on easy 14, at two sizes.
+      {"assets", "frames 1\nclick Choice_Hard/Easy\nlevel 14\nclick BG/Answer\nwait 1\nclick /AdOverlay/Close\nframes 30\n" +
+                     shot("answer_order.png") + sized("answer_order_390x844.png", 390, 844),
+       "easy=1,2,3,4,5,6,7,8,9,10,11,12,13"},
+      // The challenge's clock below a board, at two sizes (no ad load answered: a full-screen video
+      // would come when its thread reports).
+      {"assets", "ads silent\nframes 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\nframes 30\n" +
+                     shot("challenge_clock.png") + sized("challenge_clock_360x640.png", 360, 640),
+       "medium=1,2,3,4,5,6,7,8,9,10"},
+      // A challenge run's end: one level won, the next lost.
+      {"tests/data/game", "ads silent\nframes 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\ndrag 1 2 3\n"
+                          "click Result/Win/Btns/Next\ndrag 1 4 3\nframes 60\n" + shot("challenge_end.png") +
+                              sized("challenge_end_390x844.png", 390, 844),
+       "medium=1,2,3,4,5,6,7,8,9,10 record=7"},
+      // The hundredth win of a run, which offers the way back (no ad answers: a video would pause
+      // the run).
+      {"tests/data/game", "ads silent\nframes 1\nclick Choice_Hard/Hard\nclick Choice_Level/HardChaper_Info/StarHardGame\n" +
+                              Repeated("drag 1 2 3\nclick Result/Win/Btns/Next\n", 99) + "drag 1 2 3\nframes 60\n" +
+                              shot("challenge_won.png") + sized("challenge_won_360x640.png", 360, 640),
+       "medium=1,2,3,4,5,6,7,8,9,10"},
   };
+  int run_number = 0;
   for (const Run& run : runs) {
     SessionOptions options;
     options.assets = fs::path(NUMPATH_SOURCE_DIR) / run.assets;
-    options.data_dir = (out / "data" / (run.assets + std::to_string(&run - runs))).string();
+    options.data_dir = (out / "data" / std::to_string(run_number++)).string();
+    if (!run.progress.empty()) progress_file::Write(run.progress, options.data_dir);
     options.seed = 1;
     if (!run.statistics.empty()) {
       fs::create_directories(options.data_dir);
@@ -164,7 +196,10 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
                            "level_list_played.png", "level_list_800x600.png", "answer_video_540x960.png", "tip_offline.png",
                            "tip_offline_390x844.png", "statistics.png", "statistics_1280x720.png",
                            "statistics_november_540x960.png", "daily.png", "daily_win.png", "daily_win_540x960.png",
-                           "daily_solved_1000x700.png"}) {
+                           "daily_solved_1000x700.png", "result_lose_360x640.png", "answer_order.png",
+                           "answer_order_390x844.png", "challenge_clock.png", "challenge_clock_360x640.png",
+                           "challenge_end.png", "challenge_end_390x844.png", "challenge_won.png",
+                           "challenge_won_360x640.png"}) {
     if (update) fs::copy_file(out / name, references / name, fs::copy_options::overwrite_existing);
     auto drawn = Png::Read(out / name);
     auto reference = Png::Read(references / name);

@@ -1,5 +1,5 @@
 // What the game says about a path: the value reached (with the judge's single-precision steps),
-// the loss reason against the target, and a won path as an equation bracketed as it is worked.
+// the loss reason (the sum the path made) against the target, and a won path as an equation bracketed as it is worked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,13 +52,17 @@ TEST(PathTexts, TheValueReachedLeavesTheTargetOut) {
   EXPECT_EQ(puzzle::Reached(b, std::span(whole).first(2)), 13.0f / 11.0f);
   EXPECT_EQ(puzzle::Reached(b, whole), puzzle::Reached(b, std::span(whole).first(3)));
   EXPECT_EQ(puzzle::Reached(b, whole) - 13.0f, puzzle::Value(b, whole)) << "the judge's own steps";
-  EXPECT_EQ(puzzle::LossReason(b, whole), "结果 12.999999，目标 13");
+  EXPECT_EQ(puzzle::LossReason(b, whole), "13 ÷ 11 × 11 = 12.999999，目标 13");
   EXPECT_EQ(puzzle::Reached(b, {}), 0.0f);
 
   const Board zero = Chain({{T::起点, 4}, {T::除法, 0}, {T::终点, 4}});
-  EXPECT_EQ(puzzle::LossReason(zero, Whole(zero)), "结果 无法计算，目标 4");
+  EXPECT_EQ(puzzle::LossReason(zero, Whole(zero)), "4 ÷ 0 = 无法计算，目标 4");
   const Board near = Chain({{T::起点, 8}, {T::加法, 64}, {T::终点, 74}});
-  EXPECT_EQ(puzzle::LossReason(near, Whole(near)), "结果 72，目标 74");
+  EXPECT_EQ(puzzle::LossReason(near, Whole(near)), "8 + 64 = 72，目标 74");
+  const Board bracketed = Chain({{T::起点, 6}, {T::加法, 5}, {T::乘法, 2}, {T::终点, 11}});
+  EXPECT_EQ(puzzle::LossReason(bracketed, Whole(bracketed)), "(6 + 5) × 2 = 22，目标 11") << "the sum as a won one is written";
+  const Board lone = Chain({{T::起点, 9}, {T::终点, 4}});
+  EXPECT_EQ(puzzle::LossReason(lone, Whole(lone)), "结果 9，目标 4") << "no sum to write";
 }
 
 TEST(PathTexts, AWonPathIsWrittenAsItIsWorkedOut) {

@@ -3,6 +3,9 @@
 // cannot hide the rest of a text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,46 @@ TEST(BoundedJson, KeepsContainersBeyondTheKeptDepthEmptyAndStillBoundsThem) {
   limits.max_containers = 3;
   EXPECT_EQ(ReadBoth(R"({"a": [{}], "b": 1})", limits), R"({"a":[{}],"b":1})");
   EXPECT_EQ(ReadBoth(R"({"a": [{}, []]})", limits), "refused: more than 3 arrays and objects");
+}
+
+// Texts read in one pass where they are JSON as the game's files are, and by the library where
+// not: either way the same document, or the library's own reason.
+TEST(BoundedJson, ReadsEveryTextAsTheLibraryReadsIt) {
+  using namespace std::string_literals;
+  const std::string taken[] = {
+      R"("\/\b\f\n\r\t\"\\")", R"("\u0041\u00E9\u4e2d\ud83d\ude00 é 中 😀 \u0000")", "\"\xf4\x8f\xbf\xbf\"",
+      "9223372036854775807", "-9223372036854775809", "18446744073709551616", "-0", "0.5", "1E+2", "1e-2", "-12.5e-3",
+      "\xef\xbb\xbf[1]", R"({"a":{"b":[true,false,null,"x\ty"]},"c":[]})", "[\"\",\"\",{}]",
+  };
+  for (const std::string& text : taken) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ReadBoth(text, Bytes(1 << 20)), json::parse(text).dump());
+  }
+  const std::string refused[] = {
+      " ", "01", "1.", ".5", "-", "+1", "1e", "1e+", "tru", "nul", "NaN", "Infinity", "-1e400",
+      "[1,]", R"({"a":1,})", R"({"a" 1})", "{1:2}", "[1 2]", "[1]]", "{}}", "[", "{", R"({"a")", R"({"a":})",
+      "\"abc", "\"a\x01b\"", R"("\x")", R"("\u12")", R"("\ud800")", R"("\ud800\u0041")", R"("\udc00")",
+      "\"\xc0\xaf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xe4\xb8\"", "\"\x80\"", "\xef\xbb[1]", "[1] x",
+  };
+  for (const std::string& text : refused) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ReadBoth(text, Bytes(1 << 20)).rfind("refused: not ", 0), 0u);
+  }
+}
+
+// Every file the game ships is read as the library reads it.
+TEST(BoundedJson, ReadsTheShippedFilesAsTheLibraryDoes) {
+  namespace fs = std::filesystem;
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(NUMPATH_SOURCE_DIR "/assets")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SCOPED_TRACE(entry.path().string());
+    EXPECT_EQ(ReadBoth(text, Bytes(1 << 24)).rfind("refused", 0), std::string::npos);
+    ++files;
+  }
+  EXPECT_GT(files, 3u);
 }
 
 }  // namespace

@@ -318,3 +318,38 @@ TEST(TextMeshes, BestFitShrinksATextWiderThanItsRectangleAndGrowsItBackWhenShort
   t.SetText("=-66200000");
   EXPECT_EQ((t.Mesh(), t.fontSize()), 20) << "never below the smallest size";
 }
+
+TEST(TextMeshes, WrappingBreaksAtTheLastBlankThatKeepsALineInsideAndBestFitMakesTheLinesFitTheHeight) {
+  Text::SetLayouter(nullptr);  // fixed advances: half the size for each ASCII character, lines 1.2 sizes apart
+  struct Case {
+    const char* text;
+    Vector2 room;
+    bool best_fit;
+    const char* shown;  // as laid out
+    int size;           // drawn at
+  };
+  const Case cases[] = {
+      {"aa bb cc dd", {100, 100}, false, "aa bb cc\ndd", 20},       // 110 wide on one line, 80 fits
+      {"aa bb", {100, 100}, false, "aa bb", 20},                    // fits: left as it is
+      {"aaaa bbbb cccc dddd", {50, 100}, false, "aaaa\nbbbb\ncccc\ndddd", 20},  // each line looked at anew
+      {"ab\ncd ef gh ij kl", {100, 100}, false, "ab\ncd ef gh\nij kl", 20},  // a line feed starts a line of its own
+      {"abcdefghijkl", {100, 100}, false, "abcdefghijkl", 20},      // no blank to break at: one line, over
+      {"abcdefghijkl", {100, 100}, true, "abcdefghijkl", 16},       // best fit makes it fit
+      {"aa bb cc dd", {100, 100}, true, "aa bb cc\ndd", 20},        // two lines fit the height at the size set
+      {"aa bb cc dd", {100, 30}, true, "aa bb cc dd", 18},          // two lines do not: smaller, on one
+  };
+  for (const Case& c : cases) {
+    SceneObject o;
+    o.transform().size = c.room;
+    Text& t = o.AddComponent<Text>();
+    t.SetFontSize(20);
+    t.wrap = true;
+    t.bestFit = c.best_fit;
+    t.SetText(c.text);
+    const TextMesh& mesh = t.Mesh();
+    EXPECT_EQ(t.shownText(), c.shown) << c.text;
+    EXPECT_EQ(t.text(), c.text) << "the content itself is kept";
+    EXPECT_EQ(mesh.codepoints.size(), DecodeUtf8(c.text).size()) << "a quad per character still";
+    EXPECT_EQ(t.fontSize(), c.size) << c.text;
+  }
+}

@@ -29,6 +29,14 @@ mergeInto(LibraryManager.library, {
       }
       return NumpathCanvas.measure;
     },
+    // The page's font found and made ready once, ahead of the game's first texts: the first
+    // measurement in it, of Latin letters and again of Chinese ones (a fallback font), costs
+    // the browser its font look-ups, each far more than any later one.
+    warmFont: function () {
+      var m = NumpathCanvas.measurer(32);
+      m.measureText('Hg');
+      m.measureText('数字');
+    },
     full: false,      // the next frame is drawn whole
     last: null,       // the quads of the frame the canvas shows, and where its scene is
     lastKeys: null,   // the text of each of those quads (see keysOf), once it was needed

@@ -109,6 +109,17 @@ void Element::IsUnsed() {
   if (SceneObject* marker = Part(gameObject(), "IsActive")) marker->SetActive(false);
 }
 
+void Element::ShowAnswerOrder(int order) {
+  if (order == answer_order_) return;
+  SceneObject* mark = Part(gameObject(), "Answer");
+  if (!mark) return;
+  answer_order_ = order;
+  if (order > 0)
+    if (SceneObject* badge = Part(*mark, "Order"))
+      if (Text* t = badge->GetComponent<Text>()) t->SetText(std::to_string(order));
+  mark->SetActive(order > 0);
+}
+
 namespace {
 void PlayClip(SceneObject& node, std::string_view clip) {
   for (auto& c : node.components())

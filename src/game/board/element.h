@@ -31,6 +31,12 @@ public:
   // The "IsActive" marker: shown while the node is on the path.
   void IsUsed();
   void IsUnsed();
+  // The answer's own mark beside that marker: a ring of another colour and a badge with the
+  // node's place in the answer (1, 2, 3 ...), so the answer reads in its order and apart from
+  // the path's rings; an order of 0 hides it. The path's marker is not touched.
+  void ShowAnswerOrder(int order);
+  // The place in the answer the badge shows, 0 while it is hidden.
+  int answerOrder() const { return answer_order_; }
   // A short scale pop when the node joins the path, a short shake when the path refuses it
   // (the node's "Pop" and "Shake" animator clips; nothing when the template has none).
   void Pop();
@@ -65,5 +71,6 @@ private:
   static Text* PartText(SceneObject* part, PartMemo& memo);
   static Image* PartImage(SceneObject* part, PartMemo& memo);
   Image* image_ = nullptr;  // the node's own, once found
+  int answer_order_ = 0;
   PartMemo name_, count_, icon_;
 };

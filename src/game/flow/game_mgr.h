@@ -32,6 +32,7 @@ class SceneObject;
 class RectTransform;
 class Button;
 struct WorldBox;
+class BoardPicture;
 class Element;
 class Line;
 class StatisticsScreen;
@@ -194,6 +195,7 @@ private:
   // levels won go to the statistics, once. Nothing when no run is in play.
   void EndChallengeRun();
   bool run_in_play_ = false;
+  // The levels the challenge run now played has won so far: its end says it beside the record.
   int32_t run_levels_won_ = 0;
   std::unique_ptr<StatisticsScreen> statistics_;
   // The level in play: a board by code's own record, else the chapter table's.
@@ -219,6 +221,14 @@ private:
   int calendar_year_ = 0, calendar_month_ = 0;
   std::string last_code_;
   std::string share_line_;
+
+  // "本轮闯过 3 关，历史最高纪录 12 关": how a challenge run ended, in the group at `group`
+  // below the result screen ("Win/Run" or "Lose/Run"); `shown` false hides it.
+  void ShowRunEnd(std::string_view group, bool shown);
+  // The result screen's small picture of the board just played with the path drawn on it, or
+  // none (a run that ended with no new board).
+  void ShowPathPicture(bool shown);
+  BoardPicture* board_picture_ = nullptr;  // "Result/Board", when the scene has it
 
   // Board loading visits every pooled object on every load; these remember each pooled
   // object's component so the loops need not search the object's components each time. An

@@ -31,6 +31,7 @@ Routine GameMgr::InitElements(std::string chaper_name) {
     Element* element = PooledComponent(element_gos_unuse, element_pool_, i);
     element->Reset();
     element->IsUnsed();
+    element->ShowAnswerOrder(0);
     node->transform().localScale = Vector3::One();
     node->SetActive(false);
   }

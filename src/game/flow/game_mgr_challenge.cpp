@@ -73,6 +73,7 @@ Routine GameMgr::TimerCount() {
 void GameMgr::GameFinishLose() {
   LeavePlay();
   EndChallengeRun();
+  ShowPathPicture(true);  // the path as far as it was drawn
   Show(Result_info, "Win/Btns/Close", true);
   ShowLosePanel("时间到");
   if (Result_info) Result_info->SetActive(true);
@@ -85,6 +86,7 @@ void GameMgr::EndRunWithoutLevel() {
   LeavePlay();
   EndChallengeRun();
   if (Choice_Level_info) Choice_Level_info->SetActive(false);
+  ShowPathPicture(false);
   ShowLosePanel("没有新的关卡了");  // in the hard tier it offers no retry
   if (Result_info) Result_info->SetActive(true);
 }
@@ -93,4 +95,11 @@ void GameMgr::EndChallengeRun() {
   if (!run_in_play_) return;
   run_in_play_ = false;
   Statistics::Instance().RecordChallengeRun(run_levels_won_);
+}
+
+void GameMgr::ShowRunEnd(std::string_view group, bool shown) {
+  if (shown)
+    SetText(Result_info, group, "本轮闯过 " + std::to_string(run_levels_won_) + " 关，历史最高纪录 " +
+                                    std::to_string(PlayerData::Instance().max_chaper_hard_count) + " 关");
+  Show(Result_info, group, shown);
 }

@@ -1,9 +1,11 @@
 // Drawing and judging: the lines follow the path, a release of the pointer judges a path that
 // ends on the end node or drops any other, and the result screen shows a win or a loss. Wins are
 // recorded and saved at once; losses never save.
+#include "game/board/board_picture.h"
 #include "game/board/element.h"
 #include "game/board/line.h"
 #include "game/board/player_data.h"
+#include "game/common/mono_singleton.h"
 #include "game/flow/game_mgr.h"
 #include "game/model/board.h"
 #include "game/model/path_texts.h"
@@ -11,6 +13,7 @@
 #include "game/persistence/save_date.h"
 #include "game/stats/statistics.h"
 #include "game/ui/audio_mgr.h"
+#include "game/ui/tips_mgr.h"
 #include "runtime/core/wrapping.h"
 #include "runtime/loop/runtime.h"
 #include "runtime/scene/scene_object.h"
@@ -28,7 +31,11 @@ void GameMgr::UnTouchMove() {
   if (!player.path().empty()) AudioMgr::Instance().PlayEffect(AudioType::cancel);
   ClearPath();
   for (SceneObject* line : line_gos_used) line->GetComponent<Line>()->SetLineShowUnActive();
-  for (SceneObject* node : element_gos_used) node->GetComponent<Element>()->IsUnsed();
+  for (SceneObject* node : element_gos_used) {
+    Element* element = node->GetComponent<Element>();
+    element->IsUnsed();
+    element->ShowAnswerOrder(0);  // the answer's marks go with the markers, and come back with them
+  }
   if (isAddClickAnswer) OnClickShowAnswer();
 }
 
@@ -52,6 +59,7 @@ void GameMgr::OpenResult() {
   const float value = puzzle::Value(player.board(), player.path().nodes());
 
   const int32_t tier = player.Chaper_type();
+  ShowPathPicture(true);
   Show(Result_info, "Win/Btns/Close", true);
   if (value != 0.0f) {  // a not-a-number is not 0 either
     ShowLosePanel(puzzle::LossReason(player.board(), player.path().nodes()));
@@ -70,13 +78,21 @@ void GameMgr::OpenResult() {
     // The record is a 32-bit count that wraps: 2147483647 wins are followed by -2147483648.
     player.max_chaper_hard_count = WrappingAdd(player.max_chaper_hard_count, 1);
     SaveDate::Instance().SavePlayerDate();
+    // The run's last level: the panel says what the run won and offers the way back.
+    const bool last = chaper_hard_now > kChallengeLongestRun;
+    ShowRunEnd("Win/Run", last);
+    Show(Result_info, "Win/Btns/Finish", last);
   } else if (coded_) {
+    ShowRunEnd("Win/Run", false);
+    Show(Result_info, "Win/Btns/Finish", false);
     SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
     Show(Result_info, "Win", true);
     Show(Result_info, "Lose", false);
     AudioMgr::Instance().PlayEffect(AudioType::Win);
     WinCodedBoard();
   } else {
+    ShowRunEnd("Win/Run", false);
+    Show(Result_info, "Win/Btns/Finish", false);
     Statistics::Instance().RecordWin(tier);
     Show(Result_info, "Win/Btns/Next", level_id != LevelsInTier(chapers, tier));
     SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
@@ -108,13 +124,30 @@ void GameMgr::ShowLosePanel(const std::string& reason) {
   Show(Result_info, "Win", false);
   Show(Result_info, "Lose", true);
   AudioMgr::Instance().PlayEffect(AudioType::Lose);
-  Show(Result_info, "Lose/Btns/Restar", !IsChallenge(PlayerData::Instance().Chaper_type()));
+  const bool challenge = IsChallenge(PlayerData::Instance().Chaper_type());
+  Show(Result_info, "Lose/Btns/Restar", !challenge);
+  // A lost challenge level ends the run: the panel says what it won.
+  ShowRunEnd("Lose/Run", challenge);
 }
 
 void GameMgr::WinGame(int32_t id) {
   PlayerData& player = PlayerData::Instance();
+  // The tiers this win may open, and whether each was open before it.
+  std::vector<std::pair<const Tier*, bool>> opened_by_this;
+  for (const Tier& tier : Tiers())
+    if (tier.opened_by == player.Chaper_type()) opened_by_this.push_back({&tier, TierOpen(tier.number)});
   if (std::vector<int32_t>* list = player.Progress(player.Chaper_type()))
     if (std::find(list->begin(), list->end(), id) == list->end()) list->push_back(id);
   // Written even when the list did not change.
   SaveDate::Instance().SavePlayerDate();
+  // The win that opens a tier says so, over the result screen.
+  for (const auto& [tier, was_open] : opened_by_this)
+    if (!was_open && TierOpen(tier->number) && tier->opened_tip) MonoSingleton<TipsMgr>::Instance()->ShowErrorMes(tier->opened_tip);
+}
+
+void GameMgr::ShowPathPicture(bool shown) {
+  if (!board_picture_) return;
+  const PlayerData& player = PlayerData::Instance();
+  if (shown) board_picture_->Draw(player.board(), player.path().nodes());
+  else board_picture_->Draw({}, {});
 }

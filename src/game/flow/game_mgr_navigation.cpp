@@ -2,6 +2,7 @@
 // level (with confirmation while it is in play), the change of tier, help and the music switch.
 #include "game/ads/ad_controller.h"
 #include "game/model/number_list.h"
+#include "game/board/element.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "game/flow/statistics_screen.h"
@@ -27,6 +28,10 @@ void GameMgr::ShowAnswer() {
   // entries before it light, and the error is logged.
   NumberList::Prefix answer = NumberList::ReadAnswerIds(chaper->answer_ids, int32_t(element_gos_used.size()));
   for (int32_t n : answer.numbers) Show(element_gos_used[size_t(n - 1)], "IsActive", true);
+  // Each answer node also shows its place in the answer, so the order reads on the board.
+  for (size_t i = 0; i < answer.numbers.size(); ++i)
+    if (Element* node = element_gos_used[size_t(answer.numbers[i] - 1)]->GetComponent<Element>())
+      node->ShowAnswerOrder(int(i + 1));
   if (!answer.ok()) Debug::LogError(answer.error());
 }
 

@@ -1,5 +1,6 @@
 // Start-up of the game controller: construction, creation (progress, screens, button hooks,
 // services, chapter table) and the first frame (the tier choice).
+#include "game/board/board_picture.h"
 #include "game/board/player_data.h"
 #include "game/board/reade_data.h"
 #include "game/flow/game_mgr.h"
@@ -29,10 +30,10 @@ const std::vector<std::string>& GameMgr::SceneContract() {
       "Choice_Level/HardChaper_Info", "Choice_Level/HardChaper_Info/Text", "Choice_Level/HardChaper_Info/StarHardGame",
       "Choice_Hard", "Choice_Hard/Easy", "Choice_Hard/Medium", "Choice_Hard/Hard", "Choice_Hard/Medium/IsLock",
       "Choice_Hard/Hard/IsLock", "Result", "Result/Win", "Result/Lose", "Result/Win/Btns/Next", "Result/Win/Btns/Close",
-      "Result/Lose/Btns/Restar", "Result/Lose/Btns/Close", "BG/Answer", "BG/Choice_Hard_Btn", "BG/Music",
-      "BG/Music/RawImage", "Tips/Hint", "Tips/Hint/Title", "Tips/Hint/Des", "Tips/Hint/Cancel", "Tips/Hint/Confirm",
+      "Result/Win/Btns/Finish", "Result/Lose/Btns/Restar", "Result/Lose/Btns/Close", "BG/Answer", "BG/Choice_Hard_Btn",
+      "BG/Music", "BG/Music/RawImage", "Tips/Hint", "Tips/Hint/Title", "Tips/Hint/Des", "Tips/Hint/Cancel", "Tips/Hint/Confirm",
       "Game/Elements/Element/Name", "Game/Elements/Element/Count", "Game/Elements/Element/Icon",
-      "Game/Elements/Element/IsActive"};
+      "Game/Elements/Element/IsActive", "Game/Elements/Element/Answer", "Game/Elements/Element/Answer/Order"};
   return paths;
 }
 
@@ -124,8 +125,11 @@ void GameMgr::OnCreate() {
 
   // 6. The result screen.
   Result_info = self.Find("Result");
+  if (SceneObject* picture = self.Find("Result/Board")) board_picture_ = picture->GetComponent<BoardPicture>();
   HookButton(Result_info, "Win/Btns/Next", [this] { OnClickNextBtn(); });
   HookButton(Result_info, "Win/Btns/Close", [this] { OnClickExitFight(); });
+  // After a challenge run's last win: back to the hard tier's screen, as the exit button does.
+  HookButton(Result_info, "Win/Btns/Finish", [this] { OnClickExitFight(); });
   HookButton(Result_info, "Lose/Btns/Restar", [this] { OnClickRestarFight(); });
   HookButton(Result_info, "Lose/Btns/Close", [this] { OnClickExitFight(); });
 

@@ -35,12 +35,14 @@ std::string NumberText(float value) {
 }
 
 std::string LossReason(const Board& board, std::span<const int> path) {
-  std::string reason = "结果 " + NumberText(Reached(board, path));
+  const std::string reached = NumberText(Reached(board, path));
+  const std::string sum = Sum(board, path);
+  std::string reason = sum.find(' ') == std::string::npos ? "结果 " + reached : sum + " = " + reached;
   if (const Detail* end = EndOf(board, path)) reason += "，目标 " + std::to_string(end->count);
   return reason;
 }
 
-std::string Equation(const Board& board, std::span<const int> path) {
+std::string Sum(const Board& board, std::span<const int> path) {
   std::string text;
   // How tightly the text so far binds at its top, outside any bracket: a lone number most.
   int top = std::numeric_limits<int>::max();
@@ -61,11 +63,18 @@ std::string Equation(const Board& board, std::span<const int> path) {
         top = operation->binding;
         break;
       case Role::End:
-        text += operation->symbol + std::to_string(node.count);
         return text;
     }
   }
   return text;
+}
+
+std::string Equation(const Board& board, std::span<const int> path) {
+  const Detail* end = EndOf(board, path);
+  if (!end) return Sum(board, path);
+  // The end node's sign is the equals sign the sum and the target are written with.
+  const Operation* operation = OperationOf(end->type);
+  return Sum(board, path) + std::string(operation ? operation->symbol : " = ") + std::to_string(end->count);
 }
 
 }  // namespace puzzle

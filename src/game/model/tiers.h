@@ -1,9 +1,10 @@
 // The tiers, one row each: the number the chapter table and the player record write, the level
 // tool's word for it, the title the level list and the play screen show, the button of the tier
-// choice, the tier whose wins open it and the tip for choosing it while it is locked, and whether
-// it is played as the timed challenge. The rule that opens a tier and the challenge's figures are
-// beside the rows. The game's tier choice, level list, judging, challenge and drawing feedback and
-// the level tool's checker, grader, generator and sheets read a tier here.
+// choice, the tier whose wins open it, the tip for choosing it while it is locked and the tip for
+// the win that opens it, and whether it is played as the timed challenge. The rule that opens a
+// tier and the challenge's figures are beside the rows. The game's tier choice, level list,
+// judging, challenge and drawing feedback and the level tool's checker, grader, generator and
+// sheets read a tier here.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +39,8 @@ struct Tier {
   int32_t opened_by;
   // The tip for choosing it while locked, in two parts with kLevelsToOpenNextTier between them.
   const char* locked_tip[2];
+  // The tip for the win that opens it ("中等难度已解锁"); nullptr for a tier that is always open.
+  const char* opened_tip;
   // Played as the timed challenge (levels drawn from bands against a countdown, a record of wins)
   // rather than from a list of levels opened one by one.
   bool challenge;
@@ -46,11 +49,11 @@ struct Tier {
 // The rows, in the order of the tiers' numbers.
 inline constexpr Tier kTierRows[] = {
     {.number = kEasyTier, .name = "easy", .title = "简单关卡", .button = "Easy", .opened_by = -1,
-     .locked_tip = {nullptr, nullptr}, .challenge = false},
+     .locked_tip = {nullptr, nullptr}, .opened_tip = nullptr, .challenge = false},
     {.number = kMediumTier, .name = "medium", .title = "中等关卡", .button = "Medium", .opened_by = kEasyTier,
-     .locked_tip = {"通关简单关卡", "，可解锁中等关卡"}, .challenge = false},
+     .locked_tip = {"通关简单关卡", "，可解锁中等关卡"}, .opened_tip = "中等难度已解锁", .challenge = false},
     {.number = kHardTier, .name = "hard", .title = "困难关卡", .button = "Hard", .opened_by = kMediumTier,
-     .locked_tip = {"通关中等关卡", "，可解锁高等难度"}, .challenge = true},
+     .locked_tip = {"通关中等关卡", "，可解锁高等难度"}, .opened_tip = "困难难度已解锁", .challenge = true},
 };
 inline constexpr int32_t kTierCount = int32_t(std::size(kTierRows));
 static_assert(

@@ -81,7 +81,7 @@ void TextSpacing::ModifyMesh(TextMesh& mesh) {
   // Lines end at line feeds only: carriage returns and wrapped lines stay inside their line.
   // Characters are counted as the mesh counts them, one per code point.
   std::vector<int32_t> lengths{0};
-  for (char32_t c : DecodeUtf8(text->text())) {
+  for (char32_t c : DecodeUtf8(text->shownText())) {
     if (c == U'\n') lengths.push_back(0);
     else ++lengths.back();
   }

@@ -5,7 +5,7 @@
 #include "runtime/scene/scene_object.h"
 
 void LayoutGlyphs(const Text& text, TextMesh& mesh, GlyphMetrics& metrics) {
-  const std::u32string cps = DecodeUtf8(text.text());
+  const std::u32string cps = DecodeUtf8(text.shownText());
   const int size = text.fontSize();
   if (size <= 0) return;
   const LineMetrics line = metrics.Line(size);

@@ -170,6 +170,7 @@ void ReadComponent(SceneObject& o, const JsonValue& c, const Where& where) {
     t.SetFontSize(WholeNumber(c, "size", 32, 1, kMaxFontSize, where));
     t.bestFit = Boolean(c, "bestFit", false, where);
     t.minSize = WholeNumber(c, "minSize", t.minSize, 1, kMaxFontSize, where);
+    t.wrap = Boolean(c, "wrap", false, where);
     t.color = ColorField(c, "color", t.color, where);
     t.raycastTarget = Boolean(c, "raycast", false, where);
     t.lineSpacing = Float(c, "lineSpacing", 1, where);

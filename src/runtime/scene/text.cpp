@@ -1,6 +1,7 @@
 #include "runtime/scene/text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "runtime/core/session.h"
 #include "runtime/scene/scene_object.h"
@@ -16,10 +17,12 @@ TextLayouter& layouter() { return Session::Get<Layout>().layouter; }
 std::unique_ptr<Component> Text::Clone() const {
   auto c = std::make_unique<Text>();
   c->text_ = text_;
+  c->shown_ = shown_;
   c->preferred_size_ = preferred_size_;
   c->font_size_ = preferred_size_;
   c->bestFit = bestFit;
   c->minSize = minSize;
+  c->wrap = wrap;
   c->alignment_ = alignment_;
   c->color = color;
   c->raycastTarget = raycastTarget;
@@ -30,6 +33,7 @@ std::unique_ptr<Component> Text::Clone() const {
 void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  shown_ = text_;  // until the next rebuild wraps it
   dirty_ = true;
 }
 
@@ -63,23 +67,84 @@ float Text::MeshWidth() const {
   return hi - lo;
 }
 
+float Text::MeshHeight() const {
+  if (mesh_.vertices.empty()) return 0;
+  float lo = mesh_.vertices.front().position.y, hi = lo;
+  for (const TextVertex& v : mesh_.vertices) {
+    lo = std::min(lo, v.position.y);
+    hi = std::max(hi, v.position.y);
+  }
+  return hi - lo;
+}
+
+bool Text::MeshFits(Vector2 room) const { return MeshWidth() <= room.x && (!wrap || MeshHeight() <= room.y); }
+
+void Text::LayoutWrapped(float room) {
+  shown_ = text_;
+  Layout();
+  if (!wrap || MeshWidth() <= room) return;
+  // The byte where each character starts, to put a line feed in place of a blank: the mesh has a
+  // quad per character, so a blank turned into a line break keeps the count.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < text_.size(); ++i)
+    if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) starts.push_back(i);
+  const size_t count = mesh_.codepoints.size();
+  if (starts.size() != count || mesh_.vertices.size() != count * 4) return;  // malformed UTF-8: left on one line
+  // On one line the characters keep their distances, so a run's width is read off this layout:
+  // from the left edge of its first inked character to the right edge of its last.
+  auto width = [&](size_t from, size_t to) {
+    float lo = 0, hi = 0;
+    bool any = false;
+    for (size_t i = from; i < to; ++i) {
+      if (mesh_.codepoints[i] == U' ') continue;
+      const float x0 = mesh_.vertices[i * 4].position.x, x1 = mesh_.vertices[i * 4 + 1].position.x;
+      lo = any ? std::min(lo, x0) : x0;
+      hi = any ? std::max(hi, x1) : x1;
+      any = true;
+    }
+    return any ? hi - lo : 0.0f;
+  };
+  size_t line = 0;              // the first character of the line being filled
+  size_t last_break = count;    // its last blank so far that keeps it inside, if any
+  for (size_t i = 0; i <= count; ++i) {
+    const bool end = i == count || mesh_.codepoints[i] == U'\n';
+    if (!end && mesh_.codepoints[i] != U' ') continue;
+    // The line up to here would run over: it ends at the last blank that kept it inside, and the
+    // run from there to here starts the next line (itself looked at again from its start).
+    while (width(line, i) > room && last_break != count) {
+      shown_[starts[last_break]] = '\n';
+      line = last_break + 1;
+      last_break = count;
+      for (size_t j = line; j < i; ++j)
+        if (mesh_.codepoints[j] == U' ' && width(line, j) <= room) last_break = j;
+    }
+    if (end) {
+      line = i + 1;
+      last_break = count;
+    } else {
+      last_break = i;
+    }
+  }
+  Layout();
+}
+
 const TextMesh& Text::Mesh() {
   if (!dirty_) return mesh_;
   dirty_ = false;
   ++rebuilds_;
   font_size_ = preferred_size_;
-  Layout();
-  const float room = gameObject().transform().size.x;
-  if (bestFit && room > 0) {
+  const Vector2 room = gameObject().transform().size;
+  LayoutWrapped(room.x);
+  if (bestFit && room.x > 0) {
     // One guess from the width's ratio, then a step at a time: glyph widths do not scale
-    // exactly with the size.
-    if (const float width = MeshWidth(); width > room) {
-      font_size_ = std::max(minSize, std::min(font_size_ - 1, int(float(font_size_) * room / width)));
-      Layout();
+    // exactly with the size. A wrapped text only steps, its lines broken anew at each size.
+    if (const float width = MeshWidth(); !wrap && width > room.x) {
+      font_size_ = std::max(minSize, std::min(font_size_ - 1, int(float(font_size_) * room.x / width)));
+      LayoutWrapped(room.x);
     }
-    while (MeshWidth() > room && font_size_ > minSize) {
+    while (!MeshFits(room) && font_size_ > minSize) {
       --font_size_;
-      Layout();
+      LayoutWrapped(room.x);
     }
   }
   for (auto& c : gameObject().components())
@@ -112,7 +177,7 @@ std::u32string DecodeUtf8(std::string_view s) {
 }
 
 void Text::DefaultLayout(const Text& text, TextMesh& mesh) {
-  std::u32string cps = DecodeUtf8(text.text());
+  std::u32string cps = DecodeUtf8(text.shownText());
   const float size = float(text.fontSize());
   const float line_height = size * 1.2f * text.lineSpacing;
   // Line widths first, for the horizontal anchor.

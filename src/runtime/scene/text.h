@@ -45,6 +45,8 @@ public:
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
+  // What the layouter lays out: the text, with the line breaks wrapping put in at its blanks.
+  const std::string& shownText() const { return shown_; }
   // The size the glyphs are drawn at: the size set, or a smaller one that best fit chose at the
   // last rebuild.
   int fontSize() const { return font_size_; }
@@ -54,6 +56,10 @@ public:
   // to minSize (a node's number with more digits than the usual ones).
   bool bestFit = false;
   int minSize = 10;
+  // Wrapping: a line wider than the rectangle is broken at its last blank that keeps it inside
+  // (an equation, a sentence with blanks between its parts); with best fit, the size is lowered
+  // until the wrapped lines fit the rectangle's height too.
+  bool wrap = false;
   TextAnchor alignment() const { return alignment_; }
   void SetAlignment(TextAnchor a);
   Color color{0, 0, 0, 1};
@@ -71,10 +77,16 @@ public:
 private:
   // Lays the mesh out at font_size_.
   void Layout();
-  // The width of the laid-out characters, in local units.
+  // The width and the height of the laid-out characters, in local units.
   float MeshWidth() const;
+  float MeshHeight() const;
+  // Lays the text out at font_size_, wrapped to `room` when wrapping is on.
+  void LayoutWrapped(float room);
+  // Whether the mesh lies inside the rectangle's width (and its height, for a wrapped text).
+  bool MeshFits(Vector2 room) const;
 
   std::string text_;
+  std::string shown_;
   int preferred_size_ = 32;
   int font_size_ = 32;
   TextAnchor alignment_ = TextAnchor::MiddleCenter;

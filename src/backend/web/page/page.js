@@ -708,6 +708,9 @@
       pack.then(nextTask).then(unpack).then(nextTask)
         .then(function () { Module.removeRunDependency('assets'); })
         .catch(function (e) { page.fail(kLoadFailed, String(e && e.message || e)); });
+      // The font's look-ups too, in a task of their own while the program is on its way, rather
+      // than in the first frame's.
+      setTimeout(function () { Module.drawing.warmFont(); }, 0);
       Module.addRunDependency('data');
       openStorage(function (kept) {
         page.storageKept = kept;
