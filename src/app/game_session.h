@@ -16,6 +16,7 @@
 #include "runtime/loop/runtime.h"
 
 class AdOverlay;
+class Platform;
 
 struct SessionOptions {
   std::string assets;    // the assets root (scene.json, Tables/, Elements/, Audios/)
@@ -24,6 +25,9 @@ struct SessionOptions {
   std::optional<std::string> date;  // the day taken for today (YYYY-MM-DD); else the local date
   std::string scene = "scene.json";  // scene file below the assets root
   bool echo = false;  // the driver prints each command ("> frames 3") before what it prints
+  // The front end's device (runtime/platform/api/platform.h), made for the game and installed on
+  // its session: each front end's entry names its own. None: the program's (a test's, a tool's).
+  std::function<std::unique_ptr<Platform>()> platform;
 };
 
 class GameSession {

@@ -2,11 +2,13 @@
 // from a script or standard input. It links only the headless backend: no SDL, sound or window
 // library is loaded, so it starts in a few milliseconds on any machine.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/command_line.h"
 #include "app/headless_driver.h"
+#include "backend/headless/headless_platform.h"
 
 namespace {
 void Usage() {
@@ -26,6 +28,7 @@ void Usage() {
 int main(int argc, char** argv) {
   SessionOptions options;
   options.assets = NUMPATH_DEFAULT_ASSETS;
+  options.platform = [] { return std::make_unique<HeadlessPlatform>(); };
   std::string script;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];

@@ -14,6 +14,7 @@
 #include "app/game_session.h"
 #include "app/screen_description.h"
 #include "backend/web/web_app.h"
+#include "backend/web/web_platform.h"
 #include "game/ads/ad_test_panel.h"
 #include "game/flow/game_mgr.h"
 #include "game/ui/tips_mgr.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   SessionOptions options;
   options.assets = kAssets;
   options.data_dir = kDataDir;
+  options.platform = [] { return std::make_unique<WebPlatform>(); };
   // The page passes ?seed=N as --seed N.
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--board" && i + 1 < argc) {

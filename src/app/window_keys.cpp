@@ -1,5 +1,6 @@
 #include "app/window_keys.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "backend/sdl/windowed.h"
 #include "game/ui/tips_mgr.h"
 #include "runtime/core/debug.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/platform/pictures_directory.h"
 
 namespace {
@@ -31,7 +33,7 @@ std::string NewPictureFile() {
     Debug::LogError("cannot make the pictures folder " + dir->string() + ": " + ec.message());
     return {};
   }
-  return PicturesDirectory::NewPictureFile(*dir, std::time(nullptr)).string();
+  return PicturesDirectory::NewPictureFile(*dir, std::chrono::system_clock::to_time_t(Platform::Current().Now())).string();
 }
 }  // namespace
 

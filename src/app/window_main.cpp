@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/window_keys.h"
+#include "backend/sdl/sdl_platform.h"
 #include "backend/sdl/windowed.h"
 #include "game/ads/ad_test_panel.h"
 #include "runtime/platform/network_reachability.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
 
   SessionOptions options;
   options.assets = NUMPATH_DEFAULT_ASSETS;
+  options.platform = [] { return std::make_unique<SdlPlatform>(); };
   WindowOptions window;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];

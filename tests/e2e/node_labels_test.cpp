@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "backend/desktop/png.h"
 #include "backend/headless/software_fonts.h"
 #include "drawn_picture.h"
 #include "game/board/element.h"

@@ -19,6 +19,7 @@
 #include "app/driver.h"
 #include "app/game_session.h"
 #include "app/headless_driver.h"
+#include "backend/desktop/png.h"
 #include "backend/headless/software_fonts.h"
 #include "drawn_picture.h"
 #include "game/board/line.h"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/headless_driver.h"
+#include "backend/desktop/png.h"
 #include "game/model/calendar_date.h"
 #include "game/stats/statistics_record.h"
 #include "progress_file.h"

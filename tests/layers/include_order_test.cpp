@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "include_rules.h"
 
@@ -70,12 +71,32 @@ TEST(LayerOrder, TheSimulatedSdksStandBesideTheRuntime) {
     return none;
   };
   EXPECT_EQ(layer("sdk").dir, "src/sdk");
-  EXPECT_EQ(layers::MayUse(table, layer("sdk")), (std::set<std::string>{"core", "files", "platform", "resources"}));
+  EXPECT_EQ(layers::MayUse(table, layer("sdk")),
+            (std::set<std::string>{"core", "files", "platform", "platform_api", "resources"}));
   for (const Layer& l : table) {
     const std::set<std::string> may = layers::MayUse(table, l);
     if (!may.count("sdk")) continue;
     EXPECT_TRUE(l.name == "shell" || l.name == "ads" || may.count("shell") || may.count("ads"))
         << "layer " << l.name << " uses the simulated SDKs other than through the shell or the ad service";
+  }
+}
+
+// The page is built from the layers of the same table (web/ sets the compiler and links the web
+// entry of src/app), so no build file of web/ names a source or gathers those of src/ itself.
+TEST(LayerOrder, ThePageIsBuiltFromTheLayersAlone) {
+  for (const char* name : {"web/CMakeLists.txt", "web/toolchain.cmake"}) {
+    std::ifstream in(fs::path(NUMPATH_SOURCE_DIR) / name);
+    ASSERT_TRUE(in) << name;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      const std::string code = line.substr(0, line.find('#'));
+      // The browser test's floor page (hello/) is the one program of its own there.
+      EXPECT_FALSE(code.find(".cpp") != std::string::npos && code.find("hello/hello.cpp") == std::string::npos)
+          << name << ":" << n << " names a source: " << line;
+      EXPECT_FALSE(code.find("GLOB") != std::string::npos && code.find("${src}") != std::string::npos &&
+                   code.find("page") == std::string::npos)
+          << name << ":" << n << " gathers sources of src/: " << line;
+    }
   }
 }
 
@@ -92,7 +113,8 @@ protected:
         "scene src/rt/scene - core\n"
         "input src/rt/input - scene\n"
         "game src/game - input\n"
-        "sdl src/sdl sdl core\n");
+        "sdl src/sdl sdl core\n"
+        "headless src/backend/headless - core\n");
     table_ = layers::ReadTable(table);
     Write("src/rt/core/math.h", "");
     Write("src/rt/scene/object.h", "");
@@ -145,6 +167,11 @@ TEST_F(SmallTree, NamesEachForbiddenIncludeByFileAndLine) {
       {"the browser outside the browser layer", "src/game/a.cpp", "int x = EM_ASM_INT({ return 1; });\n",
        "src/game/a.cpp:1: calls the browser (EM_ASM_INT); only the browser layer may"},
       {"a file in no layer's folder", "src/tools/a.cpp", "", "src/tools/a.cpp: is in no layer's folder"},
+      {"the device implemented in a backend", "src/backend/headless/a.h", "class HeadlessPlatform final : public DesktopPlatform {};\n", ""},
+      {"the device implemented outside the backends", "src/rt/core/a.h", "\nstruct FilePlatform : Platform {};\n",
+       "src/rt/core/a.h:2: implements the device (Platform); only a backend may"},
+      {"a front end's piece by its name", "src/rt/core/png_web.cpp", "",
+       "src/rt/core/png_web.cpp: is named as a front end's piece; the front end's platform chooses it, not its name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -101,6 +101,12 @@ std::string ToString(const Violation& v) {
 std::vector<Violation> CheckSources(const fs::path& repo, const std::vector<Layer>& table) {
   static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   static const std::regex browser_call(R"(\b(EM_ASM\w*|EM_JS|emscripten_\w+)\b)");
+  // A class on the device interface (runtime/platform/api/platform.h) or one of its
+  // implementations.
+  static const std::regex implements_platform(R"(\b(class|struct)\s+\w+(\s+final)?\s*:\s*(public\s+)?(\w*Platform)\b)");
+  // A file named as a front end's piece ("png_web.cpp"): the front end's platform chooses what
+  // differs between front ends, never the build by a file's name.
+  static const std::regex front_end_name(R"(_(web|sdl|headless|desktop|android|ios)$)");
   std::vector<Violation> found;
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(repo / "src")) {
@@ -115,6 +121,9 @@ std::vector<Violation> CheckSources(const fs::path& repo, const std::vector<Laye
       found.push_back({file, 0, "is in no layer's folder"});
       continue;
     }
+    if (std::regex_search(path.stem().string(), front_end_name))
+      found.push_back({file, 0, "is named as a front end's piece; the front end's platform chooses it, not its name"});
+    const bool backend = layer->dir.rfind("src/backend/", 0) == 0;
     const std::set<std::string> may = MayUse(table, *layer);
     std::ifstream in(path);
     std::string text;
@@ -123,6 +132,8 @@ std::vector<Violation> CheckSources(const fs::path& repo, const std::vector<Laye
       std::smatch m;
       if (std::regex_search(code, m, browser_call) && layer->platform != "browser")
         found.push_back({file, n, "calls the browser (" + m[1].str() + "); only the browser layer may"});
+      if (std::regex_search(code, m, implements_platform) && !backend)
+        found.push_back({file, n, "implements the device (" + m[4].str() + "); only a backend may"});
       if (!std::regex_search(code, m, include)) continue;
       const std::string header = m[2].str();
       if (m[1] == "<") {

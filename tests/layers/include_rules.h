@@ -38,7 +38,9 @@ struct Violation {
 };
 std::string ToString(const Violation& v);
 
-// Reads every .h and .cpp file under repo/src.
+// Reads every .h and .cpp file under repo/src. Besides the includes: a file named as a front end's
+// piece ("x_web.cpp"), and an implementation of the device (Platform) outside the backends
+// (src/backend/...).
 std::vector<Violation> CheckSources(const std::filesystem::path& repo, const std::vector<Layer>& table);
 
 }  // namespace layers

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <random>
 
+#include "backend/desktop/desktop_platform.h"
 #include "game/board/player_data.h"
 #include "game/persistence/save_date.h"
 #include "game/persistence/save_file.h"
@@ -196,6 +198,21 @@ TEST_F(SaveDateTest, DamagedSaveIsMovedAsideLoggedAndReplacedByFreshProgress) {
     EXPECT_EQ(ReadFile(SavePath()), ExpectedFile(kFreshText));
     EXPECT_EQ(ProgressOf(PlayerData::Instance()), kFresh);
   }
+}
+
+// The moved-aside name is the device's time, in UTC.
+TEST_F(SaveDateTest, AMovedAsideSaveIsNamedByTheDevicesClock) {
+  struct AtOneMoment final : DesktopPlatform {
+    std::chrono::system_clock::time_point Now() override {
+      return std::chrono::sys_days{std::chrono::December / 22 / 2026} + std::chrono::hours(19) + std::chrono::minutes(48);
+    }
+  };
+  fs::create_directories(dir_);
+  WriteFile(SavePath(), StreamOfText(R"({"chaper_easy":[1,2,)"));
+  Restart();
+  Platform::Install(std::make_unique<AtOneMoment>());
+  Load();
+  EXPECT_EQ(Others(), std::vector<std::string>{"PlayerData.data.damaged-20261222T194800Z"});
 }
 
 TEST_F(SaveDateTest, SomethingOtherThanAFileAtTheSavePathIsMovedAside) {

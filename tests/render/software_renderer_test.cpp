@@ -1,6 +1,7 @@
 // The software renderer behind `shot`: pixels of tiny scenes at known points (placement, sprite
 // orientation, blending, rotation, no seam on a quad's diagonal), text from real fonts, and
 // the PNG written.
+#include "backend/desktop/png.h"
 #include "backend/headless/software_renderer.h"
 
 #include <gmock/gmock.h>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "backend/desktop/png.h"
 #include "game/model/operations.h"
 #include "opus_encoder.h"
 #include "runtime/resources/sprite.h"

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/desktop/png.h"
 #include "backend/headless/software_fonts.h"
 #include "backend/headless/software_renderer.h"
 #include "game/board/element.h"
@@ -15,7 +16,7 @@
 #include "game/model/number_list.h"
 #include "game/puzzles/solver.h"
 #include "runtime/core/bounded_json.h"
-#include "runtime/platform/files/regular_file.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/resources/resources.h"
 #include "runtime/resources/sprite.h"
 #include "runtime/scene/draw_list.h"
@@ -51,9 +52,9 @@ std::vector<int> AnswerPath(const Chaper& level, const puzzle::Board& board) {
 Result<> Picture::WritePng(const std::filesystem::path& file) const { return Png::Write(file, width, height, rgba); }
 
 Result<BoardPainter> BoardPainter::Load(const std::filesystem::path& assets) {
-  // Read as the game reads it: a regular file of bounded size, parsed with bounded nesting.
+  // Read as the game reads it: a game file of bounded size, parsed with bounded nesting.
   const std::filesystem::path file = assets / "scene.json";
-  const FileRead read = ReadRegularFile(file, kMaxSceneBytes);
+  const FileRead read = Platform::Current().ReadGameFile(file, kMaxSceneBytes);
   if (!read.bytes) return Failure{"cannot read the scene file " + file.string() + ": " + read.bytes.error()};
   BoundedJson::Limits limits;
   limits.max_bytes = kMaxSceneBytes;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "backend/desktop/png.h"
 #include "game_window.h"
 #include "runtime/resources/sprite.h"
 

@@ -9,8 +9,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
+#include "backend/desktop/desktop_platform.h"
+#include "backend/desktop/png.h"
 #include "backend/sdl/sdl_app.h"
 #include "backend/sdl/sdl_audio_output.h"
 #include "runtime/input/pointer_input.h"
@@ -311,6 +314,42 @@ TEST(Window, EverySourcePlaysOnAChannelOfItsOwnAndPausesUnderAVideo) {
   runtime.Resume();
   EXPECT_FALSE(Mix_Paused(audio.ChannelOf(a)));
   EXPECT_TRUE(Mix_Playing(audio.ChannelOf(a)));
+  runtime.SetAudioOutput(nullptr);
+}
+
+// The window plays a clip from the bytes the device gives for its file (a phone's from its app
+// package), the music stream too, not by opening the file itself.
+TEST(Window, SoundsAreReadThroughTheDevice) {
+  struct Noting final : DesktopPlatform {
+    std::set<std::string> read;
+    FileRead ReadGameFile(const std::filesystem::path& file, size_t max_bytes) override {
+      read.insert(file.string());
+      return DesktopPlatform::ReadGameFile(file, max_bytes);
+    }
+  };
+  auto made = std::make_unique<Noting>();
+  Noting& device = *made;
+  Platform::Install(std::move(made));
+  Resources::SetRoot(std::string(NUMPATH_SOURCE_DIR) + "/assets");
+  const AudioClip* music = Resources::LoadClip("Audios/背景音乐");
+  const AudioClip* click = Resources::LoadClip("Audios/点击");
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(click, nullptr);
+  Runtime runtime;
+  SdlAudioOutput audio;
+  if (!audio.available()) GTEST_SKIP() << "no audio driver, not even the dummy one";
+  runtime.SetAudioOutput(&audio);
+  auto& source = runtime.root().AddChild("Music").AddComponent<AudioSource>();
+  auto& effect = runtime.root().AddChild("Effect").AddComponent<AudioSource>();
+  source.clip = music;
+  effect.clip = click;
+  EXPECT_FALSE(device.read.count(click->file.string()));
+  source.Play();
+  effect.Play();
+  EXPECT_TRUE(device.read.count(music->file.string()));
+  EXPECT_TRUE(device.read.count(click->file.string()));
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(Mix_Playing(audio.ChannelOf(effect)));
   runtime.SetAudioOutput(nullptr);
 }
 

@@ -1,13 +1,14 @@
 // The web build's stand-in for what its standard library (clang 14's libc++) lacks: std::to_chars
 // of a float (shortest form) and std::from_chars of a double (general format), from the C
 // library's conversions in runtime/core/float_text. Every file of the web build sees it first
-// (-include), so the game's files stay as they are.
+// (-include), so the game's files stay as they are; it names the core's header by its place in
+// the tree, as no file of the build sees src/ itself.
 #pragma once
 
 #include <charconv>
 #include <system_error>
 
-#include "runtime/core/float_text.h"
+#include "../../src/runtime/core/float_text.h"
 
 #if !defined(__cpp_lib_to_chars)
 namespace std {

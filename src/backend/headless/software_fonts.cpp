@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "backend/common/font_files.h"
 #include "runtime/core/debug.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/scene/scene_object.h"
 
 struct SoftwareFonts::Library {
@@ -40,7 +40,7 @@ SoftwareFonts::~SoftwareFonts() {
 }
 
 SoftwareFonts& SoftwareFonts::Shared() {
-  static SoftwareFonts fonts(FontFiles::Chain());
+  static SoftwareFonts fonts(Platform::Current().FontFiles());
   return fonts;
 }
 

@@ -25,7 +25,7 @@ public:
   SoftwareFonts(const SoftwareFonts&) = delete;
   SoftwareFonts& operator=(const SoftwareFonts&) = delete;
 
-  // The chain of FontFiles::Chain(), opened on first use.
+  // The chain of the platform current at the first use (Platform::FontFiles), opened then.
   static SoftwareFonts& Shared();
 
   bool empty() const { return faces_.empty(); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "backend/desktop/png.h"
 #include "backend/headless/software_fonts.h"
 #include "runtime/core/session.h"
 #include "runtime/core/saturating_cast.h"

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "backend/common/font_files.h"
+#include "backend/desktop/png.h"
 #include "backend/sdl/sdl_audio_output.h"
 #include "backend/sdl/sdl_fonts.h"
 #include "backend/sdl/sdl_scene_renderer.h"
 #include "runtime/core/debug.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/platform/clipboard.h"
 #include "runtime/resources/sprite.h"
 #include "runtime/scene/draw_list.h"
@@ -104,7 +105,7 @@ Result<> SdlApp::Open(const WindowOptions& options) {
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
     frame_interval_ = 1.0 / mode.refresh_rate;
 
-  std::vector<std::string> files = options.fonts.empty() ? FontFiles::Chain() : SplitFiles(options.fonts);
+  std::vector<std::string> files = options.fonts.empty() ? Platform::Current().FontFiles() : SplitFiles(options.fonts);
   fonts_ = std::make_unique<SdlFonts>(std::move(files));
   if (fonts_->empty()) Debug::LogError("no usable text font; texts are drawn as boxes");
   InstallSdlTextLayouter(*fonts_);

@@ -4,6 +4,23 @@
 #include <cmath>
 
 #include "runtime/core/debug.h"
+#include "runtime/platform/api/platform.h"
+
+namespace {
+// A clip's file through the current platform, as SDL reads it from memory; nullptr, and why in
+// `why`, when it cannot be read.
+SDL_RWops* ReadClip(const AudioClip& clip, std::string& bytes, std::string& why) {
+  FileRead read = Platform::Current().ReadGameFile(clip.file, AudioClip::kMaxFileBytes);
+  if (!read.bytes) {
+    why = read.bytes.error();
+    return nullptr;
+  }
+  bytes = std::move(*read.bytes);
+  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!in) why = SDL_GetError();
+  return in;
+}
+}  // namespace
 
 SdlAudioOutput::SdlAudioOutput() {
   // The game's clips are 22050 Hz; mixing at their own rate keeps each decoded clip small (the
@@ -29,9 +46,13 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 Mix_Chunk* SdlAudioOutput::ChunkOf(const AudioClip& clip) {
   if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.file.string().c_str());
+  // The chunk is decoded from the bytes, which it keeps nothing of.
+  std::string bytes, why;
+  SDL_RWops* in = ReadClip(clip, bytes, why);
+  Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+  if (in && !chunk) why = Mix_GetError();
   // A clip that cannot be read is reported once and then stays silent.
-  if (!chunk) Debug::LogError("cannot play " + clip.path + ": " + Mix_GetError());
+  if (!chunk) Debug::LogError("cannot play " + clip.path + ": " + why);
   return chunks_[&clip] = chunk;
 }
 
@@ -64,16 +85,21 @@ void SdlAudioOutput::HaltChannelOf(const AudioSource& source) {
 }
 
 // A compressed clip goes to the music stream while no other source holds it; the stream is
-// opened once for the clip and read from its file as it plays.
+// opened once for the clip and read from its file's bytes as it plays.
 bool SdlAudioOutput::PlayStreamed(const AudioSource& source) {
   const AudioClip& clip = *source.clip;
   if (!clip.compressed || (stream_source_ && stream_source_ != &source)) return false;
   if (stream_clip_ != &clip) {
     Mix_HaltMusic();
     if (stream_) Mix_FreeMusic(stream_);
-    stream_ = Mix_LoadMUS(clip.file.string().c_str());
+    stream_ = nullptr;
+    std::string why;
+    if (SDL_RWops* in = ReadClip(clip, stream_bytes_, why)) {
+      stream_ = Mix_LoadMUS_RW(in, 1);
+      if (!stream_) why = Mix_GetError();
+    }
     stream_clip_ = &clip;
-    if (!stream_) Debug::LogError("cannot play " + clip.path + ": " + Mix_GetError());
+    if (!stream_) Debug::LogError("cannot play " + clip.path + ": " + why);
   }
   if (!stream_) return true;  // reported once; it stays silent as a clip that cannot be read
   stream_source_ = &source;

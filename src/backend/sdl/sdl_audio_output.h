@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
 #include <unordered_map>
 
 #include "runtime/scene/audio_source.h"
@@ -42,8 +43,10 @@ private:
 
   bool open_ = false;
   std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
-  // The music stream: the clip it reads, and the source that plays it (none when free).
+  // The music stream: the clip it reads (its file's bytes, which the stream reads as it plays),
+  // and the source that plays it (none when free).
   Mix_Music* stream_ = nullptr;
+  std::string stream_bytes_;
   const AudioClip* stream_clip_ = nullptr;
   const AudioSource* stream_source_ = nullptr;
   std::unordered_map<const AudioSource*, int> channels_;

@@ -8,6 +8,7 @@
 #include "game/board/player_data.h"
 #include "game/persistence/save_file.h"
 #include "runtime/core/debug.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/platform/data_directory.h"
 #include "runtime/platform/files/atomic_file.h"
 #include "runtime/platform/files/regular_file.h"
@@ -127,7 +128,7 @@ void SaveDate::LoadDate(CallBack updateLine) {
 }
 
 bool SaveDate::MoveAside(const std::string& path, const std::string& why) {
-  const Result<fs::path> moved = AtomicFile::MoveAsideDamaged(path);
+  const Result<fs::path> moved = AtomicFile::MoveAsideDamaged(path, Platform::Current().Now());
   if (moved) {
     Debug::LogError("save file " + path + " cannot be read (" + why + "); moved aside to " + moved->string() +
                     ", starting with fresh progress");

@@ -6,6 +6,7 @@
 
 #include "game/model/calendar_date.h"
 #include "runtime/core/debug.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/platform/data_directory.h"
 #include "runtime/platform/files/atomic_file.h"
 #include "runtime/platform/files/regular_file.h"
@@ -47,7 +48,7 @@ void Statistics::Load() {
 }
 
 bool Statistics::MoveAside(const std::string& path, const std::string& why) {
-  const Result<fs::path> moved = AtomicFile::MoveAsideDamaged(path);
+  const Result<fs::path> moved = AtomicFile::MoveAsideDamaged(path, Platform::Current().Now());
   if (moved) {
     Debug::LogError("statistics file " + path + " cannot be read (" + why + "); moved aside to " + moved->string() +
                     ", starting with fresh statistics");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/core/session.h"
-#include "runtime/platform/environment.h"
+#include "runtime/platform/api/platform.h"
 
 namespace {
 // The directory set for the current session.
@@ -27,7 +27,5 @@ std::optional<std::filesystem::path> DataDirectory::Get() {
     std::lock_guard lock(s.mutex);
     if (!s.path.empty()) return s.path;
   }
-  if (auto xdg = AbsoluteFromEnv("XDG_DATA_HOME")) return *xdg / "numpath";
-  if (auto home = AbsoluteFromEnv("HOME")) return *home / ".local" / "share" / "numpath";
-  return std::nullopt;
+  return Platform::Current().DataFolder();
 }

@@ -1,11 +1,13 @@
 // Today's date; see local_date.h.
 #include "runtime/platform/local_date.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
 
 #include "runtime/core/session.h"
+#include "runtime/platform/api/platform.h"
 
 namespace {
 struct Fixed {
@@ -21,7 +23,7 @@ std::string LocalDate::Today() {
     if (!f.date.empty()) return f.date;
   }
   // The local calendar (the browser's time zone on the page, the TZ setting on the desktop).
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::chrono::system_clock::to_time_t(Platform::Current().Now());
   std::tm local{};
   localtime_r(&now, &local);
   char text[16];

@@ -1,10 +1,10 @@
-// Network reachability, set or read from the device; see network_reachability.h. The device test
-// is in network_reachability_device.cpp.
+// Network reachability, set or read from the device; see network_reachability.h.
 #include "runtime/platform/network_reachability.h"
 
 #include <atomic>
 
 #include "runtime/core/session.h"
+#include "runtime/platform/api/platform.h"
 
 namespace {
 // The current session's answer: 0 not reachable, 1 reachable, 2 ask the device.
@@ -16,7 +16,7 @@ std::atomic<int>& mode() { return Session::Get<Mode>().mode; }
 
 NetworkReachabilityState NetworkReachability::Current() {
   int m = mode().load();
-  bool reachable = m == 2 ? DeviceReachable() : m == 1;
+  bool reachable = m == 2 ? Platform::Current().NetworkReachable() : m == 1;
   return reachable ? NetworkReachabilityState::ReachableViaLocalAreaNetwork : NetworkReachabilityState::NotReachable;
 }
 

@@ -10,10 +10,8 @@ public:
   static NetworkReachabilityState Current();
   // Fixes the answer (the driver's `net on` / `net off`).
   static void Set(bool reachable);
-  // From now on the answer comes from the device: reachable when an interface other than the
-  // loopback is up and carries a route.
+  // From now on the answer comes from the device, as the current platform tells it
+  // (Platform::NetworkReachable: on the desktop, an interface other than the loopback is up and
+  // carries a route).
   static void UseDeviceState();
-
-  // The device test on its own (desktop: interfaces and routing table).
-  static bool DeviceReachable();
 };

@@ -1,5 +1,5 @@
-// The per-user pictures folder of the desktop, where the window saves the pictures the player
-// takes of it (F12), and a new file name in it for each one.
+// The pictures folder, where the window saves the pictures the player takes of it (F12), and a
+// new file name in it for each one.
 #pragma once
 
 #include <ctime>
@@ -8,10 +8,8 @@
 
 class PicturesDirectory {
 public:
-  // The folder `xdg-user-dir PICTURES` names: XDG_PICTURES_DIR of the user's user-dirs file
-  // ($XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs), else the variable
-  // XDG_PICTURES_DIR itself, else ~/Pictures; nothing when none of them gives an absolute path.
-  // It is not created here.
+  // The current platform's (Platform::PicturesFolder: on the desktop the folder
+  // `xdg-user-dir PICTURES` names); nothing when it has none. It is not created here.
   static std::optional<std::filesystem::path> Get();
 
   // A file in `dir` for a picture taken at `when` (local time) that does not exist yet:

@@ -5,7 +5,7 @@
 
 #include "runtime/core/debug.h"
 #include "runtime/core/session.h"
-#include "runtime/platform/files/regular_file.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/resources/resources.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::optional<std::string> StreamingAssets::LoadText(std::string_view relative_p
   // The same confinement as resource paths: no "..", no absolute path, no backslash.
   if (!Resources::IsSafePath(relative_path)) return std::nullopt;
   std::filesystem::path file = Folder() / std::filesystem::u8path(std::string(relative_path));
-  FileRead read = ReadRegularFile(file, Resources::kMaxTextBytes);
+  FileRead read = Platform::Current().ReadGameFile(file, Resources::kMaxTextBytes);
   if (read.bytes) return std::move(*read.bytes);
   if (read.regular) Debug::LogError("read-only data file " + std::string(relative_path) + ": " + read.bytes.error());
   return std::nullopt;

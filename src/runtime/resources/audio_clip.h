@@ -3,6 +3,7 @@
 // plays for its length in game time); the SDL backend loads the file itself.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ struct AudioClip {
   float length = 0;  // seconds
   // An Ogg Opus file: a backend that can streams it rather than decode it whole.
   bool compressed = false;
+  // The largest clip file a backend reads to play it: many times the game's longest (its music).
+  static constexpr size_t kMaxFileBytes = size_t(32) << 20;
 };
 
 namespace Wav {

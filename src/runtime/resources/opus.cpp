@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/platform/files/regular_file.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/resources/audio_clip.h"
 
 namespace {
@@ -32,8 +32,9 @@ namespace Opus {
 
 Result<float> Length(const std::filesystem::path& file) {
   auto fail = [](const char* why) { return Failure{why}; };
-  Result<RegularFileReader> in = RegularFileReader::Open(file);
-  if (!in) return fail("cannot open");
+  Result<std::unique_ptr<GameFileReader>> opened = Platform::Current().OpenGameFile(file);
+  if (!opened) return fail("cannot open");
+  const GameFileReader* in = opened->get();
   const uint64_t size = in->size();
   if (size < kPageHeader) return fail("not an Ogg file");
   // Whether the whole buffer was read from `at` on.

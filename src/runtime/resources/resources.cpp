@@ -6,7 +6,7 @@
 
 #include "runtime/core/debug.h"
 #include "runtime/core/session.h"
-#include "runtime/platform/files/regular_file.h"
+#include "runtime/platform/api/platform.h"
 
 namespace {
 // The current session's root and what was decoded under it.
@@ -16,6 +16,14 @@ struct Store {
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
 };
 Store& store() { return Session::Get<Store>(); }
+
+// A PNG game file through the current platform: its size alone, or its pixels too.
+Result<Sprite> ReadPicture(const std::filesystem::path& file, bool pixels) {
+  Platform& platform = Platform::Current();
+  FileRead read = platform.ReadGameFile(file, Png::kMaxFileBytes);
+  if (!read.bytes) return Failure{read.bytes.error()};
+  return platform.DecodePicture(*read.bytes, pixels);
+}
 }  // namespace
 
 void Resources::SetRoot(std::filesystem::path root) {
@@ -44,10 +52,10 @@ bool Resources::IsSafePath(std::string_view path) {
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
                                                         std::initializer_list<std::string_view> extensions) {
   if (!IsSafePath(path)) return std::nullopt;
+  Platform& platform = Platform::Current();
   for (std::string_view ext : extensions) {
     std::filesystem::path file = Root() / std::filesystem::u8path(std::string(path) + std::string(ext));
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
+    if (platform.HasGameFile(file)) return file;
   }
   return std::nullopt;
 }
@@ -61,10 +69,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path, size_t max
   if (!file.empty() && file.back() != '/') file += '/';
   file += path;
   const size_t stem = file.size();
+  Platform& platform = Platform::Current();
   for (std::string_view ext : {".json", ".txt", ""}) {
     file.resize(stem);
     file += ext;
-    FileRead read = ReadRegularFile(file, max_bytes);
+    FileRead read = platform.ReadGameFile(file, max_bytes);
     if (read.bytes) return std::move(*read.bytes);
     // Only a regular file is the answer; anything else lets the next extension be tried.
     if (!read.regular) continue;
@@ -79,8 +88,8 @@ const Sprite* Resources::LoadSprite(std::string_view path) {
   if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second.get();
   auto file = Resolve(path, {".png"});
   if (!file) return nullptr;
-  // The header now, the pixels when a frame first draws the sprite.
-  Result<Sprite> sprite = Png::ReadSize(*file);
+  // The size now, the pixels when a frame first draws the sprite.
+  Result<Sprite> sprite = ReadPicture(*file, false);
   if (!sprite) {
     Debug::LogError("cannot read sprite " + std::string(path) + ": " + sprite.error());
     return nullptr;
@@ -98,7 +107,7 @@ const std::vector<uint8_t>& Sprite::Pixels() const {
   if (undecoded.empty()) return rgba;
   const std::filesystem::path file = std::move(undecoded);
   undecoded.clear();
-  Result<Sprite> decoded = Png::Read(file);
+  Result<Sprite> decoded = ReadPicture(file, true);
   if (!decoded) Debug::LogError("cannot read sprite " + path + ": " + decoded.error());
   else if (decoded->width != width || decoded->height != height) Debug::LogError("sprite " + path + " changed its size");
   else rgba = std::move(decoded->rgba);

@@ -26,7 +26,7 @@ struct Sprite {
   const std::vector<uint8_t>& Pixels() const;
 };
 
-// PNG files through libpng: reading sprites, and writing screenshots and tool pictures.
+// The bounds of the PNG pictures read, whoever decodes them (the current platform).
 namespace Png {
 // The largest image read, checked against the size its header gives before anything is
 // decoded (a few hundred bytes of PNG can claim a picture of gigabytes): at most 4096 pixels a
@@ -39,9 +39,7 @@ inline std::string TooLarge(uint32_t width, uint32_t height) {
   return "the image is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
          std::to_string(kMaxSide) + " a side or " + std::to_string(kMaxDecodedBytes >> 20) + " MiB decoded";
 }
-
-Result<Sprite> Read(const std::filesystem::path& file);
-// The size alone, from the file's header: refused, as Read refuses it, when TooLarge.
-Result<Sprite> ReadSize(const std::filesystem::path& file);
-Result<> Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
+// The largest PNG file read: twice the largest picture decoded, far above what its compression
+// of any picture within the bounds above can come to.
+inline constexpr size_t kMaxFileBytes = 2 * kMaxDecodedBytes;
 }  // namespace Png

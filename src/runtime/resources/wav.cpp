@@ -1,15 +1,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/platform/files/regular_file.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/resources/audio_clip.h"
 
 namespace Wav {
 
 Result<float> Length(const std::filesystem::path& file) {
   auto fail = [](const char* why) { return Failure{why}; };
-  Result<RegularFileReader> in = RegularFileReader::Open(file);
-  if (!in) return fail("cannot open");
+  Result<std::unique_ptr<GameFileReader>> opened = Platform::Current().OpenGameFile(file);
+  if (!opened) return fail("cannot open");
+  const GameFileReader* in = opened->get();
   // Whether `n` bytes at `at` were read; `at` moves past them.
   uint64_t at = 0;
   auto read = [&](void* out, size_t n) {

@@ -7,7 +7,7 @@
 #include "runtime/core/bounded_json.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/excerpt.h"
-#include "runtime/platform/files/regular_file.h"
+#include "runtime/platform/api/platform.h"
 #include "runtime/resources/resources.h"
 #include "runtime/scene/animator.h"
 #include "runtime/scene/audio_source.h"
@@ -317,7 +317,7 @@ SceneLoadResult LoadScene(std::string_view text, SceneObject& parent) {
 }
 
 SceneLoadResult LoadSceneFile(const std::string& path, SceneObject& parent) {
-  FileRead file = ReadRegularFile(path, kMaxSceneBytes);
+  FileRead file = Platform::Current().ReadGameFile(path, kMaxSceneBytes);
   if (!file.bytes) return Failure{"cannot read " + path + ": " + file.bytes.error()};
   return LoadScene(*file.bytes, parent);
 }

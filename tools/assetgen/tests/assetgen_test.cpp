@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "asset_set.h"
+#include "backend/desktop/png.h"
 #include "runtime/resources/sprite.h"
 
 namespace fs = std::filesystem;

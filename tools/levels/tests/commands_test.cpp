@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "backend/desktop/png.h"
 #include "commands.h"
 #include "runtime/resources/sprite.h"
 

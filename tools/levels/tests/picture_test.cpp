@@ -9,6 +9,7 @@
 
 #include "app/headless_driver.h"
 #include "asset_tables.h"
+#include "backend/desktop/png.h"
 #include "game/board/reade_data.h"
 #include "game/puzzles/checker.h"
 #include "picture.h"

@@ -17,9 +17,9 @@
 
 namespace {
 // The moment as a file name can carry it: 20260101T120000Z.
-std::string UtcStamp() {
+std::string UtcStamp(std::chrono::system_clock::time_point when) {
   using namespace std::chrono;
-  const auto now = floor<seconds>(system_clock::now());
+  const auto now = floor<seconds>(when);
   const auto day = floor<days>(now);
   const year_month_day date{day};
   const hh_mm_ss time{now - day};
@@ -177,6 +177,7 @@ Result<std::filesystem::path> AtomicFile::MoveToFreeName(const std::filesystem::
   return std::filesystem::path(target);
 }
 
-Result<std::filesystem::path> AtomicFile::MoveAsideDamaged(const std::filesystem::path& path) {
-  return MoveToFreeName(path, path.string() + ".damaged-" + UtcStamp());
+Result<std::filesystem::path> AtomicFile::MoveAsideDamaged(const std::filesystem::path& path,
+                                                         std::chrono::system_clock::time_point now) {
+  return MoveToFreeName(path, path.string() + ".damaged-" + UtcStamp(now));
 }

@@ -4,6 +4,7 @@
 // one. The save service keeps the save file through it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -39,8 +40,10 @@ public:
   // ("no free name beside it", or the system's reason for the rename).
   static Result<std::filesystem::path> MoveToFreeName(const std::filesystem::path& path, const std::string& base);
 
-  // Moves a file that cannot be read out of the way, to "<path>.damaged-<the moment in UTC>"
-  // ("PlayerData.data.damaged-20260101T120000Z") or the first free name after it, never over an
-  // earlier one: each may be somebody's only copy. Gives the name taken, or why not.
-  static Result<std::filesystem::path> MoveAsideDamaged(const std::filesystem::path& path);
+  // Moves a file that cannot be read out of the way, to "<path>.damaged-<now in UTC>"
+  // ("PlayerData.data.damaged-20260101T120000Z"; `now` is the device's clock) or the first free
+  // name after it, never over an earlier one: each may be somebody's only copy. Gives the name
+  // taken, or why not.
+  static Result<std::filesystem::path> MoveAsideDamaged(const std::filesystem::path& path,
+                                                        std::chrono::system_clock::time_point now);
 };

@@ -79,6 +79,17 @@ Result<RegularFileReader> RegularFileReader::Open(const std::filesystem::path& p
   return RegularFileReader(std::move(fd), uint64_t(st.st_size));
 }
 
+Result<std::unique_ptr<GameFileReader>> RegularFileReader::OpenGameFile(const std::filesystem::path& path) {
+  Result<RegularFileReader> opened = Open(path);
+  if (!opened) return Failure{opened.error()};
+  return std::unique_ptr<GameFileReader>(std::make_unique<RegularFileReader>(std::move(*opened)));
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
 Result<size_t> RegularFileReader::ReadAt(uint64_t offset, void* out, size_t n) const {
   size_t got = 0;
   while (got < n) {

@@ -1,24 +1,30 @@
+// PNG pictures through libpng's simplified API; see png.h.
+#include "backend/desktop/png.h"
+
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
-
-#include "runtime/resources/sprite.h"
+#include "runtime/platform/files/regular_file.h"
 
 namespace Png {
 
-Result<Sprite> Read(const std::filesystem::path& file) {
+Result<Sprite> Decode(std::string_view png, bool pixels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return Failure{image.message};
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return Failure{image.message};
+  // Refused before anything is decoded, and for the size alone too, so that a sprite too large is
+  // never taken to be decoded later.
   if (std::string why = TooLarge(image.width, image.height); !why.empty()) {
     png_image_free(&image);
     return Failure{why};
   }
-  image.format = PNG_FORMAT_RGBA;
   Sprite sprite;
   sprite.width = int(image.width);
   sprite.height = int(image.height);
+  if (!pixels) {
+    png_image_free(&image);
+    return sprite;
+  }
+  image.format = PNG_FORMAT_RGBA;
   sprite.rgba.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, sprite.rgba.data(), 0, nullptr)) {
     Failure why{image.message};
@@ -28,21 +34,10 @@ Result<Sprite> Read(const std::filesystem::path& file) {
   return sprite;
 }
 
-Result<Sprite> ReadSize(const std::filesystem::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return Failure{image.message};
-  // Refused here, as Read refuses it, so that a sprite too large is never taken to be decoded
-  // later.
-  if (std::string why = TooLarge(image.width, image.height); !why.empty()) {
-    png_image_free(&image);
-    return Failure{why};
-  }
-  Sprite sprite;
-  sprite.width = int(image.width);
-  sprite.height = int(image.height);
-  png_image_free(&image);
-  return sprite;
+Result<Sprite> Read(const std::filesystem::path& file) {
+  FileRead read = ReadRegularFile(file, kMaxFileBytes);
+  if (!read.bytes) return Failure{read.bytes.error()};
+  return Decode(*read.bytes, true);
 }
 
 Result<> Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {

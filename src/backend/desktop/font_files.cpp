@@ -1,4 +1,4 @@
-#include "backend/common/font_files.h"
+#include "backend/desktop/font_files.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,4 +1,4 @@
-// Directories named by environment variables, as the data directory and the pictures folder look
+// Directories named by environment variables, as the desktop's data folder and pictures folder look
 // them up.
 #pragma once
 
