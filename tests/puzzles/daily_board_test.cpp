@@ -82,6 +82,58 @@ TEST(DailyBoard, ADaysBoardIsTheSameEachTimeAndTheNextDaysAnother) {
   EXPECT_LT(consensus.front(), consensus.back());
 }
 
+// The boards themselves, pinned: a change to how a board is made (or how fast) that gives any
+// band and seed another board fails here, before the days' boards and codes players share move.
+// Each board by its answer, its consensus to the last bit and a hash of its node table's text.
+uint64_t Fnv1a(const std::string& text) {
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+TEST(DailyBoard, TheBoardsOfABandAndSeedStayAsTheyAre) {
+  struct Pinned {
+    int band;
+    uint32_t seed;
+    const char* answer_ids;
+    double consensus;
+    uint64_t table_hash;
+  };
+  const Pinned pinned[] = {
+      {1, 1, "1,4,5,7,3,6", 10.465116279069768, 0x53eb6da9386a5072ull},
+      {1, 20003, "2,7,8,10,3,11", 10.526315789473685, 0x2a9b83bdec6176aaull},
+      {2, 1, "3,5,10,7,4,2,8,1", 13.235294117647058, 0x225d80704b1c922cull},
+      {2, 20003, "6,9,2,3,5,1", 13.636363636363637, 0x9134efce24bca2fbull},
+      {3, 1, "6,2,10,1,8,5,7,9,14", 32.38095238095238, 0xd3aa64055d9db56cull},
+      {3, 20003, "8,2,3,9,10,7,1,12", 25, 0x9b2e5fcf42ef29c2ull},
+      {4, 1, "13,4,11,9,3,14,10,12,8,6", 85.227272727272734, 0x6ccbe627aab89a45ull},
+      {4, 20003, "1,8,9,11,7,10,2,6", 58.720930232558139, 0xdadb387b11db5c34ull},
+      {5, 1, "11,2,3,1,5,4,9,13", 106.66666666666666, 0x7e4b30a335946756ull},
+      {5, 20003, "8,3,9,4,16,6,15,7,2", 97.674418604651166, 0x469156b1808c09caull},
+      // The week from Monday 2026-12-21: the band of each weekday and the day's number as seed.
+      {1, 20808, "4,3,1,6,7,2", 10.227272727272727, 0x64da9c2ca5aa6777ull},
+      {1, 20809, "5,3,7,8,4,6", 9.7560975609756095, 0xa8ee6b5aa3942afeull},
+      {2, 20810, "8,6,9,7,10,2", 16.279069767441861, 0x2daf1a6a8e76d9bdull},
+      {3, 20811, "6,2,1,4,10,12,9,11", 23.863636363636363, 0x32adba19b8f9ae97ull},
+      {3, 20812, "1,3,4,9,8,13,11,12,6", 30.487804878048781, 0x4a15eb05f57fd1cdull},
+      {4, 20813, "11,1,3,10,5,12,6,7", 72.093023255813961, 0xd5de746f0f4aff56ull},
+      {5, 20814, "2,7,9,6,14,13,8,3,12", 96.05263157894737, 0xc29690d2f4730005ull},
+  };
+  const DailyBoard monday = *DailyBoard::Of("2026-12-21");
+  for (int k = 0; k < 7; ++k) {
+    const BoardCode code = monday.Next(k).Code();
+    EXPECT_EQ(code.band, pinned[10 + k].band) << monday.Next(k).Date();
+    EXPECT_EQ(code.seed, pinned[10 + k].seed) << monday.Next(k).Date();
+  }
+  for (const Pinned& p : pinned) {
+    Result<levels::MadeBoard> board = levels::MakeBoard(p.band, p.seed);
+    ASSERT_TRUE(board) << p.band << " " << p.seed << ": " << board.error();
+    EXPECT_EQ(board->level.answer_ids, p.answer_ids) << p.band << " " << p.seed;
+    EXPECT_EQ(board->consensus, p.consensus) << p.band << " " << p.seed;
+    EXPECT_EQ(Fnv1a(levels::NodeTableText(board->table)), p.table_hash) << p.band << " " << p.seed;
+  }
+}
+
 TEST(DailyBoard, ABandOutsideTheFiveMakesNoBoard) {
   for (int band : {0, 6, 7, -1}) EXPECT_FALSE(levels::MakeBoard(band, 1)) << band;
 }
