@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace levels {
 namespace {
@@ -50,12 +51,20 @@ Fraction Fraction::Make(i128 num, i128 den) {
     num = -num;
     den = -den;
   }
+  constexpr i128 kMax = std::numeric_limits<int64_t>::max();
+  // Most steps keep a whole value whole, and almost all stay within 64 bits: those need no
+  // division in 128 bits.
+  if (den == 1) return Abs(num) > kMax ? Special(State::TooLarge) : Fraction(int64_t(num), 1);
+  if (Abs(num) <= kMax && den <= kMax) {
+    const auto n = int64_t(num), d = int64_t(den);
+    const int64_t g = std::gcd(n, d);
+    return Fraction(n / g, d / g);
+  }
   i128 g = Gcd(num, den);
   if (g > 1) {
     num /= g;
     den /= g;
   }
-  constexpr i128 kMax = std::numeric_limits<int64_t>::max();
   if (Abs(num) > kMax || den > kMax) return Special(State::TooLarge);
   return Fraction(int64_t(num), int64_t(den));
 }
