@@ -244,6 +244,7 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOpti
     check.answer_shortest = int(check.answer_path.size()) == s.shortest;
     check.answer_longest = int(check.answer_path.size()) == s.longest;
   }
+  if (options.wanted && (!problems.empty() || !options.wanted(check))) return check;
   check.player = Play(board, options.player);
 
   std::vector<Point> centres;

@@ -67,6 +67,10 @@ std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board
 struct CheckOptions {
   SolveOptions solve{};
   PlayerOptions player{};
+  // Asked once the solution and the answer are read, for a caller who keeps only some levels: a
+  // level that has a problem by then, or that this turns down, is left without the figures that
+  // come after (the player's, the family, the strategies' efforts and the layout's problems).
+  std::function<bool(const LevelCheck&)> wanted;
 };
 
 // Every rule of one level whose node table is at hand, and its figures.

@@ -624,14 +624,13 @@ struct Ceiling {
   double floor = 0;
 };
 
-// Why a checked candidate is not what its plan asked for; nothing when it is.
-const char* Misfit(const Plan& plan, const Ceiling& ceiling, const Scale& scale, const LevelCheck& check) {
-  if (!check.problems.empty() || check.answer_path.empty() || check.efforts.empty()) return "a rule of every level";
+// Why a candidate is not what its plan asked for, by what its solution and its answer alone
+// show (the first figures a check has); nothing when they fit.
+const char* SolutionMisfit(const Plan& plan, const LevelCheck& check) {
+  if (check.answer_path.empty()) return "a rule of every level";
   if (!LevelRuleProblems(check, Groups()[size_t(plan.group)]).empty()) return "a rule of its group";
-  if (check.family != plan.family) return "another family";
   if (check.answer_operations < plan.operations_low || check.answer_operations > plan.operations_high)
     return "the answer's length";
-  if (!Keeps(plan.greedy, check.player.greedy)) return "greedy";
   if (!Keeps(plan.shortest, check.answer_shortest)) return "shortest";
   if (!Keeps(plan.longest, check.answer_longest)) return "longest";
   if (!Keeps(plan.fraction, check.answer_fraction)) return "fraction";
@@ -641,6 +640,15 @@ const char* Misfit(const Plan& plan, const Ceiling& ceiling, const Scale& scale,
   for (size_t k = 1; k < check.answer_choices.size(); ++k) later_choice |= check.answer_choices[k] > 1;
   if (!Keeps(plan.choice_at_start, check.answer_choices.front() > 1) || !Keeps(plan.second_branch, later_choice))
     return "choices";
+  return nullptr;
+}
+
+// Why a checked candidate is not what its plan asked for; nothing when it is.
+const char* Misfit(const Plan& plan, const Ceiling& ceiling, const Scale& scale, const LevelCheck& check) {
+  if (!check.problems.empty() || check.efforts.empty()) return "a rule of every level";
+  if (const char* why = SolutionMisfit(plan, check)) return why;
+  if (check.family != plan.family) return "another family";
+  if (!Keeps(plan.greedy, check.player.greedy)) return "greedy";
   // Hard for every kind of player about as the plan asks; a board with a single way across is as
   // hard as its answer is long, whatever the plan says.
   std::vector<double> relative;
@@ -800,7 +808,13 @@ std::optional<Made> TryLevel(const Plan& plan, const Ceiling& ceiling, const Sca
       const PlayerFigures quick = Play(board, {.effort_limit = uint64_t(middle * plan.agreement * model_scale) + 1});
       if (quick.effort_capped || !Keeps(plan.greedy, quick.greedy)) continue;
       if (double(quick.effort) / model_scale * plan.agreement < middle && !plan.forced) continue;
-      const LevelCheck check = CheckLevel(level, table);
+      // A numbering with a problem, or whose solution already misfits, is turned down whatever
+      // the rest of its check says: the check stops there. The first checked numbering of a
+      // board steers the size only when it has no problem, so until one has, misfitting at the
+      // solution is no reason to stop.
+      CheckOptions options;
+      options.wanted = [&](const LevelCheck& c) { return !heard || !SolutionMisfit(plan, c); };
+      const LevelCheck check = CheckLevel(level, table, options);
       const char* why = Misfit(plan, ceiling, scale, check);
       if (!heard && !check.efforts.empty() && check.problems.empty()) {
         std::vector<double> relative;
