@@ -195,6 +195,28 @@ TEST(PuzzlePath, OnlyAPathOfTwoOrMoreNodesEndingAtAnEndIsJudged) {
   EXPECT_TRUE(path.empty());
 }
 
+// Going back one node leaves the path a press on the node before it leaves, even after an end
+// node, and an empty path empty.
+TEST(PuzzlePath, DroppingTheLastNodeIsAPressOnTheOneBefore) {
+  const Board board = Diamond();
+  const std::vector<std::vector<int>> walks = {{0}, {0, 1}, {0, 1, 2}, {0, 4, 3}, {0, 4, 5}};
+  for (const auto& walk : walks) {
+    Path dropped, pressed;
+    for (int n : walk) {
+      dropped.Enter(board, n);
+      pressed.Enter(board, n);
+    }
+    dropped.DropLast();
+    if (walk.size() > 1) pressed.Press(board, walk[walk.size() - 2]);
+    else pressed.Clear();
+    EXPECT_EQ(dropped.nodes(), pressed.nodes()) << walk.size();
+    EXPECT_EQ(dropped.nodes(), std::vector<int>(walk.begin(), walk.end() - 1)) << walk.size();
+  }
+  Path empty;
+  empty.DropLast();
+  EXPECT_TRUE(empty.empty());
+}
+
 TEST(PuzzlePath, TheSharedAppendChecksOnlyTheLinkAndTheEnd) {
   const Board board = Diamond();
   Path path;

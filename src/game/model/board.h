@@ -84,6 +84,11 @@ public:
   // the node is on the path already: Enter and Press do that first.
   Change Append(const Board& board, int node);
   void Clear() { nodes_.clear(); }
+  // The last node taken off, as a press on the node before it cuts it, with nothing reported: a
+  // search that has tried a way on goes back by this.
+  void DropLast() {
+    if (!nodes_.empty()) nodes_.pop_back();
+  }
 
   const std::vector<int>& nodes() const { return nodes_; }
   bool empty() const { return nodes_.empty(); }

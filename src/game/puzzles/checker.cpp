@@ -236,7 +236,7 @@ LevelCheck CheckLevel(const Chaper& level, const Details& table, const CheckOpti
       for (int next : board.links[size_t(at)]) {
         if (!prefix.Enter(board, next).appended) continue;
         choices += board.IsEnd(next) || EndReachable(board, prefix.nodes());
-        prefix.Press(board, at);  // cut back to the answer's node
+        prefix.DropLast();  // back to the answer's node
       }
       check.answer_choices.push_back(choices);
     }

@@ -45,7 +45,7 @@ private:
     for (int next : board_.links[size_t(last)]) {
       if (!board_.IsEnd(next) || !value.After(board_.nodes[size_t(next)]).Equals(0)) continue;
       if (!path_.Enter(board_, next).appended) continue;
-      path_.Press(board_, last);
+      path_.DropLast();
       return next;
     }
     return -1;
@@ -61,7 +61,7 @@ private:
       if (board_.IsEnd(next)) continue;
       if (!path_.Enter(board_, next).appended) continue;
       const bool alive = EndReachable(board_, path_.nodes());
-      path_.Press(board_, last);
+      path_.DropLast();
       if (!alive) continue;
       Option o{next, value.After(board_.nodes[size_t(next)]), 0};
       for (size_t t = 0; t < targets_.size(); ++t)
@@ -77,14 +77,13 @@ private:
 
   bool GreedyFrom(const Fraction& value) {
     if (MatchingEnd(value) >= 0) return true;
-    const int last = path_.nodes().back();
     std::vector<Option> options = Options(value);
     // Every option as close as the closest is a way the greedy player may take.
     for (const Option& o : options) {
       if (Fraction::CompareDistances(o.value, o.target, options.front().value, options.front().target) != 0) break;
       path_.Enter(board_, o.node);
       bool wins = GreedyFrom(o.value);
-      path_.Press(board_, last);
+      path_.DropLast();
       if (wins) return true;
     }
     return false;
@@ -101,11 +100,10 @@ private:
       figures.effort_won = true;
       return true;
     }
-    const int last = path_.nodes().back();
     for (const Option& o : Options(value)) {
       path_.Enter(board_, o.node);
       if (Search(o.value, figures)) return true;
-      path_.Press(board_, last);
+      path_.DropLast();
     }
     return false;
   }

@@ -52,7 +52,7 @@ struct Walk {
       // refused.
       if (!path.Enter(board, next).appended) continue;
       Extend(exact.After(board.nodes[size_t(next)]));
-      path.Press(board, last);  // cut back to where this node was tried
+      path.DropLast();  // back to where this node was tried
       if (result.exhausted) return;
     }
   }
