@@ -812,7 +812,9 @@ std::optional<Made> TryLevel(const Plan& plan, const Ceiling& ceiling, const Sca
       // the rest of its check says: the check stops there. The first checked numbering of a
       // board steers the size only when it has no problem, so until one has, misfitting at the
       // solution is no reason to stop.
+      // A second winning path is such a problem: the walk stops at it.
       CheckOptions options;
+      options.solve.winning_limit = 2;
       options.wanted = [&](const LevelCheck& c) { return !heard || !SolutionMisfit(plan, c); };
       const LevelCheck check = CheckLevel(level, table, options);
       const char* why = Misfit(plan, ceiling, scale, check);

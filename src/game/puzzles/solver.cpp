@@ -15,6 +15,11 @@ struct Walk {
   std::vector<uint64_t> paths_through;  // complete paths through each node
   uint64_t steps = 0;
 
+  // Exhausted, or as many winning paths found as the caller needs.
+  bool Done() const {
+    return result.exhausted || (options.winning_limit > 0 && result.winning >= options.winning_limit);
+  }
+
   void Judge(Fraction exact) {
     const std::vector<int>& nodes = path.nodes();
     ++result.complete;
@@ -53,7 +58,7 @@ struct Walk {
       if (!path.Enter(board, next).appended) continue;
       Extend(exact.After(board.nodes[size_t(next)]));
       path.DropLast();  // back to where this node was tried
-      if (result.exhausted) return;
+      if (Done()) return;
     }
   }
 };
@@ -85,7 +90,7 @@ bool IsNearMiss(const Fraction& judged, int64_t target) {
 
 Solution Solve(const puzzle::Board& board, const SolveOptions& options) {
   Walk walk{board, options, {}, {}, std::vector<uint64_t>(board.nodes.size(), 0)};
-  for (int s = 0; s < board.size() && !walk.result.exhausted; ++s) {
+  for (int s = 0; s < board.size() && !walk.Done(); ++s) {
     walk.path.Clear();
     if (!walk.path.Enter(board, s).appended) continue;  // paths begin at start nodes
     walk.Extend(Fraction().After(board.nodes[size_t(s)]));

@@ -36,6 +36,9 @@ struct SolveOptions {
   size_t keep = 16;
   size_t keep_complete = 0;
   uint64_t step_limit = 50'000'000;  // paths grown before giving up on an absurd table
+  // The walk stops once it has found this many winning paths (0: it never does), for a caller to
+  // whom that many already settle the board; every figure is then of the part walked.
+  uint64_t winning_limit = 0;
 };
 
 Solution Solve(const puzzle::Board& board, const SolveOptions& options = {});

@@ -185,5 +185,23 @@ TEST(Solver, StepLimitMarksTheCountsAsIncomplete) {
   EXPECT_TRUE(s.exhausted);
 }
 
+
+// Three ways round to the same end, every one a win, and a losing way after them: the walk stops
+// at the winning path asked for, having judged only the paths before it; without a limit, or
+// with one above the wins, it walks them all.
+TEST(Solver, AWinningLimitStopsTheWalkThere) {
+  const std::vector<Detail> nodes = {N(T::起点, 1, "2,3,4,5"), N(T::加法, 2, "6"), N(T::加法, 2, "6"),
+                                     N(T::加法, 2, "6"),      N(T::加法, 5, "6"), N(T::终点, 3, "0")};
+  const puzzle::Board board = puzzle::Board::Build(nodes);
+  struct Case {
+    uint64_t limit, winning, complete;
+  };
+  for (const Case& c : {Case{0, 3, 4}, Case{1, 1, 1}, Case{2, 2, 2}, Case{3, 3, 3}, Case{4, 3, 4}}) {
+    const Solution s = Solve(board, {.winning_limit = c.limit});
+    EXPECT_EQ(s.winning, c.winning) << c.limit;
+    EXPECT_EQ(s.complete, c.complete) << c.limit;
+    EXPECT_FALSE(s.exhausted) << c.limit;
+  }
+}
 }  // namespace
 }  // namespace levels
