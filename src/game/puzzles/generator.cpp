@@ -745,6 +745,18 @@ std::optional<Made> TryLevel(const Plan& plan, const Ceiling& ceiling, const Sca
   const double middle = (plan.effort_low + plan.effort_high) / 2;
   const bool by_chords = plan.family == Family::Ring;
   Steer size = by_chords ? Steer(1, plan.nodes_high - 3, rng) : Steer(plan.nodes_low, plan.nodes_high, rng);
+  // A board with far too many ways across for the plan is passed over; those found before the
+  // walk is over tell the same as all of them: once more than the plan takes are found and no
+  // node is off every way, the walk stops (at two at least, so that a board is never taken for
+  // one with a single way).
+  const double paths_scale = PerPartialPath(scale, "paths");
+  auto too_many = [&](uint64_t complete) { return double(complete) / paths_scale > middle * plan.agreement; };
+  uint64_t complete_limit = 0;
+  if (!plan.forced) {
+    complete_limit = uint64_t(std::max(1.0, middle * plan.agreement * paths_scale));
+    while (complete_limit > 1 && too_many(complete_limit)) --complete_limit;
+    while (!too_many(complete_limit + 1)) ++complete_limit;
+  }
   for (int attempt = 0; attempt < attempts; ++attempt) {
     const int nodes = by_chords ? rng.Range(plan.nodes_low, plan.nodes_high) : size.value();
     std::optional<Layout> layout =
@@ -762,7 +774,8 @@ std::optional<Made> TryLevel(const Plan& plan, const Ceiling& ceiling, const Sca
     Details table;
     Emit(plan, *layout, shape, order, {}, level, table);
     const puzzle::Board structure = puzzle::Board::Build(table.simple_detail);
-    Solution ways = Solve(structure, {.keep = 0, .keep_complete = 20000, .step_limit = 2'000'000});
+    Solution ways = Solve(structure, {.keep = 0, .keep_complete = 20000, .step_limit = 2'000'000,
+                                      .complete_limit = complete_limit});
     if (ways.exhausted || ways.complete_paths.size() < ways.complete) {
       size.Heard(1);
       continue;
@@ -770,8 +783,8 @@ std::optional<Made> TryLevel(const Plan& plan, const Ceiling& ceiling, const Sca
     if (ways.off_paths.size() > size_t(rules.off_paths_max) || plan.forced != (ways.complete == 1)) continue;
     // A board whose ways across are far too few or far too many for the plan is passed over
     // before any numbering is tried.
-    const double paths = double(ways.complete) / PerPartialPath(scale, "paths");
-    if (!plan.forced && paths > middle * plan.agreement) {
+    const double paths = double(ways.complete) / paths_scale;
+    if (!plan.forced && too_many(ways.complete)) {
       size.Heard(1);
       continue;
     }

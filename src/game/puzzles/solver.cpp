@@ -14,10 +14,12 @@ struct Walk {
   puzzle::Path path;
   std::vector<uint64_t> paths_through;  // complete paths through each node
   uint64_t steps = 0;
+  int covered = 0;  // nodes on some complete path so far
 
-  // Exhausted, or as many winning paths found as the caller needs.
+  // Exhausted, or as many winning or complete paths found as the caller needs.
   bool Done() const {
-    return result.exhausted || (options.winning_limit > 0 && result.winning >= options.winning_limit);
+    return result.exhausted || (options.winning_limit > 0 && result.winning >= options.winning_limit) ||
+           (options.complete_limit > 0 && result.complete > options.complete_limit && covered == board.size());
   }
 
   void Judge(Fraction exact) {
@@ -26,7 +28,7 @@ struct Walk {
     const int shown = int(nodes.size());
     if (result.shortest == 0 || shown < result.shortest) result.shortest = shown;
     result.longest = std::max(result.longest, shown);
-    for (int n : nodes) ++paths_through[size_t(n)];
+    for (int n : nodes) covered += paths_through[size_t(n)]++ == 0;
     if (result.complete_paths.size() < options.keep_complete) result.complete_paths.push_back(nodes);
     const bool wins = puzzle::Wins(board, nodes);
     const bool wins_exact = exact.Equals(0);

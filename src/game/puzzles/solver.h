@@ -39,6 +39,10 @@ struct SolveOptions {
   // The walk stops once it has found this many winning paths (0: it never does), for a caller to
   // whom that many already settle the board; every figure is then of the part walked.
   uint64_t winning_limit = 0;
+  // The walk stops once it has found more than this many complete paths and every node lies on
+  // one of them (0: it never does), for a caller to whom that many are already too many: the
+  // count is then a lower bound, and no node is off every path.
+  uint64_t complete_limit = 0;
 };
 
 Solution Solve(const puzzle::Board& board, const SolveOptions& options = {});

@@ -203,5 +203,23 @@ TEST(Solver, AWinningLimitStopsTheWalkThere) {
     EXPECT_FALSE(s.exhausted) << c.limit;
   }
 }
+
+// A complete limit stops the walk only once every node lies on a path found: on the board of
+// four ways, each through a node of its own, not before all four; on a complete graph soon after
+// the limit, the count a lower bound and no node off every path.
+TEST(Solver, ACompleteLimitStopsOnceEveryNodeIsOnAPath) {
+  const std::vector<Detail> ways = {N(T::起点, 1, "2,3,4,5"), N(T::加法, 2, "6"), N(T::加法, 2, "6"),
+                                    N(T::加法, 2, "6"),      N(T::加法, 5, "6"), N(T::终点, 3, "0")};
+  EXPECT_EQ(Solve(puzzle::Board::Build(ways), {.complete_limit = 1}).complete, 4u);
+  std::vector<Detail> dense;
+  for (int i = 0; i < 10; ++i) dense.push_back(N(i == 9 ? T::终点 : i == 0 ? T::起点 : T::加法, 1, "1,2,3,4,5,6,7,8,9,10"));
+  const puzzle::Board board = puzzle::Board::Build(dense);
+  const Solution all = Solve(board, {.keep = 1});
+  const Solution some = Solve(board, {.keep = 1, .complete_limit = 5});
+  EXPECT_GT(some.complete, 5u);
+  EXPECT_LT(some.complete, all.complete);
+  EXPECT_TRUE(some.off_paths.empty());
+  EXPECT_FALSE(some.exhausted);
+}
 }  // namespace
 }  // namespace levels
