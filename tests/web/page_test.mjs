@@ -582,6 +582,12 @@ try {
   console.log(`figure: a frame of the largest board (${largest[0].detail_id}, ${board.trim()}) drawn in ${times[20].toFixed(2)} ms ` +
               `(median of 40; slowest ${times[39].toFixed(2)} ms; budget 4 ms) at 1170 x 2532 pixels`);
   check(new RegExp(`nodes=${largest[1]} `).test(board), 'the largest board is on the page', board);
+  // Drawn again and again, its sprites (the turned links too) come from copies made as they are
+  // shown: the same picture as the sprites drawn themselves, but for a few levels of rounding and
+  // filtering (a copy placed a pixel off differs by tens).
+  const fromCopies = await page.eval('window.numpath.compareWithFullDrawing(true)');
+  check(fromCopies.copies > 0 && fromCopies.worst <= 8, 'the largest board drawn from copies of its sprites is the board drawn without them',
+        JSON.stringify(fromCopies));
   // While a finger draws a path, a frame draws again only what changed: the frames' cost, and
   // the canvas, with the finger still down, against the same frame drawn whole.
   const along = largest[0].answer_ids.split(',').map(Number).slice(0, -1);
@@ -617,9 +623,10 @@ try {
   check((await game.run('path')).trim() === `path ${along.join(' ')}` && /playing=1/.test(await game.run('state')),
         'a second finger\'s lift leaves the path as the first drew it', await game.run('path\nstate'));
   const compared = await page.eval('window.numpath.compareWithFullDrawing()');
-  // The canvas' smoothing of an edge that a clip cuts through may differ by a few levels; a quad
-  // left out of a part, or one left behind, differs by far more.
-  check(compared.worst <= 16 && compared.differ < compared.pixels * 1e-4, 'the canvas drawn in parts is the frame drawn whole', JSON.stringify(compared) + ' after drawing again ' + JSON.stringify(framesTimed.map((t) => t.redrew)));
+  // The canvas' smoothing of an edge that a clip cuts through may differ by a few levels, and a
+  // sprite drawn from its copy in one drawing and by itself in the other by a level or so all
+  // over; a quad left out of a part, or one left behind, differs by far more.
+  check(compared.worst <= 16 && compared.far < compared.pixels * 1e-4, 'the canvas drawn in parts is the frame drawn whole', JSON.stringify(compared) + ' after drawing again ' + JSON.stringify(framesTimed.map((t) => t.redrew)));
   await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 
   // The shipped game's tour of the scenario runner (ten easy levels by their answers, the tips,

@@ -98,20 +98,23 @@ mergeInto(LibraryManager.library, {
       if ((x1 - x0) * (y1 - y0) > 0.6 * (sx1 - sx0) * (sy1 - sy0)) return null;
       return { x0: x0, y0: y0, x1: x1, y1: y1 };
     },
-    // Copies of sprites at the sizes they are shown (see numpath_browser_draw): each at most
-    // kCopyPixels, all of them at most kAllCopiesPixels before they are made anew.
-    kCopyPixels: 512 * 512,
+    // Copies of sprites as they are shown (see numpath_browser_draw): each at most kCopyPixels,
+    // all of them at most kAllCopiesPixels.
+    kCopyPixels: 1024 * 1024,
     kAllCopiesPixels: 4 * 1024 * 1024,
-    copies: null,  // Map: picture, part and size, the copy
+    copies: null,  // Map: picture, part, placing and opacity, {image, pixels}
     copiesPixels: 0,
     pictureIds: null,  // WeakMap: picture, a number for the copies' keys
     nextPictureId: 1,
     asked: null,     // the keys of the copies the drawing under way asked for
     askedLast: null,  // and those the last drawing asked for
-    // The copy of a part of a picture at a size, filtered as `quality` says; null (draw it
-    // scaled) the first time it is asked for, as a sprite whose size is changing (a pop, a
-    // zoom) would never be shown at the size of a copy again.
-    sized: function (image, sx, sy, sw, sh, width, height, quality) {
+    // The copy of a part of a picture (sx, sy, sw, sh) drawn into a new picture of width x
+    // height pixels, to the rectangle of `size` ([width, height]) placed by the transform `at`
+    // ([a, b, c, d, e, f] of setTransform), filtered as `quality` says and at the opacity
+    // `alpha`; null (draw it as it is) the first time it is asked for, as a sprite whose size,
+    // turn or opacity is changing (a pop, a zoom, a fade) would never be shown as a copy again,
+    // and when the copies that are in use already fill kAllCopiesPixels.
+    copyOf: function (image, sx, sy, sw, sh, at, size, width, height, quality, alpha) {
       var D = NumpathCanvas;
       if (!D.copies) {
         D.copies = new Map();
@@ -121,15 +124,21 @@ mergeInto(LibraryManager.library, {
       }
       var id = D.pictureIds.get(image);
       if (!id) D.pictureIds.set(image, id = D.nextPictureId++);
-      var key = id + ':' + sx + ',' + sy + ',' + sw + ',' + sh + ':' + width + 'x' + height + ':' + quality;
+      var key = id + ':' + sx + ',' + sy + ',' + sw + ',' + sh + ':' + at.join(',') + ':' + size[0] + ',' + size[1] + ':' +
+                width + 'x' + height + ':' + quality + ':' + alpha;
       var copy = D.copies.get(key);
-      if (copy) return copy;
       D.asked.add(key);
+      if (copy) return copy.image;
       if (!D.askedLast.has(key)) return null;
       if (D.copiesPixels + width * height > D.kAllCopiesPixels) {
-        D.copies.forEach(function (c) { if (c.close) c.close(); });
-        D.copies.clear();
-        D.copiesPixels = 0;
+        // Room is made by forgetting the copies neither this drawing nor the last one asked for.
+        D.copies.forEach(function (c, k) {
+          if (D.asked.has(k) || D.askedLast.has(k)) return;
+          if (c.image.close) c.image.close();
+          D.copies.delete(k);
+          D.copiesPixels -= c.pixels;
+        });
+        if (D.copiesPixels + width * height > D.kAllCopiesPixels) return null;
       }
       var made = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(width, height) : document.createElement('canvas');
       made.width = width;
@@ -137,11 +146,23 @@ mergeInto(LibraryManager.library, {
       var c = made.getContext('2d');
       c.imageSmoothingEnabled = true;
       c.imageSmoothingQuality = quality;
-      c.drawImage(image, sx, sy, sw, sh, 0, 0, width, height);
-      copy = made.transferToImageBitmap ? made.transferToImageBitmap() : made;
+      c.globalAlpha = alpha;
+      c.setTransform(at[0], at[1], at[2], at[3], at[4], at[5]);
+      c.drawImage(image, sx, sy, sw, sh, 0, 0, size[0], size[1]);
+      copy = { image: made.transferToImageBitmap ? made.transferToImageBitmap() : made, pixels: width * height };
       D.copies.set(key, copy);
-      D.copiesPixels += width * height;
-      return copy;
+      D.copiesPixels += copy.pixels;
+      return copy.image;
+    },
+    // Forgets every copy: the next drawings draw the sprites as they are.
+    forgetCopies: function () {
+      var D = NumpathCanvas;
+      if (!D.copies) return;
+      D.copies.forEach(function (c) { if (c.image.close) c.image.close(); });
+      D.copies.clear();
+      D.copiesPixels = 0;
+      D.asked.clear();
+      D.askedLast.clear();
     },
     // The sprite's picture with the tint multiplied into its colour (its alpha kept), made once
     // per sprite and tint; the picture itself for white.
@@ -253,22 +274,36 @@ mergeInto(LibraryManager.library, {
         // far more, and plain bilinear filtering is as good at the sizes the scene mostly shows.
         var want = sw > 2 * w || sh > 2 * h ? 'high' : 'low';
         if (want !== quality) ctx.imageSmoothingQuality = quality = want;
+        var sx = u0 * image.width, sy = v0 * image.height;
         // An upright sprite is placed with its edges on whole pixels (so the pieces of a sliced
-        // sprite still meet), and one of no great size shown at the same size as in the last
-        // drawing is drawn from a copy made at that size: a copy costs the canvas far less than
-        // a scaled drawing.
+        // sprite still meet). One of no great size shown as in the last drawing is drawn from a
+        // copy made as it is shown: a copy costs the canvas far less than a scaled drawing, and a
+        // turned one (a link between two nodes) many times less than its turned drawing. A turned
+        // copy covers the box around the sprite, mostly clear; it is made at the sprite's
+        // opacity, as the canvas lays a picture over another fastest at its own.
         if (Math.abs(uy) < 1e-3 && Math.abs(vx) < 1e-3 && ux > 0 && vy > 0) {
           var left = Math.round(x0), top = Math.round(y0);
           var cw = Math.round(x0 + ux) - left, ch = Math.round(y0 + vy) - top;
           if (cw > 0 && ch > 0) {
             ctx.setTransform(1, 0, 0, 1, 0, 0);
-            var copy = cw * ch <= NumpathCanvas.kCopyPixels ? NumpathCanvas.sized(image, u0 * image.width, v0 * image.height, sw, sh, cw, ch, want) : null;
+            var copy = cw * ch <= D.kCopyPixels ? D.copyOf(image, sx, sy, sw, sh, [1, 0, 0, 1, 0, 0], [cw, ch], cw, ch, want, 1) : null;
             if (copy) ctx.drawImage(copy, left, top);
-            else ctx.drawImage(image, u0 * image.width, v0 * image.height, sw, sh, left, top, cw, ch);
+            else ctx.drawImage(image, sx, sy, sw, sh, left, top, cw, ch);
             continue;
           }
         }
-        ctx.drawImage(image, u0 * image.width, v0 * image.height, sw, sh, 0, 0, w, h);
+        NumpathCanvas.bounds(f, o, b4);
+        var bx = Math.floor(b4[0]), by = Math.floor(b4[1]), bw = Math.ceil(b4[2]) - bx, bh = Math.ceil(b4[3]) - by;
+        if (bw * bh <= D.kCopyPixels) {
+          var turned = D.copyOf(image, sx, sy, sw, sh, [ux / w, uy / w, vx / h, vy / h, x0 - bx, y0 - by], [w, h], bw, bh, want, ctx.globalAlpha);
+          if (turned) {
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.globalAlpha = 1;
+            ctx.drawImage(turned, bx, by);
+            continue;
+          }
+        }
+        ctx.drawImage(image, sx, sy, sw, sh, 0, 0, w, h);
       } else {
         ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
         if (kind === 0) {

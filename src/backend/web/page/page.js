@@ -640,22 +640,27 @@
       return times || [];
     },
     // How many pixels of the canvas differ from the same frame drawn whole (what the drawing of
-    // only what changed left on it, against a full drawing).
-    compareWithFullDrawing: function () {
+    // only what changed left on it, against a full drawing), and how many by more than 4 levels;
+    // withoutCopies, drawn whole with no copies of sprites (see browser.js), and how many copies
+    // there were.
+    compareWithFullDrawing: function (withoutCopies) {
       var ctx = canvas.getContext('2d');
       var before = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+      var copies = Module.drawing.copies ? Module.drawing.copies.size : 0;
+      if (withoutCopies) Module.drawing.forgetCopies();
       Module.drawing.full = true;
       Module._numpath_web_redraw();
       var after = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-      var differ = 0, worst = 0, where = [];
+      var differ = 0, far = 0, worst = 0, where = [];
       for (var p = 0; p < before.length; p += 4) {
         var d = Math.max(Math.abs(before[p] - after[p]), Math.abs(before[p + 1] - after[p + 1]), Math.abs(before[p + 2] - after[p + 2]));
         if (!d) continue;
         differ++;
+        if (d > 4) far++;
         worst = Math.max(worst, d);
         if (where.length < 8) where.push([(p / 4) % canvas.width, Math.floor(p / 4 / canvas.width)]);
       }
-      return { differ: differ, pixels: before.length / 4, worst: worst, where: where };
+      return { differ: differ, far: far, pixels: before.length / 4, worst: worst, where: where, copies: copies };
     },
   };
 
