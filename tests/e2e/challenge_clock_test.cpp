@@ -17,6 +17,7 @@
 #include "runtime/scene/scene_object.h"
 #include "runtime/scene/text.h"
 #include "sdk/ad_platform.h"
+#include "shipped_boards.h"
 
 namespace fs = std::filesystem;
 
@@ -51,13 +52,8 @@ TEST(ChallengeClock, IsClearOfEveryShippedBoardAndReads) {
   const std::vector<Chaper> chapters = mgr->chapers;
   for (const Chaper& level : chapters) {
     SCOPED_TRACE(level.detail_id);
-    mgr->scale = level.scale;
-    mgr->offset_x = level.offset_x;
-    mgr->offset_y = level.offset_y;
-    mgr->level_id = 1;  // no full-screen ad before it
-    mgr->StartRoutine("InitElements", mgr->InitElements(level.detail_id));
-    rt.Frame(1.0 / 60);
-    ASSERT_FALSE(mgr->element_gos_used.empty());
+    LoadShippedBoard(*mgr, rt, level);
+    if (HasFatalFailure()) return;
     for (SceneObject* node : mgr->element_gos_used) {
       const WorldBox mark = node->Find("Answer")->transform().WorldBounds();
       for (const WorldBox& box : clock_boxes) {

@@ -13,6 +13,18 @@
 #include "app/game_session.h"
 #include "game/flow/game_mgr.h"
 
+// Lays out a level's board on the play screen as the game does, in one frame: its scale and
+// offset, with no full-screen video before it.
+inline void LoadShippedBoard(GameMgr& mgr, Runtime& rt, const Chaper& level) {
+  mgr.scale = level.scale;
+  mgr.offset_x = level.offset_x;
+  mgr.offset_y = level.offset_y;
+  mgr.level_id = 1;  // no full-screen ad before it
+  mgr.StartRoutine("InitElements", mgr.InitElements(level.detail_id));
+  rt.Frame(1.0 / 60);
+  ASSERT_FALSE(mgr.element_gos_used.empty());
+}
+
 // Calls `each` with every level of the chapter table, its board loaded. `name` tells the data
 // folders of concurrent tests apart.
 inline void ForEachShippedBoard(const std::string& name, const std::function<void(GameSession&, GameMgr&, const Chaper&)>& each) {
@@ -34,13 +46,8 @@ inline void ForEachShippedBoard(const std::string& name, const std::function<voi
     const std::vector<Chaper> chapters = mgr->chapers;  // board loading reads the table, not this
     for (const Chaper& level : chapters) {
       SCOPED_TRACE(level.detail_id);
-      mgr->scale = level.scale;
-      mgr->offset_x = level.offset_x;
-      mgr->offset_y = level.offset_y;
-      mgr->level_id = 1;  // no full-screen ad before it
-      mgr->StartRoutine("InitElements", mgr->InitElements(level.detail_id));
-      rt.Frame(1.0 / 60);
-      ASSERT_FALSE(mgr->element_gos_used.empty());
+      LoadShippedBoard(*mgr, rt, level);
+      if (testing::Test::HasFatalFailure()) break;
       each(session, *mgr, level);
       if (testing::Test::HasFatalFailure()) break;
     }

@@ -32,6 +32,7 @@
 #include "runtime/scene/draw_list.h"
 #include "runtime/scene/text.h"
 #include "sdk/ad_platform.h"
+#include "shipped_boards.h"
 
 namespace fs = std::filesystem;
 
@@ -240,12 +241,8 @@ TEST(TextFit, EveryTextStaysInsideItsRectangleOnEveryScreenAtEverySize) {
   for (const Chaper& level : chapters) {
     SCOPED_TRACE(level.detail_id);
     player.SetChaper_type(level.type);
-    mgr->scale = level.scale;
-    mgr->offset_x = level.offset_x;
-    mgr->offset_y = level.offset_y;
-    mgr->level_id = 1;  // no full-screen ad before it
-    mgr->StartRoutine("InitElements", mgr->InitElements(level.detail_id));
-    frames(1);
+    LoadShippedBoard(*mgr, rt, level);
+    if (HasFatalFailure()) return;
     const NumberList::Prefix answer = NumberList::ReadAnswerIds(level.answer_ids, player.board().size());
     ASSERT_TRUE(answer.ok());
     std::vector<int> path;
