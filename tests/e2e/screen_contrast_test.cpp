@@ -1,14 +1,14 @@
 // Every text on every screen, as the game draws it, measured in the picture: the ink it shows
 // (the strongest of the pixels drawing it changed) against every pixel it is drawn on reads at
 // 4.5 : 1 or better, and its glyphs are at least 12 CSS pixels tall on a screen 360 pixels wide
-// (24 reference pixels); a dim link reads at 3 : 1 against the board. The screens: the tier
+// (kSmallestGlyphs reference pixels); a dim link reads at 3 : 1 against the board. The screens: the tier
 // choice with its locks and all open, the level list fresh and part played, the board with a
 // path half drawn, a tip over it, the dialog, the help, the win and the loss panels, the
 // challenge's start panel and a challenge board, and the ad test panel. What a panel's dim
 // covers is not read while it shows, and a control switched off (a locked level's number, the
 // answer button over a result's dim) has no contrast to keep. The node labels have their own
-// measure (node_labels_test.cpp); the ad test panel, a developer's panel, is held to the
-// contrast alone.
+// measure of contrast and fit (node_labels_test.cpp) and are held to the same glyph size here,
+// on every shipped board; the ad test panel, a developer's panel, is held to the contrast alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,10 +31,15 @@
 #include "runtime/scene/draw_list.h"
 #include "runtime/scene/image.h"
 #include "runtime/scene/text.h"
+#include "shipped_boards.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// The smallest glyphs a player is shown, in reference pixels: 12 CSS pixels on a screen 360
+// pixels wide shows the 720-wide reference screen at half size.
+constexpr float kSmallestGlyphs = 24;
+
 bool Below(const SceneObject* o, const char* name) {
   for (; o; o = o->parent())
     if (o->name() == name) return true;
@@ -172,7 +177,7 @@ TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
       worst = std::min(worst, lowest);
       EXPECT_GE(lowest, 4.5f) << PathOf(&o) << " \"" << text->text() << "\"";
       if (!developer_panel) {
-        EXPECT_GE(float(text->fontSize()) * o.transform().lossyScale().y, 24.0f) << PathOf(&o) << " \"" << text->text() << "\" is small";
+        EXPECT_GE(float(text->fontSize()) * o.transform().lossyScale().y, kSmallestGlyphs) << PathOf(&o) << " \"" << text->text() << "\" is small";
       }
     }
 
@@ -198,4 +203,33 @@ TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
   EXPECT_GT(texts, 40);
   EXPECT_GT(links, 5);
   fs::remove_all(data);
+}
+
+// Every node's sign and number, and the title of a start or end node, at the size the board
+// draws them (the level's scale, and the size best fit chose for a long number), on every
+// shipped board.
+TEST(ScreenContrast, NodeLabelsAreDrawnLargeEnoughOnEveryShippedBoard) {
+  float smallest = 1000;
+  int labels = 0;
+  ForEachShippedBoard("label-sizes", [&](GameSession& session, GameMgr& mgr, const Chaper& level) {
+    InstallSoftwareTextLayouter(&session.runtime().root());
+    // The board's smallest label, one failure a board.
+    float board_smallest = 1000;
+    std::string which;
+    for (SceneObject* node : mgr.element_gos_used)
+      for (const char* part : {"Count", "Name"}) {
+        SceneObject* o = node->Find(part);
+        if (!o->activeInHierarchy()) continue;
+        Text* text = o->GetComponent<Text>();
+        text->Mesh();  // best fit chooses the size as the text is laid out
+        const float drawn = float(text->fontSize()) * o->transform().lossyScale().y;
+        ++labels;
+        if (drawn < board_smallest) board_smallest = drawn, which = std::string(part) + " \"" + text->text() + "\"";
+      }
+    smallest = std::min(smallest, board_smallest);
+    EXPECT_GE(board_smallest, kSmallestGlyphs) << level.detail_id << " at scale " << level.scale << ": " << which
+                                               << " drawn at " << board_smallest;
+  });
+  std::printf("%d node labels: the smallest drawn at %.1f reference px\n", labels, smallest);
+  EXPECT_GT(labels, 1000);
 }

@@ -145,7 +145,7 @@ TEST(ScreenShots, TheGameLooksAsItsReferencePictures) {
       // typed, the day's win with its code, time and streak, and the daily screen with the day
       // solved, each at two sizes.
       {"assets", "frames 2\nclick Choice_Hard/Daily\ntype Daily/Code P00MACZ\nframes 2\n" + shot("daily.png") +
-                     "click Daily/Play\nwait 83\ndrag 1 3 4 9 8 13 11 12 6\nframes 60\n" + shot("daily_win.png") + "shot " +
+                     "click Daily/Play\nwait 83\ndrag 4 7 9 10 1 8 3 11\nframes 60\n" + shot("daily_win.png") + "shot " +
                      (out / "daily_win_540x960.png").string() + " 540 960\nclick Result/Win/Btns/Close\nframes 2\nshot " +
                      (out / "daily_solved_1000x700.png").string() + " 1000 700\n"},
       // The tip for the answer without a network, fully shown, clear of the start and the end.

@@ -15,6 +15,7 @@
 #include "game/model/board.h"
 #include "game/model/number_list.h"
 #include "game/puzzles/solver.h"
+#include "game/ui/text_spacing.h"
 #include "runtime/core/bounded_json.h"
 #include "runtime/platform/api/platform.h"
 #include "runtime/resources/resources.h"
@@ -93,6 +94,8 @@ Result<BoardPainter> BoardPainter::Load(const std::filesystem::path& assets) {
   BoardPainter painter;
   painter.board_json_ = nlohmann::json({{"name", "Picture"}, {"rect", {{"size", {kWidth, kHeight}}}}, {"children", children}}).dump();
   Resources::SetRoot(assets);
+  // The node template tightens its numbers with the letter-spacing effect.
+  RegisterTextSpacing();
   // Every picture loads the same board: one that does not load is refused here, with the reason.
   SceneObject trial("Root");
   if (const SceneLoadResult loaded = LoadScene(painter.board_json_, trial); !loaded)

@@ -120,6 +120,9 @@ std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board
     problems.push_back("scale " + Num(level.scale) + " is not a positive percentage");
     return problems;
   }
+  if (level.scale < BoardArea::kSmallestScale)
+    problems.push_back("scale " + Num(level.scale) + " is below " + Num(BoardArea::kSmallestScale) +
+                       ", where node labels are too small to read on a phone");
   const double size = double(BoardArea::kNodeSize) * level.scale / 100.0;
   const double half = size / 2;
   const size_t n = board.nodes.size();

@@ -59,7 +59,7 @@ struct LevelCheck {
   std::vector<std::string> problems;
 };
 
-// The layout rules: nodes inside the board area at the level's scale, no overlap and a clear
+// The layout rules: a scale labels read at, nodes inside the board area at it, no overlap and a clear
 // gap, linked nodes far enough apart for their line to show, no line through a node it does not
 // join, no two lines crossing, no self-link.
 std::vector<std::string> LayoutProblems(const Chaper& level, const puzzle::Board& board);

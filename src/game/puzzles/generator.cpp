@@ -94,7 +94,7 @@ const std::map<std::string, double>& Calibrations() {
 // the forced first sums to about five, medium from there to the first band, and each band of the
 // challenge about doubles the one before, so a player has time in hand early and feels the clock
 // late.
-constexpr double kBandTarget[] = {8.8, 15, 28.5, 72, 108};
+constexpr double kBandTarget[] = {8.8, 15, 28.5, 72, 112};
 // A hard level lands within these factors of its band's target.
 constexpr double kBandLow = 0.8, kBandHigh = 1.22;
 
@@ -243,7 +243,7 @@ void SetFamily(Plan& p, Family family) {
   if (!IsChallenge(p.tier)) return;
   static const std::map<Family, std::array<std::pair<int, int>, kBands>> kNodes = {
       {Family::Grid, {{{7, 9}, {8, 11}, {10, 13}, {12, 15}, {13, 17}}}},
-      {Family::Ring, {{{8, 11}, {9, 13}, {10, 14}, {11, 16}, {12, 18}}}},
+      {Family::Ring, {{{8, 11}, {9, 13}, {10, 14}, {11, 15}, {12, kMostRingNodes}}}},
       {Family::Bridge, {{{7, 10}, {9, 12}, {11, 15}, {13, 18}, {14, 20}}}},
       {Family::Bottlenecks, {{{7, 9}, {8, 11}, {9, 13}, {11, 15}, {12, 17}}}},
   };

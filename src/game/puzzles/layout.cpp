@@ -370,8 +370,8 @@ std::optional<Layout> Bottlenecks(int nodes, Rng& rng) {
 int ScaleFor(int nodes) {
   if (nodes <= 6) return 100;
   if (nodes <= 9) return 90;
-  if (nodes <= 12) return 80;
-  return 70;
+  // The densest boards keep their nodes apart at the smallest scale labels read at.
+  return BoardArea::kSmallestScale;
 }
 
 std::optional<Layout> MakeLayout(Family family, int nodes, Rng& rng, Chords chords) {

@@ -26,6 +26,10 @@ struct Chords {
   int low = 1, high = 0;  // high 0: a quarter of the ring's nodes
 };
 
+// The most nodes a ring holds: at the smallest scale, a linked pair's gap apart, they go once
+// round the board area.
+constexpr int kMostRingNodes = 16;
+
 // A layout of `nodes` nodes in the family, or nothing when this attempt did not come out (the
 // caller tries again with the same random source). Every layout keeps its nodes inside the board
 // area and any two nodes at least a linked pair's gap apart; the checker still has the last word

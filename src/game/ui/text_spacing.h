@@ -35,6 +35,12 @@ public:
   };
 
   std::string_view TypeName() const override { return "UI/Effects/TextSpacing"; }
+  // A cloned text (a node's number, cloned from the node template) keeps its spacing.
+  std::unique_ptr<Component> Clone() const override {
+    auto copy = std::make_unique<TextSpacing>();
+    copy->Spacing = Spacing;
+    return copy;
+  }
 
   // The extra horizontal distance between neighbouring characters, in the text's local units;
   // zero and negative values are allowed. Written directly, it shows from the next frame on

@@ -74,6 +74,8 @@ TEST(Checker, EachBrokenRuleIsNamed) {
       {"malformed links", [](Level& l) { l.table.simple_detail[1].link_ids = "3,"; }, "malformed links, board loading stops: node 2"},
       {"unknown kind", [](Level& l) { l.table.simple_detail.push_back(N(static_cast<T>(7), 1, 0, 300, "0")); }, "node 4 has no known kind (7)"},
       {"scale zero", [](Level& l) { l.chaper.scale = 0; }, "scale 0 is not a positive percentage"},
+      {"labels too small to read", [](Level& l) { l.chaper.scale = 70; },
+       "scale 70 is below 80, where node labels are too small to read on a phone"},
       {"two winning paths", [](Level& l) {
          l.table.simple_detail = {N(T::起点, 1, -200, 0, "2,3"), N(T::加法, 2, 0, 200, "4"), N(T::加法, 2, 0, -200, "4"),
                                   N(T::终点, 3, 200, 0, "0")};

@@ -28,7 +28,7 @@ std::vector<std::string> Problems(const Layout& layout) {
 
 TEST(Layout, EveryFamilyKeepsTheLayoutRules) {
   for (Family family : kFamilies)
-    for (int nodes : {3, 5, 7, 10, 13, 17}) {
+    for (int nodes : {3, 5, 7, 10, 13, family == Family::Ring ? kMostRingNodes : 17}) {
       Rng rng(uint64_t(nodes) * 97 + uint64_t(family));
       int made = 0;
       for (int attempt = 0; attempt < 60; ++attempt) {
