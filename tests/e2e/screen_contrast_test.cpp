@@ -93,24 +93,31 @@ TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
   struct Screen {
     const char* name;
     std::string script;  // from the screen before
+    const char* shows;   // the object that is this screen, shown once the script has run (a path
+                         // from the scene's root when it starts with "/")
   };
   const Screen screens[] = {
-      {"the tier choice, medium and hard locked", ""},
-      {"the easy level list", "click Choice_Hard/Easy\nframes 2"},
-      {"the first board, a path half drawn", "level 1\nframes 2\nenter 2\nenter 3\nframes 30"},
-      {"a tip over the board", "net off\nclick BG/Answer\nwait 0.5\nnet on"},
-      {"the dialog over the board", "wait 3\nclick Fight/Close"},
-      {"the help", "click Tips/Hint/Cancel\nrelease\nclick Fight/Help\nframes 2"},
-      {"the win panel", "click Explain/Close\nrelease\ndrag 2 3 1\nframes 60"},
-      {"the level list part played", "click Result/Win/Btns/Close\nframes 2"},
-      {"the loss panel", "level 2\nframes 2\ndrag 1\nframes 2\nlevel 2\nframes 2\ndrag 2 1\nframes 60"},
-      {"the tier choice, all open", "click Result/Lose/Btns/Close\nclick Choice_Level/Close\nframes 2\nunlock"},
-      {"the statistics", "click Choice_Hard/Stats\nframes 2"},
-      {"the daily board's screen", "click Stats/Close\nframes 2\nclick Choice_Hard/Daily\nframes 2"},
-      {"the daily board", "click Daily/Play\nframes 30"},
-      {"the challenge's start panel", "click Fight/Close\nframes 2\nclick Tips/Hint/Confirm\nframes 2\nclick BG/Choice_Hard_Btn\nframes 2\nclick Choice_Hard/Hard\nframes 2"},
-      {"a challenge board", "click Choice_Level/HardChaper_Info/StarHardGame\nframes 30"},
-      {"the ad test panel", "ads panel on\nframes 2"},
+      {"the tier choice, medium and hard locked", "", "Choice_Hard"},
+      {"the easy level list", "click Choice_Hard/Easy\nframes 2", "Choice_Level"},
+      {"the first board, a path half drawn", "level 1\nframes 2\nenter 2\nenter 3\nframes 30", "Game"},
+      {"a tip over the board", "net off\nclick BG/Answer\nwait 0.5\nnet on", "Tips/TipRoot/Tip"},
+      {"the dialog over the board", "wait 3\nclick Fight/Close", "Tips/Hint"},
+      {"the help", "click Tips/Hint/Cancel\nrelease\nclick Fight/Help\nframes 2", "Explain"},
+      {"the win panel", "click Explain/Close\nrelease\ndrag 2 3 1\nframes 60", "Result/Win"},
+      {"the level list part played", "click Result/Win/Btns/Close\nframes 2", "Choice_Level"},
+      // Easy 2 and 3 won to open easy 4, which is lost by the long way round: 2 + 2 + 1 for 3.
+      {"the loss panel",
+       "level 2\nframes 2\ndrag 1 3 2\nframes 60\nclick Result/Win/Btns/Close\nframes 2\n"
+       "level 3\nframes 2\ndrag 1 3 2\nframes 60\nclick Result/Win/Btns/Close\nframes 2\n"
+       "level 4\nframes 2\ndrag 3 4 2 1\nframes 60",
+       "Result/Lose"},
+      {"the tier choice, all open", "click Result/Lose/Btns/Close\nclick Choice_Level/Close\nframes 2\nunlock", "Choice_Hard"},
+      {"the statistics", "click Choice_Hard/Stats\nframes 2", "Stats"},
+      {"the daily board's screen", "click Stats/Close\nframes 2\nclick Choice_Hard/Daily\nframes 2", "Daily"},
+      {"the daily board", "click Daily/Play\nframes 30", "Game"},
+      {"the challenge's start panel", "click Fight/Close\nframes 2\nclick Tips/Hint/Confirm\nframes 2\nclick BG/Choice_Hard_Btn\nframes 2\nclick Choice_Hard/Hard\nframes 2", "Choice_Level/HardChaper_Info"},
+      {"a challenge board", "click Choice_Level/HardChaper_Info/StarHardGame\nframes 30", "Fight/Time"},
+      {"the ad test panel", "ads panel on\nframes 2", "/Canvas/Container"},
   };
   float worst = 100, worst_link = 100;
   int texts = 0, links = 0;
@@ -126,6 +133,10 @@ TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
     } else {
       run(screen.script);
     }
+    // A script that went astray would measure some other screen twice.
+    const std::string_view shows = screen.shows;
+    const SceneObject* shown_screen = shows.starts_with('/') ? rt.root().Find(shows.substr(1)) : session.ControllerObject().Find(shows);
+    ASSERT_TRUE(shown_screen && shown_screen->activeInHierarchy()) << screen.shows << " is not shown";
     const DrawnPicture all = DrawScreen(rt.root(), size);
     if (const char* keep = std::getenv("NUMPATH_CONTRAST_PICTURES"))
       (void)Png::Write(fs::path(keep) / (std::string(screen.name) + ".png"), all.width, all.height, all.rgba);

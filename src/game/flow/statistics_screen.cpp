@@ -33,6 +33,9 @@ int32_t MonthOf(int32_t day) {
 // The calendar's cells: seven columns, Monday first, and as many rows as any month needs.
 constexpr int kColumns = 7, kRows = 6;
 constexpr float kCellWidth = 80, kCellHeight = 40;
+// The number of a day still to come: the screen's grey for secondary text (#646979), 5 : 1 on
+// the white panel.
+constexpr Color kToComeInk{100 / 255.0f, 105 / 255.0f, 121 / 255.0f, 1};
 
 }  // namespace
 
@@ -129,6 +132,8 @@ void StatisticsScreen::FillMonth(const StatisticsRecord& record) {
   for (SceneObject* d : days_) d->SetActive(false);
   const Text* templ_text = TextAt(cell, "Text");
   const Color ink = templ_text ? templ_text->color : Color{0, 0, 0, 1};
+  const Image* templ_tile = cell->GetComponent<Image>();
+  const float tile_alpha = templ_tile ? templ_tile->color.a : 1.0f;
   const int32_t year = month_ / 12, month = month_ % 12 + 1;
   const int32_t first = *CalendarDate::DayNumber(year, month, 1);
   const int32_t lead = CalendarDate::Weekday(first);
@@ -147,9 +152,11 @@ void StatisticsScreen::FillMonth(const StatisticsRecord& record) {
     const Image* face = nullptr;
     if (solved)
       if (SceneObject* f = d->Find(solved->streak ? "Solved" : "Late")) face = f->GetComponent<Image>();
-    // Days still to come are faint: there is nothing to solve on them yet.
-    Color color = face ? Color::InkOn(face->color) : ink;
-    if (first + n > today_) color.a *= 0.35f;
+    // Days still to come have no tile, only their number in grey: there is nothing to solve on
+    // them yet, and the grey still reads on the panel.
+    const bool to_come = first + n > today_;
+    if (Image* tile = d->GetComponent<Image>()) tile->color.a = to_come ? 0.0f : tile_alpha;
+    const Color color = face ? Color::InkOn(face->color) : to_come ? kToComeInk : ink;
     if (Text* text = TextAt(d, "Text")) text->color = color;
     d->SetActive(true);
   }
