@@ -94,7 +94,7 @@ const std::map<std::string, double>& Calibrations() {
 // the forced first sums to about five, medium from there to the first band, and each band of the
 // challenge about doubles the one before, so a player has time in hand early and feels the clock
 // late.
-constexpr double kBandTarget[] = {8.8, 15, 28.5, 72, 112};
+constexpr double kBandTarget[] = {8.8, 15, 28.5, 72, 110};
 // A hard level lands within these factors of its band's target.
 constexpr double kBandLow = 0.8, kBandHigh = 1.22;
 
