@@ -7,6 +7,7 @@
 #include "runtime/core/bounded_json.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/excerpt.h"
+#include "runtime/core/json_document.h"
 #include "runtime/platform/streaming_assets.h"
 #include "runtime/resources/resources.h"
 
@@ -43,7 +44,7 @@ public:
     string_ = &v;
     return Value(Kind::String);
   }
-  bool binary(json::binary_t&) { return Value(Kind::Binary); }  // JSON text has none
+  bool binary(json::binary_t&) { return Value(Kind::Null); }  // JSON text has none
   bool start_object(std::size_t) { return Open(Kind::Object); }
   bool start_array(std::size_t) { return Open(Kind::Array); }
   bool end_object() { return Close(); }
@@ -66,7 +67,7 @@ private:
   // Room for the node list before its size is known; boards have a few dozen nodes at most.
   static constexpr size_t kListGuess = 32;
 
-  enum class Kind { Absent, Null, Boolean, Integer, Unsigned, Float, String, Binary, Object, Array };
+  using Kind = json_document::Kind;
   // Where the parser is: outside the root, in the root object, in the node list, in a node.
   enum class Level { Outside, Root, List, Node };
   enum Member { kId, kName, kPosX, kPosY, kLinkIds, kCount, kType, kMemberCount, kOther = kMemberCount };
@@ -79,23 +80,6 @@ private:
     int64_t signed_value = 0;
     uint64_t unsigned_value = 0;
   };
-
-  // The names a parsed document gives these kinds (basic_json::type_name).
-  static const char* KindName(Kind kind) {
-    switch (kind) {
-      case Kind::Null: return "null";
-      case Kind::Boolean: return "boolean";
-      case Kind::Integer:
-      case Kind::Unsigned:
-      case Kind::Float: return "number";
-      case Kind::String: return "string";
-      case Kind::Binary: return "binary";
-      case Kind::Object: return "object";
-      case Kind::Array: return "array";
-      case Kind::Absent: break;
-    }
-    return "discarded";
-  }
 
   template <size_t N>
   static bool Is(std::string_view name, const char (&key)[N]) {
@@ -197,7 +181,7 @@ private:
   }
 
   static std::string Fault(const char* what, const char* expected, Kind found) {
-    return table_json::WrongKind(what, expected, KindName(found));
+    return table_json::WrongKind(what, expected, json_document::KindName(found));
   }
 
   void EndNode() {
@@ -226,7 +210,7 @@ private:
       case Kind::Absent: return;
       case Kind::Unsigned: out = table_json::CheckedInt(kMemberNames[m], slot.unsigned_value); return;
       case Kind::Integer: out = table_json::CheckedInt(kMemberNames[m], slot.signed_value); return;
-      default: table_json::ThrowWrongKind(kMemberNames[m], "an integer", KindName(slot.kind));
+      default: table_json::ThrowWrongKind(kMemberNames[m], "an integer", json_document::KindName(slot.kind));
     }
   }
 
@@ -234,7 +218,7 @@ private:
   void ReadString(Member m) const {
     const Slot& slot = slots_[m];
     if (slot.kind != Kind::Absent && slot.kind != Kind::String)
-      table_json::ThrowWrongKind(kMemberNames[m], "a string", KindName(slot.kind));
+      table_json::ThrowWrongKind(kMemberNames[m], "a string", json_document::KindName(slot.kind));
   }
 
   Details table_;

@@ -15,8 +15,8 @@ namespace {
 constexpr size_t kScannedMembers = 8;
 }  // namespace
 
-const char* JsonValue::type_name() const {
-  switch (kind()) {
+const char* json_document::KindName(Kind kind) {
+  switch (kind) {
     case Kind::Null: return "null";
     case Kind::Boolean: return "boolean";
     case Kind::Integer:
@@ -29,6 +29,8 @@ const char* JsonValue::type_name() const {
   }
   return "discarded";
 }
+
+const char* JsonValue::type_name() const { return json_document::KindName(kind()); }
 
 std::pair<const uint32_t*, const uint32_t*> JsonValue::places() const {
   const Kind k = kind();

@@ -29,6 +29,10 @@ struct JsonKindError : std::logic_error {
 namespace json_document {
 enum class Kind : uint8_t { Absent, Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
 
+// The name the library's document gives a kind (basic_json::type_name): "number" for all three
+// kinds of number, "discarded" for none. Error messages name kinds by it.
+const char* KindName(Kind kind);
+
 // A piece of the text (a string) or of the places (an array's entries, an object's members).
 struct Span {
   uint32_t at, size;
