@@ -35,6 +35,41 @@ TEST(CalendarDate, TextOfAnotherShapeOrADayThatIsNotIsNoDate) {
     EXPECT_FALSE(CalendarDate::DayNumber(text)) << text;
 }
 
+TEST(MonthGrid, EachDayHasOneCellFromItsWeekdayOnAndTheGridIsCentred) {
+  struct Case {
+    int32_t year, month;
+    int32_t lead, days;  // the 1st's weekday (0 Monday), the month's length
+  };
+  const Case cases[] = {
+      {2026, 12, 1, 31},  // starts on a Tuesday
+      {2021, 2, 0, 28},   // starts on a Monday and fills four rows exactly
+      {2021, 5, 5, 31},   // a Saturday: its 31st is in the sixth row
+      {2024, 2, 3, 29},   // a leap February
+  };
+  for (const Case& c : cases) {
+    const std::optional<MonthGrid> grid = MonthGrid::Of(c.year, c.month);
+    ASSERT_TRUE(grid) << c.year << "-" << c.month;
+    EXPECT_EQ(grid->lead, c.lead) << c.year << "-" << c.month;
+    EXPECT_EQ(grid->days, c.days) << c.year << "-" << c.month;
+    EXPECT_FALSE(grid->InMonth(grid->CellOf(1) - 1));
+    EXPECT_FALSE(grid->InMonth(grid->CellOf(c.days) + 1));
+    EXPECT_LT(grid->CellOf(c.days), MonthGrid::kCells);
+    for (int32_t d = 1; d <= c.days; ++d) {
+      EXPECT_TRUE(grid->InMonth(grid->CellOf(d)));
+      EXPECT_EQ(CalendarDate::PartsOf(grid->DayNumberAt(grid->CellOf(d))).day, d);
+    }
+  }
+  EXPECT_EQ(MonthGrid::Of(2021, 5)->CellOf(31) / MonthGrid::kColumns, 5);
+  EXPECT_FALSE(MonthGrid::Of(2026, 13));
+  EXPECT_FALSE(MonthGrid::Of(1969, 12));
+  // The first row's Monday and the last row's Sunday sit opposite each other about the middle.
+  const MonthGrid::Point first = MonthGrid::Centre(0, 90, 75), last = MonthGrid::Centre(MonthGrid::kCells - 1, 90, 75);
+  EXPECT_FLOAT_EQ(first.x, -270);
+  EXPECT_FLOAT_EQ(first.y, 187.5f);
+  EXPECT_FLOAT_EQ(last.x, -first.x);
+  EXPECT_FLOAT_EQ(last.y, -first.y);
+}
+
 // Days solved on their own day (true) or later from the calendar (false).
 StatisticsRecord Solved(std::vector<std::pair<const char*, bool>> days) {
   StatisticsRecord r;

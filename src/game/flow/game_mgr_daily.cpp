@@ -8,6 +8,7 @@
 #include "game/board/player_data.h"
 #include "game/common/mono_singleton.h"
 #include "game/flow/game_mgr.h"
+#include "game/model/calendar_date.h"
 #include "game/model/tiers.h"
 #include "game/puzzles/daily_board.h"
 #include "game/puzzles/generator.h"
@@ -24,6 +25,9 @@
 #include "runtime/scene/scene_object.h"
 
 namespace {
+
+// The size of the calendar's cells, their centres this far apart.
+constexpr float kCalendarCellWidth = 90, kCalendarCellHeight = 75;
 
 // "1:23", or "1:02:03" past an hour.
 std::string Clock(double seconds) {
@@ -79,30 +83,29 @@ void GameMgr::ShowCalendarMonth(int year, int month) {
   SceneObject* days = daily_info_->Find("Days");
   SceneObject* cell = days ? days->Find("Day") : nullptr;
   if (!cell) return;
-  // Six weeks of seven days, Monday first; each cell made once from the template.
-  constexpr int kCells = 42;
-  while (calendar_days_.size() < kCells) {
+  // A cell for every place of the month grid, each made once from the template.
+  while (calendar_days_.size() < size_t(MonthGrid::kCells)) {
     SceneObject& clone = SceneObject::Instantiate(*cell, *days);
     SceneObject* go = &clone;
     clone.AddComponent<MyButton>().AddListener([this, go] {
       for (size_t k = 0; k < calendar_days_.size(); ++k)
-        if (calendar_days_[k] == go) {
-          const DailyBoard first{calendar_year_, calendar_month_, 1};
-          PlayDaily(first.Next(int(k) - first.Weekday()).Date());
-        }
+        if (calendar_days_[k] == go)
+          if (const std::optional<MonthGrid> grid = MonthGrid::Of(calendar_year_, calendar_month_))
+            PlayDaily(CalendarDate::Text(grid->DayNumberAt(int32_t(k))));
     });
     calendar_days_.push_back(go);
   }
-  const DailyBoard first{year, month, 1};
+  const std::optional<MonthGrid> grid = MonthGrid::Of(year, month);
+  if (!grid) return;
   Statistics& stats = Statistics::Instance();
   stats.Load();
-  for (int k = 0; k < kCells; ++k) {
+  for (int32_t k = 0; k < MonthGrid::kCells; ++k) {
     SceneObject* day_cell = calendar_days_[size_t(k)];
-    const DailyBoard day = first.Next(k - first.Weekday());
-    const bool in_month = day.month == month;
-    day_cell->SetActive(in_month);
-    if (!in_month) continue;
-    day_cell->transform().localPosition = {float(-270 + 90 * (k % 7)), float(187 - 75 * (k / 7)), 0};
+    day_cell->SetActive(grid->InMonth(k));
+    if (!grid->InMonth(k)) continue;
+    const DailyBoard day = DailyBoard::FromDayNumber(grid->DayNumberAt(k));
+    const MonthGrid::Point at = MonthGrid::Centre(k, kCalendarCellWidth, kCalendarCellHeight);
+    day_cell->transform().localPosition = {at.x, at.y, 0};
     const bool solved = stats.DailySolved(day.Date());
     const bool to_come = day.DayNumber() > today.DayNumber();
     SetText(day_cell, "Label", std::to_string(day.day));
@@ -190,8 +193,8 @@ SceneObject* GameMgr::CalendarCell(const std::string& date) {
   if (!day || !daily_info_ || !daily_info_->activeInHierarchy()) return nullptr;
   ShowCalendarMonth(day->year, day->month);
   if (calendar_year_ != day->year || calendar_month_ != day->month) return nullptr;
-  const DailyBoard first{day->year, day->month, 1};
-  const size_t k = size_t(first.Weekday() + day->day - 1);
+  const std::optional<MonthGrid> grid = MonthGrid::Of(day->year, day->month);
+  const size_t k = grid ? size_t(grid->CellOf(day->day)) : calendar_days_.size();
   return k < calendar_days_.size() ? calendar_days_[k] : nullptr;
 }
 

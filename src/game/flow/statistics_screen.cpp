@@ -30,8 +30,7 @@ int32_t MonthOf(int32_t day) {
   return p.year * 12 + p.month - 1;
 }
 
-// The calendar's cells: seven columns, Monday first, and as many rows as any month needs.
-constexpr int kColumns = 7, kRows = 6;
+// The size of the calendar's cells.
 constexpr float kCellWidth = 80, kCellHeight = 40;
 // The number of a day still to come: the screen's grey for secondary text (#646979), 5 : 1 on
 // the white panel.
@@ -134,15 +133,13 @@ void StatisticsScreen::FillMonth(const StatisticsRecord& record) {
   const Color ink = templ_text ? templ_text->color : Color{0, 0, 0, 1};
   const Image* templ_tile = cell->GetComponent<Image>();
   const float tile_alpha = templ_tile ? templ_tile->color.a : 1.0f;
-  const int32_t year = month_ / 12, month = month_ % 12 + 1;
-  const int32_t first = *CalendarDate::DayNumber(year, month, 1);
-  const int32_t lead = CalendarDate::Weekday(first);
-  const int32_t count = CalendarDate::DaysInMonth(year, month);
-  const float left = -kCellWidth * (kColumns - 1) / 2, top = kCellHeight * (kRows - 1) / 2;
-  for (int32_t n = 0; n < count; ++n) {
-    const int32_t place = lead + n;
+  const std::optional<MonthGrid> grid = MonthGrid::Of(month_ / 12, month_ % 12 + 1);
+  if (!grid) return;
+  const int32_t first = grid->first;
+  for (int32_t n = 0; n < grid->days; ++n) {
     SceneObject* d = Pooled(cell, days_, size_t(n));
-    d->transform().localPosition = {left + kCellWidth * float(place % kColumns), top - kCellHeight * float(place / kColumns), 0};
+    const MonthGrid::Point at = MonthGrid::Centre(grid->CellOf(n + 1), kCellWidth, kCellHeight);
+    d->transform().localPosition = {at.x, at.y, 0};
     const StatisticsRecord::DailyDay* solved = record.Daily(first + n);
     Show(d, "Solved", solved && solved->streak);
     Show(d, "Late", solved && !solved->streak);

@@ -56,3 +56,13 @@ int32_t CalendarDate::Weekday(int32_t day_number) {
 int32_t CalendarDate::DaysInMonth(int32_t y, int32_t m) {
   return int32_t(unsigned((year(y) / month(unsigned(std::clamp(m, 1, 12))) / last).day()));
 }
+
+std::optional<MonthGrid> MonthGrid::Of(int32_t year, int32_t month) {
+  const std::optional<int32_t> first = CalendarDate::DayNumber(year, month, 1);
+  if (!first) return std::nullopt;
+  return MonthGrid{*first, CalendarDate::Weekday(*first), CalendarDate::DaysInMonth(year, month)};
+}
+
+MonthGrid::Point MonthGrid::Centre(int32_t cell, float width, float height) {
+  return {width * (float(cell % kColumns) - float(kColumns - 1) / 2), height * (float(kRows - 1) / 2 - float(cell / kColumns))};
+}

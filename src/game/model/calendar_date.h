@@ -30,3 +30,28 @@ public:
   static int32_t Weekday(int32_t day_number);
   static int32_t DaysInMonth(int32_t year, int32_t month);
 };
+
+// A month as the calendars lay it out: seven columns from Monday, a row a week, six rows at the
+// most (a 31-day month that starts on a Saturday needs all six). Cell 0 is the first row's
+// Monday; the cells before the 1st and after the last day belong to the months beside it.
+struct MonthGrid {
+  static constexpr int32_t kColumns = 7, kRows = 6, kCells = kColumns * kRows;
+
+  int32_t first = 0;  // the day number of the 1st
+  int32_t lead = 0;   // the cells before the 1st (its weekday)
+  int32_t days = 0;   // the days the month has
+
+  // The grid of a month from 1970-01 to 9999-12 (month 1 to 12); nullopt for any other.
+  static std::optional<MonthGrid> Of(int32_t year, int32_t month);
+
+  int32_t CellOf(int32_t day_of_month) const { return lead + day_of_month - 1; }  // day from 1
+  int32_t DayNumberAt(int32_t cell) const { return first + cell - lead; }
+  bool InMonth(int32_t cell) const { return cell >= lead && cell < lead + days; }
+
+  // The centre of a cell in a grid of cells this wide and high, the whole grid of kColumns by
+  // kRows centred on (0, 0) with y upwards.
+  struct Point {
+    float x, y;
+  };
+  static Point Centre(int32_t cell, float width, float height);
+};
