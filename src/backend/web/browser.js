@@ -53,6 +53,23 @@ mergeInto(LibraryManager.library, {
       out[2] = Math.max(ax, bx, cx, dx) + pad;
       out[3] = Math.max(ay, by, cy, dy) + pad;
     },
+    // Whether the first quads of `f`, opaque upright rectangles each as wide as the scene, cover
+    // it (x, y, width, height) from top to bottom between them.
+    covers: function (f, count, x, y, width, height) {
+      var spans = [];
+      for (var i = 0; i < count; i++) {
+        var o = i * 16;
+        if (!(f[o] === 0 && f[o + 5] >= 1 && f[o + 7] === f[o + 9] && f[o + 6] === f[o + 10] && f[o + 6] <= x && f[o + 8] >= x + width)) break;
+        spans.push([f[o + 7], f[o + 11]]);
+      }
+      spans.sort(function (a, b) { return a[0] - b[0]; });
+      var reached = y;
+      for (var k = 0; k < spans.length && reached < y + height; k++) {
+        if (spans[k][0] > reached) return false;
+        reached = Math.max(reached, spans[k][1]);
+      }
+      return reached >= y + height;
+    },
     // Each of the `count` quads of `rows` as text, by which two frames' quads are told apart.
     keysOf: function (rows, count) {
       var keys = new Array(count);
@@ -224,11 +241,10 @@ mergeInto(LibraryManager.library, {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
-    // The bars are black. The scene is cleared too unless its first quad is an opaque backdrop
-    // over all of it (it almost always is: a full clear of a phone's canvas costs more than the
-    // whole board).
-    var covered = count > 0 && f[0] === 0 && f[5] >= 1 && f[7] === f[9] && f[6] === f[10] && f[6] <= x && f[7] <= y &&
-                  f[8] >= x + width && f[11] >= y + height;
+    // The bars are black. The scene is cleared too unless its first quads are opaque rectangles
+    // over all of it (they almost always are: a backdrop, and the bands above and below it; a
+    // full clear of a phone's canvas costs more than the whole board).
+    var covered = D.covers(f, count, x, y, width, height);
     var cx0 = x, cy0 = y, cx1 = x + width, cy1 = y + height;
     if (dirty) {
       cx0 = dirty.x0, cy0 = dirty.y0, cx1 = dirty.x1, cy1 = dirty.y1;
