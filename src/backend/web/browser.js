@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
       }
       return NumpathCanvas.context;
     },
+    kGlyphPx: 64,     // the font size characters are drawn at, scaled to their own
     measureSize: 0,
     // The context that measures text, its font set only when the size changes: the browser
     // parses a font each time one is set, and a text's characters come at one size.
@@ -325,9 +326,14 @@ mergeInto(LibraryManager.library, {
         if (kind === 0) {
           ctx.fillRect(0, 0, w, h);
         } else {
-          var wanted = f[o + 12] + 'px ' + NumpathCanvas.font;
-          if (wanted !== font) ctx.font = font = wanted;
-          ctx.fillText(String.fromCodePoint(f[o + 1]), 0, f[o + 13]);
+          // One font size for every character, scaled to the size it is shown at: the browser
+          // looks a font up again for each size it is set to, which cost the first frames of a
+          // screen more than their drawing.
+          var k = f[o + 12] / D.kGlyphPx;
+          if (!(k > 0)) continue;
+          if (!font) ctx.font = font = D.kGlyphPx + 'px ' + D.font;
+          ctx.setTransform(ux / w * k, uy / w * k, vx / h * k, vy / h * k, x0, y0);
+          ctx.fillText(String.fromCodePoint(f[o + 1]), 0, f[o + 13] / k);
         }
       }
     }
