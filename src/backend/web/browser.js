@@ -34,7 +34,7 @@ mergeInto(LibraryManager.library, {
     // measurement in it, of Latin letters and again of Chinese ones (a fallback font), costs
     // the browser its font look-ups, each far more than any later one.
     warmFont: function () {
-      var m = NumpathCanvas.measurer(32);
+      var m = NumpathCanvas.measurer(NumpathCanvas.kGlyphPx);
       m.measureText('Hg');
       m.measureText('数字');
     },
@@ -352,8 +352,12 @@ mergeInto(LibraryManager.library, {
   },
 
   numpath_browser_advance__deps: ['$NumpathCanvas'],
+  // A character's advance is measured at the size characters are drawn at and scaled to the
+  // size asked for (the browser's advances scale exactly with the size): the fonts a fallback
+  // character is looked up in are looked up at one size, not at each.
   numpath_browser_advance: function (codepoint, size) {
-    return NumpathCanvas.measurer(size).measureText(String.fromCodePoint(codepoint)).width;
+    var D = NumpathCanvas;
+    return D.measurer(D.kGlyphPx).measureText(String.fromCodePoint(codepoint)).width * size / D.kGlyphPx;
   },
 
   numpath_browser_line_metrics__deps: ['$NumpathCanvas'],
