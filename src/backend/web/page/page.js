@@ -210,11 +210,24 @@
         if (arrived) arrived.resolve();
       });
       page.soundsMs = performance.now();
+      keepOffline();
     }).catch(function (e) {
       // The game plays on without its sounds.
       console.warn('numpath: no sounds: ' + (e && e.message || e));
       page.heads.forEach(function (arrived) { arrived.reject(e); });
+      keepOffline();
     });
+  }
+  // The service worker keeps a copy of every file of the page, fetched when it is installed; it
+  // is registered once the first frame and the sounds are here, so that its fetches share the
+  // network with neither, and find every file of the page in the browser's cache.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    var register = function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('numpath: no offline copy: ' + e); });
+    };
+    if (document.readyState === 'complete') register();
+    else window.addEventListener('load', register);
   }
 
   // --- The save folder, kept in IndexedDB ---
@@ -744,10 +757,4 @@
   script.onload = function () { came(Number(files.programBytes) || 0); };
   script.onerror = function () { page.fail(kLoadFailed, files.program); };
   document.body.appendChild(script);
-
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('numpath: no offline copy: ' + e); });
-    });
-  }
 })();
