@@ -338,6 +338,16 @@
     };
   }
 
+  // The records are looked over as soon as the page runs, while the program is still on its way
+  // (the file system that reads them comes with it): reading the save is the last thing the
+  // game's start waits for when the program comes from the service worker's copy.
+  var lookedOver = new Promise(function (resolve) {
+    var idb = null;
+    try { idb = window.indexedDB; } catch (e) {}
+    if (idb) cleanStorage(resolve);
+    else resolve();
+  });
+
   // Mounts IndexedDB's file system at /data and reads what it kept; without IndexedDB (a private
   // window of some browsers) /data is an ordinary folder that goes with the page.
   function openStorage(done) {
@@ -362,7 +372,7 @@
       return finish(false, e);
     }
     setTimeout(function () { finish(false, 'IndexedDB did not answer'); }, 8000);
-    cleanStorage(function () {
+    lookedOver.then(function () {
       FS.syncfs(true, function (error) { if (error) finish(false, error); else finish(true); });
     });
     // Asks the browser to keep the page's storage under pressure for space too, so that a return
