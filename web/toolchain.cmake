@@ -14,6 +14,12 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # memory stays a plain one, which needs no cross-origin isolation.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# The program is optimised for size (its compile and its link): on a phone's network every
+# 18 KB of it is a tenth of a second before the first frame, and the browser compiles each
+# function the first time it runs, at a cost that grows with its size. The generator alone keeps
+# the optimisation for speed (web/CMakeLists.txt): a day's board is made while the player waits.
+string(REGEX REPLACE "-O[0-9s]" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
 # The game catches the errors of bad tables and saves: WebAssembly's own exceptions. (The
 # project's warnings hold here as everywhere.) Clang 14's library has its coroutines in
 # std::experimental only (see runtime/routines/coroutine.h), which it warns about on every

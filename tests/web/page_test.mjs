@@ -572,6 +572,8 @@ try {
   // the canvas' pixels.
   const largest = chapters.map((c) => [c, JSON.parse(readFileSync(join(tables, c.detail_id + '.json'), 'utf8')).simple_detail.length])
     .sort((a, b) => b[1] - a[1])[0];
+  // Timed with no other tab of the run still playing beside it.
+  await browser.closePages();
   ({ page, game } = await play(phone));
   await page.eval(`Module.FS.writeFile('/assets/Tables/easy_01.json', Module.FS.readFile('/assets/Tables/${largest[0].detail_id}.json'))`);
   await game.tap('Choice_Hard/Easy');
@@ -783,11 +785,14 @@ try {
     throw new Error('no warm first frame');
   };
   const gameReady = 'window.numpath ? window.numpath.ready : null', floorReady = 'window.hello || null';
+  // Each start timed with no other tab of the run still playing beside it.
+  await browser.closePages();
   const cold = await throttledStart(server.url, gameReady);
   const coldStats = await shownStats(cold.page);
   await within(60000, 'the service worker on slow 4G', cold.page.eval(
     'navigator.serviceWorker.ready.then(() => new Promise((r) => navigator.serviceWorker.controller ? r(true) : navigator.serviceWorker.addEventListener("controllerchange", () => r(true))))'));
   const warm = await warmAgain(cold.page, gameReady);
+  await browser.closePages();
   const floorCold = await throttledStart(hello.url, floorReady);
   const floorWarm = await warmAgain(floorCold.page, floorReady);
   hello.stop();

@@ -35,6 +35,7 @@ export class Browser {
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = new Set();
+    this.pages = new Set();  // the tabs open, so that those done with can be closed
     this.stderr = '';
     let buffered = Buffer.alloc(0);
     child.stdio[4].on('data', (data) => {
@@ -93,6 +94,7 @@ export class Browser {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId, browserContextId);
+    this.pages.add(page);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Network.enable');
@@ -107,6 +109,12 @@ export class Browser {
     if (before) await before(page);
     await page.go(url);
     return page;
+  }
+
+  // Closes every tab but those given: a tab left open goes on running its page (its frames,
+  // its timers) beside the one being measured.
+  async closePages(keep = []) {
+    for (const page of [...this.pages]) if (!keep.includes(page)) await page.close();
   }
 
   async close() {
@@ -133,6 +141,12 @@ export class Page {
   }
 
   send(method, params) { return this.browser.send(method, params, this.sessionId); }
+
+  // Closes the tab; its browser context (storage, service workers) stays.
+  async close() {
+    this.browser.pages.delete(this);
+    await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+  }
 
   // Loads the address and waits for its load event.
   async go(url) {

@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
       }
       return NumpathCanvas.context;
     },
+    kGlyphPx: 64,     // the font size characters are drawn at, scaled to their own
     measureSize: 0,
     // The context that measures text, its font set only when the size changes: the browser
     // parses a font each time one is set, and a text's characters come at one size.
@@ -33,7 +34,7 @@ mergeInto(LibraryManager.library, {
     // measurement in it, of Latin letters and again of Chinese ones (a fallback font), costs
     // the browser its font look-ups, each far more than any later one.
     warmFont: function () {
-      var m = NumpathCanvas.measurer(32);
+      var m = NumpathCanvas.measurer(NumpathCanvas.kGlyphPx);
       m.measureText('Hg');
       m.measureText('数字');
     },
@@ -52,6 +53,23 @@ mergeInto(LibraryManager.library, {
       out[1] = Math.min(ay, by, cy, dy) - pad;
       out[2] = Math.max(ax, bx, cx, dx) + pad;
       out[3] = Math.max(ay, by, cy, dy) + pad;
+    },
+    // Whether the first quads of `f`, opaque upright rectangles each as wide as the scene, cover
+    // it (x, y, width, height) from top to bottom between them.
+    covers: function (f, count, x, y, width, height) {
+      var spans = [];
+      for (var i = 0; i < count; i++) {
+        var o = i * 16;
+        if (!(f[o] === 0 && f[o + 5] >= 1 && f[o + 7] === f[o + 9] && f[o + 6] === f[o + 10] && f[o + 6] <= x && f[o + 8] >= x + width)) break;
+        spans.push([f[o + 7], f[o + 11]]);
+      }
+      spans.sort(function (a, b) { return a[0] - b[0]; });
+      var reached = y;
+      for (var k = 0; k < spans.length && reached < y + height; k++) {
+        if (spans[k][0] > reached) return false;
+        reached = Math.max(reached, spans[k][1]);
+      }
+      return reached >= y + height;
     },
     // Each of the `count` quads of `rows` as text, by which two frames' quads are told apart.
     keysOf: function (rows, count) {
@@ -224,11 +242,10 @@ mergeInto(LibraryManager.library, {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
-    // The bars are black. The scene is cleared too unless its first quad is an opaque backdrop
-    // over all of it (it almost always is: a full clear of a phone's canvas costs more than the
-    // whole board).
-    var covered = count > 0 && f[0] === 0 && f[5] >= 1 && f[7] === f[9] && f[6] === f[10] && f[6] <= x && f[7] <= y &&
-                  f[8] >= x + width && f[11] >= y + height;
+    // The bars are black. The scene is cleared too unless its first quads are opaque rectangles
+    // over all of it (they almost always are: a backdrop, and the bands above and below it; a
+    // full clear of a phone's canvas costs more than the whole board).
+    var covered = D.covers(f, count, x, y, width, height);
     var cx0 = x, cy0 = y, cx1 = x + width, cy1 = y + height;
     if (dirty) {
       cx0 = dirty.x0, cy0 = dirty.y0, cx1 = dirty.x1, cy1 = dirty.y1;
@@ -309,9 +326,14 @@ mergeInto(LibraryManager.library, {
         if (kind === 0) {
           ctx.fillRect(0, 0, w, h);
         } else {
-          var wanted = f[o + 12] + 'px ' + NumpathCanvas.font;
-          if (wanted !== font) ctx.font = font = wanted;
-          ctx.fillText(String.fromCodePoint(f[o + 1]), 0, f[o + 13]);
+          // One font size for every character, scaled to the size it is shown at: the browser
+          // looks a font up again for each size it is set to, which cost the first frames of a
+          // screen more than their drawing.
+          var k = f[o + 12] / D.kGlyphPx;
+          if (!(k > 0)) continue;
+          if (!font) ctx.font = font = D.kGlyphPx + 'px ' + D.font;
+          ctx.setTransform(ux / w * k, uy / w * k, vx / h * k, vy / h * k, x0, y0);
+          ctx.fillText(String.fromCodePoint(f[o + 1]), 0, f[o + 13] / k);
         }
       }
     }
@@ -330,8 +352,12 @@ mergeInto(LibraryManager.library, {
   },
 
   numpath_browser_advance__deps: ['$NumpathCanvas'],
+  // A character's advance is measured at the size characters are drawn at and scaled to the
+  // size asked for (the browser's advances scale exactly with the size): the fonts a fallback
+  // character is looked up in are looked up at one size, not at each.
   numpath_browser_advance: function (codepoint, size) {
-    return NumpathCanvas.measurer(size).measureText(String.fromCodePoint(codepoint)).width;
+    var D = NumpathCanvas;
+    return D.measurer(D.kGlyphPx).measureText(String.fromCodePoint(codepoint)).width * size / D.kGlyphPx;
   },
 
   numpath_browser_line_metrics__deps: ['$NumpathCanvas'],

@@ -26,15 +26,29 @@ void WebSceneRenderer::Build(const DrawList& list, const Letterbox& box) {
   };
   const auto& vertices = list.vertices();
   const auto& codepoints = list.codepoints();
-  // Bars above and below carry the scene's edges on: the whole canvas in the bottom edge's
-  // colour, then the band above in the top edge's, under the scene. (Bars at the sides are the
-  // page's black.)
+  // Bars above and below carry the scene's edges on: the band below in the bottom edge's colour,
+  // the band above in the top edge's. Where the scene's first quad is an opaque backdrop over all
+  // of it, the bands are all that is drawn besides; otherwise the bottom edge's colour fills the
+  // whole canvas under the scene. (Bars at the sides are the page's black.)
   if (box.BarsAboveAndBelow()) {
     const DrawList::EdgeColours edges = list.EdgeColoursOf(box.reference);
     const Letterbox::PixelRect scene = box.ScenePixels();
     const float w = float(scene.x1 - scene.x0), h = CanvasHeight(box);
-    for (const auto& [c, height] : {std::pair{edges.bottom, h}, std::pair{edges.top, float(scene.y0)}})
-      rows_.insert(rows_.end(), {kRect, 0, c.r, c.g, c.b, 1, 0, 0, w, 0, 0, height, 0, 0, 0, 0});
+    bool backdrop = false;
+    if (!list.items().empty()) {
+      const DrawItem& first = list.items().front();
+      if (first.kind == DrawItem::Kind::Image && !first.sprite && first.quad_count == 1 && first.color.a >= 1) {
+        const DrawVertex* v = &vertices[first.first_vertex];
+        const Vector2 tl = to_canvas(v[0].position), tr = to_canvas(v[1].position), bl = to_canvas(v[3].position);
+        backdrop = tl.y == tr.y && tl.x == bl.x && tl.x <= float(scene.x0) && tl.y <= float(scene.y0) &&
+                   tr.x >= float(scene.x1) && bl.y >= float(scene.y1);
+      }
+    }
+    const float below = backdrop ? float(scene.y1) : 0;
+    const Color& b = edges.bottom;
+    rows_.insert(rows_.end(), {kRect, 0, b.r, b.g, b.b, 1, 0, below, w, below, 0, h, 0, 0, 0, 0});
+    const Color& t = edges.top;
+    rows_.insert(rows_.end(), {kRect, 0, t.r, t.g, t.b, 1, 0, 0, w, 0, 0, float(scene.y0), 0, 0, 0, 0});
   }
   for (const DrawItem& item : list.items()) {
     // Fonts are measured at the text's own size; the same ratio places the baseline in the quad.

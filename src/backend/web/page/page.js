@@ -210,11 +210,24 @@
         if (arrived) arrived.resolve();
       });
       page.soundsMs = performance.now();
+      keepOffline();
     }).catch(function (e) {
       // The game plays on without its sounds.
       console.warn('numpath: no sounds: ' + (e && e.message || e));
       page.heads.forEach(function (arrived) { arrived.reject(e); });
+      keepOffline();
     });
+  }
+  // The service worker keeps a copy of every file of the page, fetched when it is installed; it
+  // is registered once the first frame and the sounds are here, so that its fetches share the
+  // network with neither, and find every file of the page in the browser's cache.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    var register = function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('numpath: no offline copy: ' + e); });
+    };
+    if (document.readyState === 'complete') register();
+    else window.addEventListener('load', register);
   }
 
   // --- The save folder, kept in IndexedDB ---
@@ -325,6 +338,16 @@
     };
   }
 
+  // The records are looked over as soon as the page runs, while the program is still on its way
+  // (the file system that reads them comes with it): reading the save is the last thing the
+  // game's start waits for when the program comes from the service worker's copy.
+  var lookedOver = new Promise(function (resolve) {
+    var idb = null;
+    try { idb = window.indexedDB; } catch (e) {}
+    if (idb) cleanStorage(resolve);
+    else resolve();
+  });
+
   // Mounts IndexedDB's file system at /data and reads what it kept; without IndexedDB (a private
   // window of some browsers) /data is an ordinary folder that goes with the page.
   function openStorage(done) {
@@ -349,7 +372,7 @@
       return finish(false, e);
     }
     setTimeout(function () { finish(false, 'IndexedDB did not answer'); }, 8000);
-    cleanStorage(function () {
+    lookedOver.then(function () {
       FS.syncfs(true, function (error) { if (error) finish(false, error); else finish(true); });
     });
     // Asks the browser to keep the page's storage under pressure for space too, so that a return
@@ -744,10 +767,4 @@
   script.onload = function () { came(Number(files.programBytes) || 0); };
   script.onerror = function () { page.fail(kLoadFailed, files.program); };
   document.body.appendChild(script);
-
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('numpath: no offline copy: ' + e); });
-    });
-  }
 })();
