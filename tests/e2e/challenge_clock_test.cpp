@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/game_session.h"
 #include "backend/headless/software_fonts.h"
@@ -18,16 +17,11 @@
 #include "runtime/scene/text.h"
 #include "sdk/ad_platform.h"
 #include "shipped_boards.h"
-
-namespace fs = std::filesystem;
+#include "test_game.h"
 
 TEST(ChallengeClock, IsClearOfEveryShippedBoardAndReads) {
-  const fs::path data = fs::temp_directory_path() / ("numpath-clock-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  SessionOptions options;
-  options.assets = NUMPATH_SOURCE_DIR "/assets";
-  options.data_dir = data.string();
-  GameSession session(options);
+  TestGame game("clock");
+  GameSession& session = game.session();
   ASSERT_TRUE(session.Start());
   Runtime& rt = session.runtime();
   rt.Frame(1.0 / 60);
@@ -89,5 +83,4 @@ TEST(ChallengeClock, IsClearOfEveryShippedBoardAndReads) {
   EXPECT_GE(lowest, 4.5f) << "the clock against what is under it";
   std::printf("%d boards: the nearest node mark %.0f from the clock; the clock reads at %.2f : 1 at the least\n", boards, closest, lowest);
   EXPECT_GT(boards, 100);
-  fs::remove_all(data);
 }

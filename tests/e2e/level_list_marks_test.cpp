@@ -2,14 +2,11 @@
 // level to play next, for a tier not begun, half played and played through.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/game_session.h"
 #include "game/board/player_data.h"
 #include "game/flow/game_mgr.h"
 #include "runtime/scene/text.h"
-
-namespace fs = std::filesystem;
+#include "test_game.h"
 
 TEST(LevelList, ShowsTheTiersProgressAndMarksTheNextLevelOnly) {
   struct Case {
@@ -22,12 +19,10 @@ TEST(LevelList, ShowsTheTiersProgressAndMarksTheNextLevelOnly) {
       {{1, 2, 3}, "3 / 12", 4},
       {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "12 / 12", 0},
   };
-  const fs::path data = fs::temp_directory_path() / ("numpath-level-marks-" + std::to_string(::getpid()));
-  fs::remove_all(data);
   SessionOptions options;
   options.assets = NUMPATH_SOURCE_DIR "/tests/data/game";
-  options.data_dir = data.string();
-  GameSession session(options);
+  TestGame game("level-marks", options);
+  GameSession& session = game.session();
   ASSERT_TRUE(session.Start());
   session.runtime().Frame(1.0 / 60);
   GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
@@ -47,5 +42,4 @@ TEST(LevelList, ShowsTheTiersProgressAndMarksTheNextLevelOnly) {
   PlayerData::Instance().chaper_medium = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   mgr->OnClickHard();
   EXPECT_FALSE(mgr->Choice_Level_info->Find("Progress")->activeSelf());
-  fs::remove_all(data);
 }

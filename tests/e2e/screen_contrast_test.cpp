@@ -32,6 +32,7 @@
 #include "runtime/scene/image.h"
 #include "runtime/scene/text.h"
 #include "shipped_boards.h"
+#include "test_game.h"
 
 namespace fs = std::filesystem;
 
@@ -67,13 +68,10 @@ std::string PathOf(const SceneObject* o) {
 }  // namespace
 
 TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
-  const fs::path data = fs::temp_directory_path() / ("numpath-contrast-" + std::to_string(::getpid()));
-  fs::remove_all(data);
   SessionOptions options;
-  options.assets = NUMPATH_SOURCE_DIR "/assets";
-  options.data_dir = data.string();
   options.seed = 1;
-  GameSession session(options);
+  TestGame game("contrast", options);
+  GameSession& session = game.session();
   ASSERT_TRUE(session.Start());
   RegisterHeadlessDriverCommands();
   LogCapture log;
@@ -213,7 +211,6 @@ TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
   std::printf("%d texts: lowest contrast %.2f; %d dim links: lowest %.2f\n", texts, worst, links, worst_link);
   EXPECT_GT(texts, 40);
   EXPECT_GT(links, 5);
-  fs::remove_all(data);
 }
 
 // Every node's sign and number, and the title of a start or end node, at the size the board

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "app/game_session.h"
 #include "game/flow/game_mgr.h"
+#include "test_game.h"
 
 // Lays out a level's board on the play screen as the game does, in one frame: its scale and
 // offset, with no full-screen video before it.
@@ -28,29 +27,21 @@ inline void LoadShippedBoard(GameMgr& mgr, Runtime& rt, const Chaper& level) {
 // Calls `each` with every level of the chapter table, its board loaded. `name` tells the data
 // folders of concurrent tests apart.
 inline void ForEachShippedBoard(const std::string& name, const std::function<void(GameSession&, GameMgr&, const Chaper&)>& each) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::temp_directory_path() / ("numpath-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  SessionOptions options;
-  options.assets = NUMPATH_SOURCE_DIR "/assets";
-  options.data_dir = data.string();
-  {
-    GameSession session(options);
-    ASSERT_TRUE(session.Start());
-    Runtime& rt = session.runtime();
-    rt.Frame(1.0 / 60);
-    GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
-    ASSERT_NE(mgr, nullptr);
-    mgr->Choice_Hard_info->SetActive(false);
-    mgr->Fight_Game_info->SetActive(true);
-    const std::vector<Chaper> chapters = mgr->chapers;  // board loading reads the table, not this
-    for (const Chaper& level : chapters) {
-      SCOPED_TRACE(level.detail_id);
-      LoadShippedBoard(*mgr, rt, level);
-      if (testing::Test::HasFatalFailure()) break;
-      each(session, *mgr, level);
-      if (testing::Test::HasFatalFailure()) break;
-    }
+  TestGame game(name);
+  GameSession& session = game.session();
+  ASSERT_TRUE(session.Start());
+  Runtime& rt = session.runtime();
+  rt.Frame(1.0 / 60);
+  GameMgr* mgr = session.ControllerObject().GetComponent<GameMgr>();
+  ASSERT_NE(mgr, nullptr);
+  mgr->Choice_Hard_info->SetActive(false);
+  mgr->Fight_Game_info->SetActive(true);
+  const std::vector<Chaper> chapters = mgr->chapers;  // board loading reads the table, not this
+  for (const Chaper& level : chapters) {
+    SCOPED_TRACE(level.detail_id);
+    LoadShippedBoard(*mgr, rt, level);
+    if (testing::Test::HasFatalFailure()) break;
+    each(session, *mgr, level);
+    if (testing::Test::HasFatalFailure()) break;
   }
-  fs::remove_all(data);
 }

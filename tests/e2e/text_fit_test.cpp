@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <span>
 #include <string>
@@ -33,8 +32,7 @@
 #include "runtime/scene/text.h"
 #include "sdk/ad_platform.h"
 #include "shipped_boards.h"
-
-namespace fs = std::filesystem;
+#include "test_game.h"
 
 namespace {
 struct WindowSize {
@@ -140,12 +138,8 @@ private:
 }  // namespace
 
 TEST(TextFit, EveryTextStaysInsideItsRectangleOnEveryScreenAtEverySize) {
-  const fs::path data = fs::temp_directory_path() / ("numpath-text-fit-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  SessionOptions options;
-  options.assets = NUMPATH_SOURCE_DIR "/assets";
-  options.data_dir = data.string();
-  GameSession session(options);
+  TestGame game("text-fit");
+  GameSession& session = game.session();
   ASSERT_TRUE(session.Start());
   Runtime& rt = session.runtime();
   auto frames = [&rt](int n) {
@@ -275,5 +269,4 @@ TEST(TextFit, EveryTextStaysInsideItsRectangleOnEveryScreenAtEverySize) {
   std::printf("%d boards; %d texts measured (%d covered by what is drawn over them); the smallest drawn at %d\n", boards,
               fit.measured(), fit.unseen(), fit.smallest());
   EXPECT_GT(boards, 100);
-  fs::remove_all(data);
 }

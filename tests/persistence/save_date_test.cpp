@@ -29,6 +29,7 @@
 #include "runtime/core/session.h"
 #include "runtime/platform/data_directory.h"
 #include "save_bytes.h"
+#include "data_folder_test.h"
 #include "unprivileged.h"
 
 namespace fs = std::filesystem;
@@ -37,52 +38,18 @@ namespace {
 
 using namespace save_test;
 
-class SaveDateTest : public ::testing::Test {
+class SaveDateTest : public DataFolderTest {
 protected:
-  void SetUp() override {
-    Debug::SetEcho(false);
-    char tmpl[] = "/tmp/numpath-save-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    dir_ = root_ / "share" / "numpath";
-    Restart();
-  }
-  void TearDown() override {
-    game_.reset();
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(root_, ec);
-    Debug::SetEcho(true);
-  }
-
-  // A new process: a game of its own (new single instances) on the same data directory; the
-  // files stay.
-  void Restart() {
-    game_.reset();
-    game_ = std::make_unique<Session>();
-    DataDirectory::Set(dir_);
-  }
   static void Load() { SaveDate::Instance().LoadDate([] {}); }
 
   fs::path SavePath() const { return dir_ / "PlayerData.data"; }
   // Every name in the save directory but the save itself.
   std::vector<std::string> Others() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename() != "PlayerData.data") names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = Names();
+    std::erase(names, "PlayerData.data");
     return names;
   }
-  std::vector<std::string> Errors() {
-    std::vector<std::string> errors;
-    for (auto& l : log_.Take())
-      if (l.level == LogLevel::Error) errors.push_back(l.text);
-    return errors;
-  }
-
-  fs::path root_, dir_;
-  std::unique_ptr<Session> game_;
-  LogCapture log_;
+  std::vector<std::string> Errors() { return LogLines(LogLevel::Error); }
 };
 
 using Lines = std::vector<std::pair<LogLevel, std::string>>;

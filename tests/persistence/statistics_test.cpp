@@ -17,43 +17,16 @@
 #include "runtime/core/debug.h"
 #include "runtime/core/session.h"
 #include "runtime/platform/data_directory.h"
+#include "data_folder_test.h"
 #include "unprivileged.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class StatisticsTest : public ::testing::Test {
+class StatisticsTest : public DataFolderTest {
 protected:
-  void SetUp() override {
-    Debug::SetEcho(false);
-    char tmpl[] = "/tmp/numpath-stats-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    dir_ = root_ / "share" / "numpath";
-    Restart();
-  }
-  void TearDown() override {
-    game_.reset();
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(root_, ec);
-    Debug::SetEcho(true);
-  }
-  // A new process on the same data directory.
-  void Restart() {
-    game_.reset();
-    game_ = std::make_unique<Session>();
-    DataDirectory::Set(dir_);
-  }
   fs::path FilePath() const { return dir_ / "Statistics.json"; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir_, ec)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   static std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
@@ -63,12 +36,6 @@ protected:
   static void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-  }
-  std::vector<std::string> Lines(LogLevel level) {
-    std::vector<std::string> lines;
-    for (auto& l : log_.Take())
-      if (l.level == level) lines.push_back(l.text);
-    return lines;
   }
   // A little of everything the game records.
   static void Play() {
@@ -91,10 +58,6 @@ protected:
     EXPECT_EQ(s.DailyDaysSolved(), (std::vector<std::string>{"2026-12-24", "2026-12-25"}));
   }
   static bool Fresh() { return Statistics::Instance().record().Encode() == StatisticsRecord{}.Encode(); }
-
-  fs::path root_, dir_;
-  std::unique_ptr<Session> game_;
-  LogCapture log_;
 };
 
 TEST_F(StatisticsTest, NoFileGivesFreshCountsAndTheFirstChangeWritesOne) {
@@ -111,8 +74,8 @@ TEST_F(StatisticsTest, NoFileGivesFreshCountsAndTheFirstChangeWritesOne) {
   ExpectPlayed();
   EXPECT_TRUE(Statistics::Instance().DailySolved("2026-12-25"));
   EXPECT_FALSE(Statistics::Instance().DailySolved("2026-12-23"));
-  EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{});
-  EXPECT_EQ(Lines(LogLevel::Info), std::vector<std::string>{});
+  EXPECT_EQ(LogLines(LogLevel::Error), std::vector<std::string>{});
+  EXPECT_EQ(LogLines(LogLevel::Info), std::vector<std::string>{});
 }
 
 TEST_F(StatisticsTest, ARecordBeforeAnyLoadReadsTheFileFirst) {
@@ -142,7 +105,7 @@ TEST_F(StatisticsTest, ADamagedFileIsMovedAsideAndTheCountsStartFresh) {
     Restart();
     log_.Take();
     Statistics::Instance().Load();
-    const std::vector<std::string> errors = Lines(LogLevel::Error);
+    const std::vector<std::string> errors = LogLines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("moved aside to " + FilePath().string() + ".damaged-"), std::string::npos) << errors[0];
@@ -168,7 +131,7 @@ TEST_F(StatisticsTest, AFileThatCanBeNeitherReadNorMovedAsideIsNeverReplaced) {
     Play();
     fs::permissions(dir_, fs::perms::owner_all);
     Play();  // even once the folder can be written
-    const std::vector<std::string> errors = Lines(LogLevel::Error);
+    const std::vector<std::string> errors = LogLines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("nor moved aside"), std::string::npos) << errors[0];
     EXPECT_EQ(Read(FilePath()), "damaged");
@@ -185,7 +148,7 @@ TEST_F(StatisticsTest, AReadOnlyFolderSaysSoOnceAndPlayGoesOnWithTheCountsInMemo
     log_.Take();
     Statistics::Instance().RecordWin(kMediumTier);
     Statistics::Instance().RecordWin(kMediumTier);
-    const std::vector<std::string> errors = Lines(LogLevel::Error);
+    const std::vector<std::string> errors = LogLines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("statistics not written, the previous file is kept and play goes on"), std::string::npos)
         << errors[0];
@@ -196,7 +159,7 @@ TEST_F(StatisticsTest, AReadOnlyFolderSaysSoOnceAndPlayGoesOnWithTheCountsInMemo
 
     fs::permissions(dir_, fs::perms::owner_all);
     Statistics::Instance().RecordWin(kMediumTier);
-    EXPECT_EQ(Lines(LogLevel::Info), std::vector<std::string>{"statistics written again to " + FilePath().string()});
+    EXPECT_EQ(LogLines(LogLevel::Info), std::vector<std::string>{"statistics written again to " + FilePath().string()});
   });
   Restart();
   Statistics::Instance().Load();
@@ -213,8 +176,8 @@ TEST_F(StatisticsTest, NoStorageKeepsTheCountsInMemoryAndSaysSoOnce) {
   unsetenv("XDG_DATA_HOME");
   Play();
   ExpectPlayed();
-  EXPECT_EQ(Lines(LogLevel::Info), std::vector<std::string>{"statistics are not kept: this device has no storage"});
-  EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{});
+  EXPECT_EQ(LogLines(LogLevel::Info), std::vector<std::string>{"statistics are not kept: this device has no storage"});
+  EXPECT_EQ(LogLines(LogLevel::Error), std::vector<std::string>{});
   if (home) setenv("HOME", home->c_str(), 1);
   if (xdg) setenv("XDG_DATA_HOME", xdg->c_str(), 1);
   EXPECT_FALSE(fs::exists(root_ / "share"));
@@ -225,7 +188,7 @@ TEST_F(StatisticsTest, ABadTierOrDateIsRefusedWithALineAndChangesNothing) {
   Statistics::Instance().RecordAttempt(-1);
   Statistics::Instance().RecordDailyWin("2026-02-30", 10, true);
   Statistics::Instance().RecordDailyWin("yesterday", 10, true);
-  EXPECT_EQ(Lines(LogLevel::Error).size(), 4u);
+  EXPECT_EQ(LogLines(LogLevel::Error).size(), 4u);
   EXPECT_TRUE(Fresh());
   EXPECT_EQ(Statistics::Instance().DailyStreak("not a date"), 0);
   EXPECT_FALSE(Statistics::Instance().DailySolved(""));
