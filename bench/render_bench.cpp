@@ -194,7 +194,7 @@ struct LargestBoard {
     GameMgr* game = session->ControllerObject().GetComponent<GameMgr>();
     const Chaper* chaper = nullptr;
     size_t most = 0;
-    for (const Chaper& c : game->chapers)
+    for (const Chaper& c : game->Chapters())
       if (auto d = ReadeData::ReadeJson<Details>(c.detail_id); d && d->simple_detail.size() > most) {
         most = d->simple_detail.size();
         chaper = &c;

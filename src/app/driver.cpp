@@ -147,6 +147,9 @@ bool Driver::Start(std::string_view raw) {
   std::string_view args = line_;
   std::string_view name = NextWord(args);
   if (name == "quit") return false;
+  // A command comes after the game's start, whatever frames it has run: what waited for the
+  // first frame to be out is done before it, so every command sees the game as started.
+  runtime().RunAfterFirstFrame();
   auto it = commands().find(name);
   if (it == commands().end()) {
     Error("unknown command " + std::string(name));

@@ -43,7 +43,7 @@ TEST(ChallengeClock, IsClearOfEveryShippedBoardAndReads) {
 
   int boards = 0;
   float closest = 1e9f;  // the smallest gap between a node's mark and the clock
-  const std::vector<Chaper> chapters = mgr->chapers;
+  const std::vector<Chaper> chapters = mgr->Chapters();
   for (const Chaper& level : chapters) {
     SCOPED_TRACE(level.detail_id);
     LoadShippedBoard(*mgr, rt, level);

@@ -36,7 +36,7 @@ inline void ForEachShippedBoard(const std::string& name, const std::function<voi
   ASSERT_NE(mgr, nullptr);
   mgr->Choice_Hard_info->SetActive(false);
   mgr->Fight_Game_info->SetActive(true);
-  const std::vector<Chaper> chapters = mgr->chapers;  // board loading reads the table, not this
+  const std::vector<Chaper> chapters = mgr->Chapters();  // board loading reads the table, not this
   for (const Chaper& level : chapters) {
     SCOPED_TRACE(level.detail_id);
     LoadShippedBoard(*mgr, rt, level);

@@ -157,7 +157,7 @@ TEST(TextFit, EveryTextStaysInsideItsRectangleOnEveryScreenAtEverySize) {
   // The tier choice, locked, then with every tier open.
   fit.Check("the tier choice, locked");
   std::vector<int32_t> all_easy, all_medium;
-  for (const Chaper& c : mgr->chapers) {
+  for (const Chaper& c : mgr->Chapters()) {
     if (c.type == kEasyTier) all_easy.push_back(c.name);
     if (c.type == kMediumTier) all_medium.push_back(c.name);
   }
@@ -189,7 +189,7 @@ TEST(TextFit, EveryTextStaysInsideItsRectangleOnEveryScreenAtEverySize) {
     } else {
       // The tier's last level, all of them won.
       player.Progress(tier.number)->clear();
-      for (int32_t n = 1; n <= LevelsInTier(mgr->chapers, tier.number); ++n) player.Progress(tier.number)->push_back(n);
+      for (int32_t n = 1; n <= LevelsInTier(mgr->Chapters(), tier.number); ++n) player.Progress(tier.number)->push_back(n);
       mgr->OpenLevleChoice();
       mgr->OnClickLevelBtn(mgr->level_used_gos.back());
     }
@@ -230,7 +230,7 @@ TEST(TextFit, EveryTextStaysInsideItsRectangleOnEveryScreenAtEverySize) {
 
   // The result panels with every shipped board's answer written as a win and as a loss.
   mgr->Choice_Level_info->SetActive(false);
-  const std::vector<Chaper> chapters = mgr->chapers;
+  const std::vector<Chaper> chapters = mgr->Chapters();
   int boards = 0;
   for (const Chaper& level : chapters) {
     SCOPED_TRACE(level.detail_id);

@@ -27,6 +27,7 @@
 #include "game/persistence/save_file.h"
 #include "runtime/core/debug.h"
 #include "runtime/core/session.h"
+#include "runtime/loop/runtime.h"
 #include "runtime/platform/data_directory.h"
 #include "save_bytes.h"
 #include "data_folder_test.h"
@@ -91,6 +92,45 @@ TEST_F(SaveDateTest, FirstStartWritesTheFreshRecord) {
     EXPECT_EQ(ProgressOf(PlayerData::Instance()), kFresh);
     EXPECT_EQ(SaveDate::Instance().filePath + SaveDate::Instance().fileName, SavePath().string());
   }
+}
+
+// In a running game the first save and the sweep of leftovers wait until the first frame is out;
+// a game closed before then still writes its save.
+TEST_F(SaveDateTest, AGamesFirstSaveAndItsSweepWaitForTheFirstFrame) {
+  for (const bool closed_at_once : {false, true}) {
+    SCOPED_TRACE(closed_at_once ? "closed before its second frame" : "played on");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteFile(dir_ / "PlayerData.data.tmp-a1B2c3", {1, 2, 3});
+    Restart();
+    {
+      Runtime rt;
+      Load();
+      EXPECT_EQ(ProgressOf(PlayerData::Instance()), kFresh);
+      EXPECT_FALSE(fs::exists(SavePath()));
+      EXPECT_EQ(Others(), std::vector<std::string>{"PlayerData.data.tmp-a1B2c3"});
+      if (!closed_at_once) {
+        rt.Frame(1.0 / 60);
+        EXPECT_FALSE(fs::exists(SavePath()));
+        rt.Frame(1.0 / 60);
+        EXPECT_EQ(ReadFile(SavePath()), ExpectedFile(kFreshText));
+        EXPECT_EQ(Others(), std::vector<std::string>{});
+      }
+    }
+    EXPECT_EQ(ReadFile(SavePath()), ExpectedFile(kFreshText));
+    EXPECT_EQ(Others(), std::vector<std::string>{});
+  }
+  // A save that comes first is the first save: the game's own record is not written over.
+  fs::remove_all(dir_);
+  Restart();
+  Runtime rt;
+  Load();
+  PlayerData::Instance().lock_chaper_id = 7;
+  ASSERT_TRUE(SaveDate::Instance().SavePlayerDate());
+  fs::remove(SavePath());
+  rt.Frame(1.0 / 60);
+  rt.Frame(1.0 / 60);
+  EXPECT_FALSE(fs::exists(SavePath())) << "the first save was written again";
 }
 
 TEST_F(SaveDateTest, SecondStartReadsTheSavedProgressBackAndLogsNothing) {

@@ -103,6 +103,59 @@ TEST(FrameLoop, CreationFirstFrameAndFrames) {
   EXPECT_EQ(events, (std::vector<std::string>{"create", "first", "frame"}));
 }
 
+// Work that waits for the first frame, given at creation and on the first frame, some of it
+// giving more.
+struct Deferrer : Behaviour {
+  std::vector<std::string>* events = nullptr;
+  std::string_view TypeName() const override { return "Deferrer"; }
+  void Note(const std::string& what) { events->push_back(what + "@" + std::to_string(Time::frameCount())); }
+  void OnCreate() override { Stage::AfterFirstFrame([this] { Note("from creation"); }); }
+  void OnFirstFrame() override {
+    Note("first frame");
+    Stage::AfterFirstFrame([this] {
+      Note("from the first frame");
+      Stage::AfterFirstFrame([this] { Note("given by that"); });
+    });
+  }
+  void OnFrame() override { Note("frame"); }
+};
+
+TEST(FrameLoop, WorkForAfterTheFirstFrameRunsOnceItIsOutInTheOrderGiven) {
+  std::vector<std::string> events;
+  {
+    Runtime rt;
+    rt.root().AddChild("Deferrer").AddComponent<Deferrer>().events = &events;
+    rt.FirstFrameOut();
+    EXPECT_TRUE(events.empty()) << "nothing waits less than the first frame";
+    rt.Frame(0.016);
+    EXPECT_EQ(events, std::vector<std::string>{"first frame@1"});
+    rt.Frame(0.016);
+    rt.Frame(0.016);
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"first frame@1", "from creation@1", "from the first frame@1", "given by that@1",
+                                              "frame@2", "frame@3"}));
+  // A driver, or the backend once the frame is drawn, says it is out before the next frame.
+  events.clear();
+  {
+    Runtime rt;
+    rt.root().AddChild("Deferrer").AddComponent<Deferrer>().events = &events;
+    rt.Frame(0.016);
+    rt.FirstFrameOut();
+    EXPECT_EQ(events.size(), 4u);
+  }
+  // A runtime that ends before its second frame still runs it, and without a runtime it runs
+  // at once.
+  events.clear();
+  {
+    Runtime rt;
+    rt.root().AddChild("Deferrer").AddComponent<Deferrer>().events = &events;
+  }
+  EXPECT_EQ(events, std::vector<std::string>{"from creation@0"});
+  bool ran = false;
+  Stage::AfterFirstFrame([&ran] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
 // Records, within frames, the pointer events and the frame handler's view of the release.
 struct Node : Behaviour, PointerHandler {
   std::vector<std::string>* events;

@@ -52,7 +52,7 @@ std::vector<Vector2> AnswerCentres(const fs::path& data_dir) {
   rt.Frame(1.0 / 60);
   std::vector<Vector2> centres;
   const Chaper* level = nullptr;
-  for (const Chaper& c : mgr->chapers)
+  for (const Chaper& c : mgr->Chapters())
     if (c.type == 0 && c.name == 1) level = &c;
   EXPECT_NE(level, nullptr);
   if (!level) return centres;

@@ -152,7 +152,9 @@ public:
   int32_t offset_x = 0;
   int32_t offset_y = 0;
   int32_t level_id = 0;
-  std::vector<Chaper> chapers;
+  // The chapter table, read the first time it is asked for (Chapters()): the tier choice the
+  // game opens on shows nothing of it, so its reading waits for the first tap that needs it.
+  const std::vector<Chaper>& Chapters() const;
   std::vector<const Chaper*> chaper_used;
   int32_t chaper_hard_now = 1;
   int32_t timer = 0;
@@ -168,6 +170,8 @@ public:
   static const std::vector<std::string>& SceneContract();
 
 private:
+  mutable std::vector<Chaper> chapers;
+  mutable bool chapers_read_ = false;
   // Finds the object at the path below `parent`, adds a click-sound button and the handler.
   Button* HookButton(SceneObject* parent, std::string_view path, std::function<void()> handler);
   // The answer button "BG/Answer".

@@ -35,7 +35,7 @@ void GameMgr::StarHardGame() {
   Debug::Log(std::to_string(lower) + " " + std::to_string(upper));
 
   std::vector<const Chaper*> candidates;
-  for (const Chaper& c : chapers) {
+  for (const Chaper& c : Chapters()) {
     if (!IsChallenge(c.type) || c.name < lower || c.name > upper) continue;
     if (std::find(chaper_used.begin(), chaper_used.end(), &c) != chaper_used.end()) continue;
     candidates.push_back(&c);

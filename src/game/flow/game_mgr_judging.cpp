@@ -94,7 +94,7 @@ void GameMgr::OpenResult() {
     ShowRunEnd("Win/Run", false);
     Show(Result_info, "Win/Btns/Finish", false);
     Statistics::Instance().RecordWin(tier);
-    Show(Result_info, "Win/Btns/Next", level_id != LevelsInTier(chapers, tier));
+    Show(Result_info, "Win/Btns/Next", level_id != LevelsInTier(Chapters(), tier));
     SetText(Result_info, "Win/Equation", puzzle::Equation(player.board(), player.path().nodes()));
     Show(Result_info, "Win", true);
     Show(Result_info, "Lose", false);

@@ -59,7 +59,7 @@ void GameMgr::OpenLevleChoice() {
   for (SceneObject* button : level_unused_gos) button->SetActive(false);
   size_t next_button = 0;
   const int32_t tier = PlayerData::Instance().Chaper_type();
-  const int32_t n = LevelsInTier(chapers, tier);
+  const int32_t n = LevelsInTier(Chapters(), tier);
   if (TierOf(tier) && !IsChallenge(tier)) {
     level_used_gos.clear();
     const std::vector<int32_t>& progress = *PlayerData::Instance().Progress(tier);

@@ -15,6 +15,7 @@
 #include "runtime/platform/local_date.h"
 #include "runtime/scene/input_field.h"
 #include "runtime/scene/scene_object.h"
+#include "runtime/scene/stage.h"
 #include "runtime/scene/text.h"
 
 GameMgr::GameMgr() = default;
@@ -147,8 +148,17 @@ void GameMgr::OnCreate() {
   // A tip keeps clear of the start, the end and the path while a board shows.
   MonoSingleton<TipsMgr>::Instance()->SetKeepClear([this] { return TipKeepClear(); });
 
-  // 10. The chapter table.
-  if (auto table = ReadeData::ReadeJson<Chapers>("simple_chapter")) chapers = std::move(table->simple_chapter);
+  // 10. The chapter table, once the first frame is out (or sooner, where something asks for it
+  // first): the tier choice shows nothing of it.
+  Stage::AfterFirstFrame([this] { Chapters(); });
+}
+
+const std::vector<Chaper>& GameMgr::Chapters() const {
+  if (!chapers_read_) {
+    chapers_read_ = true;
+    if (auto table = ReadeData::ReadeJson<Chapers>("simple_chapter")) chapers = std::move(table->simple_chapter);
+  }
+  return chapers;
 }
 
 void GameMgr::OnFirstFrame() {
@@ -174,7 +184,7 @@ void GameMgr::SetText(SceneObject* parent, std::string_view path, const std::str
 }
 
 const Chaper* GameMgr::FindChaper(int32_t name, int32_t type) const {
-  for (const Chaper& c : chapers)
+  for (const Chaper& c : Chapters())
     if (c.name == name && c.type == type) return &c;
   return nullptr;
 }

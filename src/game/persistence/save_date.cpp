@@ -12,6 +12,7 @@
 #include "runtime/platform/data_directory.h"
 #include "runtime/platform/files/atomic_file.h"
 #include "runtime/platform/files/regular_file.h"
+#include "runtime/scene/stage.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,7 @@ bool SaveDate::SavePlayerDate() {
     Debug::LogError("save failed, the previous save is kept: " + saved.error());
     return false;
   }
+  first_save_due_ = false;
   return true;
 }
 
@@ -96,17 +98,22 @@ void SaveDate::LoadDate(CallBack updateLine) {
     return;
   }
   const std::string path = filePath + fileName;
-  // Temporary files of a save that a crash interrupted; the save file itself is whole.
-  AtomicFile::RemoveLeftovers(path);
+  // Temporary files of a save that a crash interrupted are swept once the first frame is out:
+  // the save file itself is whole, and the first screen needs only its record.
+  Stage::AfterFirstFrame([path] { AtomicFile::RemoveLeftovers(path); });
 
   SaveRead file = ReadSave(path);
   if (file.missing) {
-    // Nothing at the path: the current record is saved, and taken as that file gives it back
-    // (its persisted fields), without reading it again. A first save that could not be written
-    // has said why; play goes on with fresh progress.
-    if (!AtomicFile::AnythingAt(path) && SavePlayerDate()) {
+    // Nothing at the path: the current record is taken as its file will give it back (its
+    // persisted fields), and saved once the first frame is out, unless a save has come first. A
+    // first save that cannot be written says why; play goes on with that same fresh progress.
+    if (!AtomicFile::AnythingAt(path)) {
       PlayerData written = PersistedFields(PlayerData::Instance());
       PlayerData::Instance().InitPlayerData(written, std::move(updateLine));
+      first_save_due_ = true;
+      Stage::AfterFirstFrame([this] {
+        if (first_save_due_) SavePlayerDate();
+      });
       return;
     }
     StartFresh(std::move(updateLine));

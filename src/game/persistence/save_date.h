@@ -27,7 +27,9 @@ public:
 
   // Reads the file (writing the current record when there is none, and taking it as written)
   // and hands the record and `updateLine` to PlayerData::InitPlayerData. A file that cannot be read is moved aside,
-  // never overwritten, and the game starts with fresh progress, saved as on a first start.
+  // never overwritten, and the game starts with fresh progress, saved as on a first start. The
+  // first save of a first start, and the sweep of a crash's temporary files, wait until the
+  // first frame is out (Stage::AfterFirstFrame); a game closed before still writes it.
   void LoadDate(CallBack updateLine);
 
 private:
@@ -37,4 +39,6 @@ private:
   // A save file that could be neither read nor moved aside: saves must not replace it, so the
   // player's old progress survives for someone to recover.
   std::string blocked_path_;
+  // A first start's record, not yet written: a save before the first frame is out writes it.
+  bool first_save_due_ = false;
 };

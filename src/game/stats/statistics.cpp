@@ -10,6 +10,7 @@
 #include "runtime/platform/data_directory.h"
 #include "runtime/platform/files/atomic_file.h"
 #include "runtime/platform/files/regular_file.h"
+#include "runtime/scene/stage.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +29,9 @@ void Statistics::Load() {
   loaded_ = true;
   const std::string path = Path();
   if (path.empty()) return;
-  // Temporary files of a write that a crash interrupted; the file itself is whole.
-  AtomicFile::RemoveLeftovers(path);
+  // Temporary files of a write that a crash interrupted are swept once the first frame is out;
+  // the file itself is whole.
+  Stage::AfterFirstFrame([path] { AtomicFile::RemoveLeftovers(path); });
   FileRead read = ReadRegularFile(path, StatisticsRecord::kMaxBytes);
   if (read.missing) return;
   Result<> decoded = Failure{read.bytes.error()};

@@ -22,6 +22,9 @@ Runtime::Runtime(Vector2 reference_size) : Stage(reference_size), reference_size
 }
 
 Runtime::~Runtime() {
+  // A run that ends before its second frame still does what its start left for after the first
+  // (a first save is written even by a game closed at once), while the scene stands.
+  RunAfterFirstFrame();
   // Scene first (its components reach the runtime while they go), then the rest.
   DestroyScene();
   if (SessionCurrent<Runtime>::Leave(this, previous_)) TellScreen(previous_);
@@ -63,7 +66,12 @@ void Runtime::FrameSet::Walk(SceneObject& o, bool active) {
   for (auto& child : o.children()) Walk(*child, active);
 }
 
+void Runtime::FirstFrameOut() {
+  if (frame_count_ > 0) RunAfterFirstFrame();
+}
+
 void Runtime::Frame(double dt) {
+  FirstFrameOut();
   platform_.AdvanceClock(dt);
   SceneObject* const cover = cover_;
   if (cover) {

@@ -4,7 +4,8 @@
 // code reaches time, input and routines through it. It is the top of the runtime: it may use every layer
 // below (see docs/architecture.md), and the scene's components reach it only as their Stage.
 //
-// One frame, in this order:
+// One frame, in this order (from the second frame on, the work that waited for the first frame
+// to be out runs before it all, see Stage::AfterFirstFrame: the first frame is drawn by then):
 //   1. the platform's clock advances by the time step, and so does the game's unless paused;
 //   2. queued pointer events are handled (enter, click; the primary release is noted);
 //   3. behaviours, in hierarchy order: creation for those just found active, then the first
@@ -47,6 +48,10 @@ public:
   static Runtime* Current();
 
   void Frame(double dt);
+  // The first frame is out (drawn, or taken by a driver that goes on with its commands): the
+  // work that waited for it runs now. Before the first frame it does nothing; Frame() does the
+  // same at the start of every later frame, and the runtime's end runs what is left.
+  void FirstFrameOut();
 
   double time() const { return time_; }
   double deltaTime() const { return dt_; }

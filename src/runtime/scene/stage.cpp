@@ -19,6 +19,23 @@ Stage::~Stage() {
 
 Stage* Stage::Current() { return SessionCurrent<Stage>::Get(); }
 
+void Stage::AfterFirstFrame(std::function<void()> work) {
+  if (Stage* stage = Current()) {
+    stage->after_first_frame_.push_back(std::move(work));
+    return;
+  }
+  work();
+}
+
+void Stage::RunAfterFirstFrame() {
+  // Work may give more work; that runs in this call too, after it.
+  while (!after_first_frame_.empty()) {
+    std::vector<std::function<void()>> now;
+    now.swap(after_first_frame_);
+    for (auto& work : now) work();
+  }
+}
+
 void Stage::Create(Behaviour& b) {
   b.created_ = true;
   b.OnCreate();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ public:
 
   RoutineScheduler& routines() { return routines_; }
 
+  // Work that the first frame shows nothing of (a first save, the sweep of a crash's leftovers,
+  // a table no screen of the start shows, the advertising's set-up) waits until that frame is
+  // out, so the game's start is no longer than its first screen needs: it runs on the current
+  // stage when its owner says the frame is out (RunAfterFirstFrame), in the order given, or at
+  // once where no stage runs. The stage's owner runs what is left when it ends.
+  static void AfterFirstFrame(std::function<void()> work);
+  void RunAfterFirstFrame();
+
   AudioOutput* audioOutput() const { return audio_output_; }
   void SetAudioOutput(AudioOutput* output) { audio_output_ = output; }
   // While the sound is held (another screen in front of the game has taken it, as a video does
@@ -65,6 +74,7 @@ private:
   RoutineScheduler routines_;
   AudioOutput* audio_output_ = nullptr;
   std::deque<std::string> started_clips_;
+  std::vector<std::function<void()>> after_first_frame_;
   Stage* previous_ = nullptr;
   bool defer_creation_ = false;
   bool sound_held_ = false;
