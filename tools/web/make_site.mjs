@@ -68,6 +68,34 @@ function soundHead(path, bytes) {
   throw new Error(`make_site: ${path} is no sound whose head can be cut out (a PCM WAV or Ogg Opus file)`);
 }
 
+// A JSON file without the blanks between its tokens: the same document, which a phone reads in a
+// good part less time at the game's start (the scene is more than half indentation). Every
+// token is kept byte for byte; a file that is no JSON is packed as it is, for the game to say
+// what is wrong with it.
+function compactJson(bytes) {
+  const text = bytes.toString('utf8');
+  try {
+    JSON.parse(text);
+  } catch {
+    return bytes;
+  }
+  let out = '';
+  for (let i = 0, inString = false; i < text.length; i++) {
+    const c = text[i];
+    if (inString) {
+      out += c;
+      if (c === '\\') out += text[++i];
+      else if (c === '"') inString = false;
+    } else if (c === '"') {
+      inString = true;
+      out += c;
+    } else if (c !== ' ' && c !== '\t' && c !== '\n' && c !== '\r') {
+      out += c;
+    }
+  }
+  return Buffer.from(out, 'utf8');
+}
+
 // The icon: two nodes of the board joined by a lit line, on the top bar's colour, drawn with
 // four samples a pixel. A maskable icon keeps its drawing inside the middle 80 %.
 function icon(size, inset) {
@@ -124,7 +152,10 @@ function fill(text, values, what) {
 }
 
 const assetFiles = filesBelow(assets).map((f) => relative(assets, f).split('\\').join('/')).sort()
-  .map((path) => ({ path, bytes: readFileSync(join(assets, path)) }));
+  .map((path) => {
+    const bytes = readFileSync(join(assets, path));
+    return { path, bytes: path.endsWith('.json') ? compactJson(bytes) : bytes };
+  });
 const sounds = assetFiles.filter((e) => later(e.path));
 put('assets.pack', pack(assetFiles.map((e) => (later(e.path) ? { path: e.path, bytes: soundHead(e.path, e.bytes), head: true } : e))));
 put('sounds.pack', pack(sounds));
