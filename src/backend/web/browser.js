@@ -9,9 +9,12 @@ mergeInto(LibraryManager.library, {
     measure: null,
     sprites: [],   // by sprite id: the resource path
     tinted: null,  // Map: sprite and tint, the tinted picture
-    // The desktop's fonts where the page finds them, then the phone's own.
-    font: '"DejaVu Sans", "Droid Sans Fallback", "Noto Sans CJK SC", "Noto Sans SC", "PingFang SC", ' +
-          '"Microsoft YaHei", "Heiti SC", sans-serif',
+    // The page's font family (page.css), the one every text of the page is in.
+    font: '',
+    family: function () {
+      if (!NumpathCanvas.font) NumpathCanvas.font = getComputedStyle(Module.canvas).fontFamily || 'sans-serif';
+      return NumpathCanvas.font;
+    },
     get2d: function () {
       if (!NumpathCanvas.context) {
         NumpathCanvas.context = Module.canvas.getContext('2d', { alpha: false });
@@ -25,7 +28,7 @@ mergeInto(LibraryManager.library, {
     measurer: function (size) {
       if (!NumpathCanvas.measure) NumpathCanvas.measure = document.createElement('canvas').getContext('2d');
       if (size !== NumpathCanvas.measureSize) {
-        NumpathCanvas.measure.font = size + 'px ' + NumpathCanvas.font;
+        NumpathCanvas.measure.font = size + 'px ' + NumpathCanvas.family();
         NumpathCanvas.measureSize = size;
       }
       return NumpathCanvas.measure;
@@ -331,7 +334,7 @@ mergeInto(LibraryManager.library, {
           // screen more than their drawing.
           var k = f[o + 12] / D.kGlyphPx;
           if (!(k > 0)) continue;
-          if (!font) ctx.font = font = D.kGlyphPx + 'px ' + D.font;
+          if (!font) ctx.font = font = D.kGlyphPx + 'px ' + D.family();
           ctx.setTransform(ux / w * k, uy / w * k, vx / h * k, vy / h * k, x0, y0);
           ctx.fillText(String.fromCodePoint(f[o + 1]), 0, f[o + 13] / k);
         }

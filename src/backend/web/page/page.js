@@ -201,8 +201,21 @@
     var arrived = page.heads.get(file);
     return arrived ? arrived.promise : Promise.resolve();
   };
+  // The browser's audio system is started while the sounds come, by a question that waits for it
+  // without holding the page: otherwise the first audio context of the browser's run starts it,
+  // and holds the page as long as that takes (80 ms on this machine's chromium, where a context
+  // is made in 4 ms once the system runs). Nothing of the answer is used, and the sounds wait
+  // for it a second at most.
+  function startAudioSystem() {
+    var devices = navigator.mediaDevices;
+    if (!devices || !devices.enumerateDevices) return Promise.resolve();
+    var asked = devices.enumerateDevices().then(function () {}, function () {});
+    return Promise.race([asked, new Promise(function (go) { setTimeout(go, 1000); })]);
+  }
   function fetchSounds() {
-    fetched(files.sounds).then(function (response) { return response.arrayBuffer(); }).then(function (buffer) {
+    var sounds = fetched(files.sounds).then(function (response) { return response.arrayBuffer(); });
+    Promise.all([sounds, startAudioSystem()]).then(function (both) {
+      var buffer = both[0];
       entries(buffer, 'the sound pack').forEach(function (entry) {
         write(entry);
         var arrived = page.heads.get('/assets/' + entry.path);
@@ -737,8 +750,12 @@
         .then(function () { Module.removeRunDependency('assets'); })
         .catch(function (e) { page.fail(kLoadFailed, String(e && e.message || e)); });
       // The font's look-ups too, in a task of their own while the program is on its way, rather
-      // than in the first frame's.
-      setTimeout(function () { Module.drawing.warmFont(); }, 0);
+      // than in the first frame's. The live region's text takes the same font at the same size:
+      // one at a size of its own cost the browser a look-up of 16 ms in the first frames.
+      setTimeout(function () {
+        Module.drawing.warmFont();
+        shown.style.fontSize = Module.drawing.kGlyphPx + 'px';
+      }, 0);
       Module.addRunDependency('data');
       openStorage(function (kept) {
         page.storageKept = kept;
