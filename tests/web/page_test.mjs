@@ -268,6 +268,25 @@ check(['index.html', 'page.css', 'page.js', 'numpath.js', 'numpath.wasm', 'asset
       'the site has its page, program, assets, sounds, manifest and service worker, each but the page and the worker named after its contents',
       JSON.stringify(Object.fromEntries(files)));
 
+// The first pack's JSON files are the assets' documents without their blanks.
+{
+  const bytes = readFileSync(join(site, files.get('assets.pack')));
+  const indexLength = bytes.readUInt32LE(8);
+  let at = 12 + indexLength;
+  const differ = [];
+  let scene = null;
+  for (const [path, size] of JSON.parse(bytes.subarray(12, at).toString('utf8'))) {
+    const packed = bytes.subarray(at, at + size).toString('utf8');
+    at += size;
+    if (!path.endsWith('.json')) continue;
+    const original = readFileSync(join(source, 'assets', path), 'utf8');
+    if (JSON.stringify(JSON.parse(packed)) !== JSON.stringify(JSON.parse(original))) differ.push(path);
+    if (path === 'scene.json') scene = [original.length, packed.length];
+  }
+  check(!differ.length && scene && scene[1] < scene[0] / 2, 'the first pack holds each JSON asset as the same document without its blanks',
+        JSON.stringify({ differ, scene }));
+}
+
 let server = await serve(site);
 
 // What the server sends: a compressed copy as the request's Accept-Encoding takes it, which
