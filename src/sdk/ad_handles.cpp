@@ -2,16 +2,12 @@
 #include "sdk/ad_handles.h"
 
 #include <cmath>
-#include <sstream>
 
+#include "runtime/core/float_text.h"
 #include "sdk/ad_platform.h"
 
 namespace {
-std::string Price(double p) {
-  std::ostringstream s;
-  s << p;
-  return s.str();
-}
+std::string Price(double p) { return float_text::General(p); }
 }  // namespace
 
 AdHandle::AdHandle(std::string kind, AdSlot slot)

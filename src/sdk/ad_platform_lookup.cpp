@@ -3,8 +3,9 @@
 #include "sdk/ad_platform.h"
 
 #include <cmath>
-#include <sstream>
 #include <utility>
+
+#include "runtime/core/float_text.h"
 
 void AdPlatform::FetchSlotByCodeGroup(int64_t id, std::shared_ptr<ISlotGroupListener> l) {
   if (!l) return;
@@ -20,26 +21,23 @@ void AdPlatform::FetchSlotByCodeGroup(int64_t id, std::shared_ptr<ISlotGroupList
 
 void AdPlatform::BiddingWin(const JavaObject& ad, double price) {
   if (ad.IsNull() || std::isnan(price)) return;
-  std::ostringstream s;
-  s << "win " << price;
+  std::string report = "win " + float_text::General(price);
   std::lock_guard lock(mutex_);
-  native_bidding_.push_back(s.str());
+  native_bidding_.push_back(std::move(report));
 }
 
 void AdPlatform::BiddingLoss(const JavaObject& ad, double price, std::optional<std::string> reason, std::optional<std::string> bidder) {
   if (ad.IsNull() || std::isnan(price)) return;
-  std::ostringstream s;
-  s << "loss " << price << " " << reason.value_or("-") << " " << bidder.value_or("-");
+  std::string report = "loss " + float_text::General(price) + " " + reason.value_or("-") + " " + bidder.value_or("-");
   std::lock_guard lock(mutex_);
-  native_bidding_.push_back(s.str());
+  native_bidding_.push_back(std::move(report));
 }
 
 void AdPlatform::BiddingSetPrice(const JavaObject& ad, double price) {
   if (ad.IsNull() || std::isnan(price)) return;
-  std::ostringstream s;
-  s << "price " << price;
+  std::string report = "price " + float_text::General(price);
   std::lock_guard lock(mutex_);
-  native_bidding_.push_back(s.str());
+  native_bidding_.push_back(std::move(report));
 }
 
 std::vector<std::string> AdPlatform::TakeNativeBiddingReports() {

@@ -48,6 +48,13 @@ std::string Shortest(float value) {
   return sign + (scientific.size() < fixed.size() ? scientific : fixed);
 }
 
+std::string General(double value) {
+  // The streams' own conversion: num_put formats a double with "%.*g" at the stream's precision.
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%.6g", value);
+  return std::string(text, size_t(length));
+}
+
 size_t Read(const char* first, size_t size, double& value, bool& out_of_range) {
   out_of_range = false;
   // The number's extent by the general format's grammar; strtod alone would also take blanks,
