@@ -149,12 +149,12 @@ void BM_SoftwareFrameOfAGameScreen(benchmark::State& state) {
   }
   RegisterHeadlessDriverCommands();
   LogCapture log;
-  std::ostringstream out;
+  StringDriverOutput out;
   FixedStepFrames frames(session.runtime());
   Driver driver(session, out, log);
   InstallSoftwareTextLayouter(&session.runtime().root());
   std::istringstream script(kScripts[state.range(0)]);
-  if (driver.Run(script, frames) != 0) {
+  if (RunDriverScript(driver, script, frames) != 0) {
     state.SkipWithError(("the driver failed: " + out.str()).c_str());
     return;
   }

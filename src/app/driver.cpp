@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <istream>
+#include <cstdio>
 #include <algorithm>
 #include <map>
-#include <ostream>
 #include <vector>
 
 #include "app/driver_ads.h"
@@ -104,7 +103,7 @@ bool ParseDouble(std::string_view text, double& value) {
   return ec == std::errc() && ptr == text.data() + text.size() && !text.empty() && std::isfinite(value);
 }
 
-Driver::Driver(GameSession& session, std::ostream& out, LogCapture& log) : session_(session), out_(out), log_(log) {}
+Driver::Driver(GameSession& session, DriverOutput& out, LogCapture& log) : session_(session), out_(out), log_(log) {}
 
 std::string EscapeControls(std::string_view text) {
   std::string out;
@@ -128,7 +127,7 @@ void Driver::Error(const std::string& what) {
 
 void Driver::RefuseLongLine() {
   Error("a line longer than " + std::to_string(kMaxLineBytes) + " bytes (not run)");
-  out_.flush();
+  out_.Flush();
 }
 
 SceneObject* Driver::Resolve(std::string_view path) {
@@ -153,7 +152,7 @@ bool Driver::Start(std::string_view raw) {
   auto it = commands().find(name);
   if (it == commands().end()) {
     Error("unknown command " + std::string(name));
-    out_.flush();
+    out_.Flush();
     return true;
   }
   task_ = it->second(*this, args);
@@ -167,7 +166,7 @@ void Driver::Continue() {
 
 void Driver::Finish() {
   task_ = DriverTask();
-  out_.flush();
+  out_.Flush();
 }
 
 bool Driver::RunLine(std::string_view line, FrameRunner& frames) {
@@ -179,43 +178,6 @@ bool Driver::RunLine(std::string_view line, FrameRunner& frames) {
     Continue();
   }
   return true;
-}
-
-namespace {
-// The next line of the input without its line end (LF, CRLF or a CR alone), kept to `max` bytes:
-// false at the end of the input. A longer line sets `too_long` and is read to its end, so
-// nothing of it is run.
-bool ReadLine(std::istream& in, std::string& line, size_t max, bool& too_long) {
-  line.clear();
-  too_long = false;
-  bool any = false;
-  for (char c; in.get(c);) {
-    any = true;
-    if (c == '\n') return true;
-    if (c == '\r') {
-      if (in.peek() == '\n') in.get();
-      return true;
-    }
-    if (line.size() < max) line += c;
-    else too_long = true;
-  }
-  return any;
-}
-}  // namespace
-
-int Driver::Run(std::istream& in, FrameRunner& frames) {
-  std::string line;
-  bool too_long = false;
-  for (bool first = true; ReadLine(in, line, kMaxLineBytes, too_long); first = false) {
-    // An editor's byte-order mark at the start of a UTF-8 script is no part of its first command.
-    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    if (too_long) {
-      RefuseLongLine();
-      continue;
-    }
-    if (!RunLine(line, frames)) break;
-  }
-  return failed_ ? 1 : 0;
 }
 
 void RegisterDriverCommands() {

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "app/driver_output.h"
 #include "app/driver_task.h"
 #include "app/game_session.h"
 
@@ -44,12 +44,10 @@ public:
   // asks (the page played for hours) keeps no growing record.
   static constexpr size_t kKeptLogLines = 1024;
 
-  Driver(GameSession& session, std::ostream& out, LogCapture& log);
+  Driver(GameSession& session, DriverOutput& out, LogCapture& log);
 
-  // Runs every command of the input, the frames they wait for run by `frames`; 0, or 1 when any
-  // command failed.
-  int Run(std::istream& in, FrameRunner& frames);
-  // Runs one line to its end the same way; false when the run should end (quit).
+  // Runs one line to its end, the frames it waits for run by `frames`; false when the run should
+  // end (quit). The headless driver runs a script line by line this way (RunDriverScript).
   bool RunLine(std::string_view line, FrameRunner& frames);
 
   // The same one step at a time, for a front end whose frames come later (the page): Start runs
@@ -62,7 +60,7 @@ public:
 
   GameSession& session() { return session_; }
   Runtime& runtime() { return session_.runtime(); }
-  std::ostream& out() { return out_; }
+  DriverOutput& out() { return out_; }
   LogCapture& log() { return log_; }
   // What a command awaits to go on after frames: `co_await d.Frames(n)`, `co_await d.Seconds(s)`.
   static DriverTask::Wait Frames(int64_t n) { return {n, 0}; }
@@ -83,7 +81,7 @@ private:
   void Finish();
 
   GameSession& session_;
-  std::ostream& out_;
+  DriverOutput& out_;
   LogCapture& log_;
   bool failed_ = false;
   std::string line_;  // the command running; its arguments are views into it

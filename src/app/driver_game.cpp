@@ -3,7 +3,6 @@
 // screen shows in words, and the back key.
 #include <algorithm>
 #include <optional>
-#include <sstream>
 
 #include "app/back_key.h"
 #include "app/driver.h"
@@ -140,7 +139,7 @@ void Node(Driver& d, std::string_view args) {
   SceneObject* node = NodeArg(d, *mgr, word);
   if (!node) return;
   auto* element = node->GetComponent<Element>();
-  std::ostringstream line;
+  StringDriverOutput line;
   line << "node " << word << " active=" << node->activeSelf();
   std::string count;
   if (SceneObject* c = node->Find("Count"))
@@ -302,7 +301,7 @@ void Stats(Driver& d, std::string_view) {
 
 // The back key, as Esc in the window; a confirmed quit prints "quit" (the script goes on).
 DriverTask Back(Driver& d, std::string_view) {
-  std::ostream* out = &d.out();
+  DriverOutput* out = &d.out();
   PressBackKey(d.runtime().root(), [out] { *out << "quit\n"; });
   co_await d.Frames(1);
 }

@@ -1,7 +1,5 @@
 // Driver commands of the runtime itself: time, taps, object queries, the log, the clips started,
 // input fields and toggles.
-#include <sstream>
-
 #include "app/driver.h"
 #include "runtime/core/debug.h"
 #include "runtime/scene/button.h"
@@ -41,7 +39,7 @@ DriverTask Click(Driver& d, std::string_view args) {
 void Get(Driver& d, std::string_view args) {
   SceneObject* o = d.Resolve(args);
   if (!o) return;
-  std::ostringstream line;
+  StringDriverOutput line;
   line << "get " << args << " active=" << o->activeSelf() << " visible=" << o->activeInHierarchy();
   if (auto* t = o->GetComponent<Text>()) line << " text=" << DriverString(t->text());
   if (auto* f = o->GetComponent<InputField>()) line << " text=" << DriverString(f->text());

@@ -45,7 +45,53 @@ void Shot(Driver& d, std::string_view args) {
                                  : WriteScreenshot(rt.root(), rt.referenceSize(), file);
   if (!written) d.Error("cannot write " + file + ": " + written.error());
 }
+
+// The driver's output on a stream (standard output, or a test's), flushed at each command's end.
+class StreamOutput final : public DriverOutput {
+public:
+  explicit StreamOutput(std::ostream& out) : out_(out) {}
+  void Write(std::string_view text) override { out_ << text; }
+  void Flush() override { out_.flush(); }
+
+private:
+  std::ostream& out_;
+};
+
+// The next line of the input without its line end (LF, CRLF or a CR alone), kept to `max` bytes:
+// false at the end of the input. A longer line sets `too_long` and is read to its end, so
+// nothing of it is run.
+bool ReadLine(std::istream& in, std::string& line, size_t max, bool& too_long) {
+  line.clear();
+  too_long = false;
+  bool any = false;
+  for (char c; in.get(c);) {
+    any = true;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (in.peek() == '\n') in.get();
+      return true;
+    }
+    if (line.size() < max) line += c;
+    else too_long = true;
+  }
+  return any;
+}
 }  // namespace
+
+int RunDriverScript(Driver& driver, std::istream& in, FrameRunner& frames) {
+  std::string line;
+  bool too_long = false;
+  for (bool first = true; ReadLine(in, line, Driver::kMaxLineBytes, too_long); first = false) {
+    // An editor's byte-order mark at the start of a UTF-8 script is no part of its first command.
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    if (too_long) {
+      driver.RefuseLongLine();
+      continue;
+    }
+    if (!driver.RunLine(line, frames)) break;
+  }
+  return driver.failed() ? 1 : 0;
+}
 
 void RegisterHeadlessDriverCommands() {
   RegisterDriverCommands();
@@ -60,9 +106,10 @@ int RunHeadless(const SessionOptions& options, std::istream& in, std::ostream& o
   GameSession session(options);
   bool started = session.Start();
   FixedStepFrames frames(session.runtime());
-  Driver driver(session, out, log);
+  StreamOutput printed(out);
+  Driver driver(session, printed, log);
   if (!started) driver.Error("the game could not start; see `log`");
-  return driver.Run(in, frames);
+  return RunDriverScript(driver, in, frames);
 }
 
 int RunHeadless(const SessionOptions& options, const std::string& script) {

@@ -28,6 +28,11 @@ private:
 int RunHeadless(const SessionOptions& options, const std::string& script);
 // The same on given streams (tests run the driver in-process this way).
 int RunHeadless(const SessionOptions& options, std::istream& in, std::ostream& out);
+// Runs every command line of the input on `driver`, the frames they wait for run by `frames`:
+// lines end with LF, CRLF or a CR alone, a line longer than Driver::kMaxLineBytes is refused
+// whole, a byte-order mark before the first is dropped, and quit ends the run. 0, or 1 when any
+// command failed.
+int RunDriverScript(Driver& driver, std::istream& in, FrameRunner& frames);
 // The interpreter's commands and the headless driver's own (`shot`); registering twice changes
 // nothing.
 void RegisterHeadlessDriverCommands();

@@ -5,7 +5,6 @@
 // page on a channel of its own.
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -33,7 +32,7 @@ constexpr const char* kSaveFailedTip = "进度暂时无法保存，游戏会继�
 // printed, and the wait of its command running (frames still to run, or game time to pass).
 struct Channel {
   Channel(GameSession& session, LogCapture& log) : driver(session, out, log) {}
-  std::ostringstream out;
+  StringDriverOutput out;
   Driver driver;
   DriverTask::Wait left;
 };
@@ -81,9 +80,7 @@ int RunCommand(int id, const char* line, size_t length) {
 std::string TakeOutput(int id) {
   Channel* channel = Find(id);
   if (!channel) return {};
-  std::string printed = channel->out.str();
-  channel->out.str("");
-  return printed;
+  return channel->out.Take();
 }
 
 void AfterFrame(double dt) {

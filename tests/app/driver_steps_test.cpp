@@ -2,8 +2,6 @@
 // that runs frames stops at each wait and runs no frame itself; a query or an error ends at once.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "app/driver.h"
 #include "runtime/core/debug.h"
 
@@ -24,7 +22,7 @@ protected:
   uint64_t frame() { return session_.runtime().frameCount(); }
   GameSession session_;
   LogCapture log_;
-  std::ostringstream out_;
+  StringDriverOutput out_;
   Driver driver_{session_, out_, log_};
 };
 

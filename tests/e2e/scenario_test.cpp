@@ -270,7 +270,7 @@ TEST(GamesSideBySide, EachPrintsWhatAProcessOfItsOwnPrints) {
     GameSession session;
     bool started;
     FixedStepFrames frames;
-    std::ostringstream out;
+    StringDriverOutput out;
     Driver driver;
   };
   RegisterHeadlessDriverCommands();

@@ -75,7 +75,7 @@ TEST(ScreenContrast, EveryTextReadsAndEveryDimLinkShowsOnEveryScreen) {
   ASSERT_TRUE(session.Start());
   RegisterHeadlessDriverCommands();
   LogCapture log;
-  std::ostringstream printed;
+  StringDriverOutput printed;
   Driver driver(session, printed, log);
   FixedStepFrames frames(session.runtime());
   Runtime& rt = session.runtime();

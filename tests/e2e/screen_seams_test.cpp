@@ -24,7 +24,7 @@ TEST(Seams, NoScreenShowsOneAtAnyWindowSize) {
   GameSession session(options);
   ASSERT_TRUE(session.Start());
   InstallSoftwareTextLayouter(&session.runtime().root());
-  std::ostringstream printed;
+  StringDriverOutput printed;
   Driver driver(session, printed, log);
   FixedStepFrames frames(session.runtime());
   // Each screen, and the commands that lead from the one before to it.

@@ -56,7 +56,7 @@ TEST(VideoSound, TheVideoTakesTheGamesSoundAndGivesTheMusicBackAsThePlayerLeftIt
       session.runtime().SetAudioOutput(&device);
       ASSERT_TRUE(session.Start());
       LogCapture log;
-      std::ostringstream printed;
+      StringDriverOutput printed;
       Driver driver(session, printed, log);
       FixedStepFrames frames(session.runtime());
       auto run = [&](const std::string& commands) {

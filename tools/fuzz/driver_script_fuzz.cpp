@@ -13,6 +13,7 @@
 
 #include "app/driver.h"
 #include "app/game_session.h"
+#include "app/headless_driver.h"
 #include "backend/headless/headless_backend.h"
 #include "runtime/core/debug.h"
 #include "input_limit.h"
@@ -68,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameSession session(options);
   if (!session.Start()) std::abort();  // the shipped scene always starts
   BudgetFrames frames(session.runtime());
-  std::ostringstream out;
+  StringDriverOutput out;
   Driver driver(session, out, log);
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  driver.Run(in, frames);
+  RunDriverScript(driver, in, frames);
   // Every error line is short, whatever the script quoted.
   std::istringstream printed(out.str());
   for (std::string line; std::getline(printed, line);)

@@ -153,8 +153,7 @@ void SoakBot::Fail(const std::string& what) {
 std::string SoakBot::Send(const std::string& command, bool expect_error) {
   if (script_.is_open()) script_ << command << '\n';
   driver_->RunLine(command, *frames_);
-  std::string printed = out_.str();
-  out_.str("");
+  std::string printed = out_.Take();
   const bool error = printed.rfind("error ", 0) == 0 || printed.find("\nerror ") != std::string::npos;
   if (error != expect_error)
     Fail((error ? "unexpected driver error after `" : "no driver error after `") + command + "`: " +

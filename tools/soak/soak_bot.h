@@ -133,7 +133,7 @@ private:
   LogCapture log_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<FixedStepFrames> frames_;
-  std::ostringstream out_;
+  StringDriverOutput out_;
   std::ofstream script_;
   std::unique_ptr<Driver> driver_;
   std::vector<Chaper> chapters_;

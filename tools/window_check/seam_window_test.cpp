@@ -41,7 +41,7 @@ TEST(GameWindow, NoScreenShowsASeamAtAnyWindowSize) {
   ASSERT_TRUE(session.Start());
   SdlApp app(session.runtime());
   ASSERT_NO_FATAL_FAILURE(window_test::Open(app));
-  std::ostringstream printed;
+  StringDriverOutput printed;
   Driver driver(session, printed, log);
   FixedStepFrames frames(session.runtime());
   const std::pair<const char*, const char*> screens[] = {

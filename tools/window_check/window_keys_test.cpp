@@ -32,7 +32,7 @@ struct WindowedGame {
   SessionOptions options;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<SdlApp> app;
-  std::ostringstream printed;
+  StringDriverOutput printed;
   std::unique_ptr<Driver> driver;
   std::unique_ptr<FixedStepFrames> frames;
   int debug_keys = 0;  // F2 presses that reached the game
