@@ -529,7 +529,7 @@ try {
   cpSync(join(source, 'src', 'backend', 'web', 'page'), nextPage, { recursive: true });
   appendFileSync(join(nextPage, 'page.css'), '/* the next build */\n');
   const made = spawnSync(process.execPath, [join(source, 'tools', 'web', 'make_site.mjs'), '--out', nextSite, '--program', join(source, 'build', 'wasm', 'web'),
-    '--page', nextPage, '--assets', join(source, 'assets')], { encoding: 'utf8' });
+    '--page', nextPage, '--assets', join(source, 'assets')], { encoding: 'utf8', env: { ...process.env, NODE_PATH: '/usr/share/nodejs' } });
   if (made.status !== 0) throw new Error(`the next build: ${made.stdout}${made.stderr}`);
   const [oldBuild, newBuild] = [buildOf(site), buildOf(nextSite)];
   const [oldCss, newCss] = [files.get('page.css'), siteFiles(nextSite).get('page.css')];

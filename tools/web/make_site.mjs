@@ -6,8 +6,9 @@
 // after its contents (page.0123456789.js), so a host may let browsers keep it for good; each
 // file that compresses has a brotli (.br) and a gzip (.gz) copy beside it (compress.mjs) for
 // hosts that send those (tools/web/serve.mjs does).
-//   node make_site.mjs --out DIR --program DIR --page DIR --assets DIR
+//   NODE_PATH=/usr/share/nodejs node make_site.mjs --out DIR --program DIR --page DIR --assets DIR
 import { createHash } from 'node:crypto';
+import { createRequire } from 'node:module';
 import { mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { extname, join, relative } from 'node:path';
 import { writeCompressedCopies } from './compress.mjs';
@@ -22,6 +23,24 @@ function option(name) {
   return process.argv[i + 1];
 }
 const out = option('--out'), program = option('--program'), pageDir = option('--page'), assets = option('--assets');
+
+// The page's scripts, its own and the program's, with their names shortened and their code
+// compacted by Debian's terser (node-terser, scripts/deps web): 8 KB less to download after
+// compression, and less for the browser to read before the first frame. Names of properties
+// are kept, so what the page and the program reach of each other (Module._numpath_...) holds.
+// Found where node looks for packages: Debian's (NODE_PATH=/usr/share/nodejs, as the build sets).
+let terser;
+try {
+  terser = createRequire(import.meta.url)('terser');
+} catch {
+  console.error('make_site: terser is needed to compact the scripts (Debian\'s node-terser; scripts/deps web installs it)');
+  process.exit(2);
+}
+async function compactScript(name, bytes) {
+  const made = await terser.minify(bytes.toString('utf8'), { compress: true, mangle: true, ecma: 2017 });
+  if (!made.code) throw new Error(`make_site: ${name} could not be compacted`);
+  return Buffer.from(made.code, 'utf8');
+}
 
 function filesBelow(dir) {
   return readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
@@ -159,8 +178,9 @@ const assetFiles = filesBelow(assets).map((f) => relative(assets, f).split('\\')
 const sounds = assetFiles.filter((e) => later(e.path));
 put('assets.pack', pack(assetFiles.map((e) => (later(e.path) ? { path: e.path, bytes: soundHead(e.path, e.bytes), head: true } : e))));
 put('sounds.pack', pack(sounds));
-for (const name of ['numpath.js', 'numpath.wasm']) put(name, readFileSync(join(program, name)));
-put('page.js', readFileSync(join(pageDir, 'page.js')));
+put('numpath.js', await compactScript('numpath.js', readFileSync(join(program, 'numpath.js'))));
+put('numpath.wasm', readFileSync(join(program, 'numpath.wasm')));
+put('page.js', await compactScript('page.js', readFileSync(join(pageDir, 'page.js'))));
 put('page.css', readFileSync(join(pageDir, 'page.css')));
 put('icon-192.png', icon(192, 0));
 put('icon-512.png', icon(512, 0));
