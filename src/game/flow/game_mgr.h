@@ -152,8 +152,8 @@ public:
   int32_t offset_x = 0;
   int32_t offset_y = 0;
   int32_t level_id = 0;
-  // The chapter table, read the first time it is asked for (Chapters()): the tier choice the
-  // game opens on shows nothing of it, so its reading waits for the first tap that needs it.
+  // The chapter table, read once the first frame is out, or sooner the first time it is asked
+  // for: the tier choice the game opens on shows nothing of it.
   const std::vector<Chaper>& Chapters() const;
   std::vector<const Chaper*> chaper_used;
   int32_t chaper_hard_now = 1;

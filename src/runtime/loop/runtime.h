@@ -48,9 +48,10 @@ public:
   static Runtime* Current();
 
   void Frame(double dt);
-  // The first frame is out (drawn, or taken by a driver that goes on with its commands): the
-  // work that waited for it runs now. Before the first frame it does nothing; Frame() does the
-  // same at the start of every later frame, and the runtime's end runs what is left.
+  // The first frame is out (drawn): the work that waited for it runs now; before the first frame
+  // it does nothing. Frame() calls it first thing, so that work runs at the start of the second
+  // frame at the latest; a driver runs it before each command (Stage::RunAfterFirstFrame), and
+  // the runtime's end runs what is left.
   void FirstFrameOut();
 
   double time() const { return time_; }

@@ -41,10 +41,10 @@ public:
   RoutineScheduler& routines() { return routines_; }
 
   // Work that the first frame shows nothing of (a first save, the sweep of a crash's leftovers,
-  // a table no screen of the start shows, the advertising's set-up) waits until that frame is
-  // out, so the game's start is no longer than its first screen needs: it runs on the current
-  // stage when its owner says the frame is out (RunAfterFirstFrame), in the order given, or at
-  // once where no stage runs. The stage's owner runs what is left when it ends.
+  // a table no screen of the start shows) waits until that frame is out, so the game's start is
+  // no longer than its first screen needs: it runs on the current stage when its owner says the
+  // frame is out (RunAfterFirstFrame), in the order given, or at once where no stage runs. The
+  // stage's owner runs what is left when it ends.
   static void AfterFirstFrame(std::function<void()> work);
   void RunAfterFirstFrame();
 
