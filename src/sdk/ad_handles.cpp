@@ -6,10 +6,6 @@
 #include "runtime/core/float_text.h"
 #include "sdk/ad_platform.h"
 
-namespace {
-std::string Price(double p) { return float_text::General(p); }
-}  // namespace
-
 AdHandle::AdHandle(std::string kind, AdSlot slot)
     : kind_(std::move(kind)), slot_(std::move(slot)), java_(JavaObject::Make("com.adplatform.sim." + kind_)) {}
 
@@ -21,13 +17,13 @@ bool AdHandle::supportsClientBidding() const { return LockedRead(mutex_, bidding
 
 void AdHandle::SetSupportsClientBidding(bool on) { LockedWrite(mutex_, bidding_, on); }
 
-void AdHandle::Win(double price) { NoteBidding("win " + Price(price)); }
+void AdHandle::Win(double price) { NoteBidding("win " + float_text::General(price)); }
 
 void AdHandle::Loss(double price, std::optional<std::string> reason, std::optional<std::string> bidder) {
-  NoteBidding("loss " + Price(price) + " " + reason.value_or("-") + " " + bidder.value_or("-"));
+  NoteBidding("loss " + float_text::General(price) + " " + reason.value_or("-") + " " + bidder.value_or("-"));
 }
 
-void AdHandle::SetPrice(double price) { NoteBidding("price " + Price(price)); }
+void AdHandle::SetPrice(double price) { NoteBidding("price " + float_text::General(price)); }
 
 void AdHandle::NoteBidding(std::string report) {
   std::lock_guard lock(mutex_);
